@@ -1,0 +1,77 @@
+#pragma once
+// A behaviour attached to a scene object. The runtime calls, in this order over its life:
+// Awake (object first active), OnEnable, Start (once, before its first Update), then every
+// frame Update and every physics step FixedUpdate and the contact handlers, OnDisable and
+// OnDestroy. Delayed calls and routines belong to the component and die with it.
+#include <functional>
+#include <string>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+namespace Engine {
+
+class GameObject;
+class Transform;
+class Collider2D;
+struct Collision2D;
+
+class Component : public Referable {
+public:
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    GameObject* gameObject() const { return _object; }
+    Transform* transform() const;
+
+    bool enabled() const { return _enabled; }
+    void SetEnabled(bool on);
+    bool isActiveAndEnabled() const;
+
+    template <class T> T* GetComponent() const;
+    template <class T> T* GetComponentInChildren() const;
+
+    // Delayed calls on game time, by name. A delay of zero or less runs at the next frame.
+    void Invoke(const std::string& name, float delay, std::function<void()> call);
+    void InvokeRepeating(const std::string& name, float delay, float period, std::function<void()> call);
+    void CancelInvoke(const std::string& name);
+    void CancelInvoke();
+    bool IsInvoking(const std::string& name) const;
+
+    RoutineId StartCoroutine(Routine routine);
+    void StopCoroutine(RoutineId id);
+    void StopAllCoroutines();
+
+    // Type name used in data and in error messages (set by the registry).
+    const char* TypeName() const { return _typeName; }
+
+    // Lifecycle and contact handlers.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
+    virtual void OnTriggerStay2D(Collider2D& /*other*/) {}
+    virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
+    virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+    virtual void OnApplicationQuit() {}
+
+protected:
+    Component() = default;
+
+private:
+    friend class GameObject;
+    friend class Runtime;
+    GameObject* _object = nullptr;
+    const char* _typeName = "Component";
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _started = false;
+    bool _enableCalled = false;  // OnEnable ran without a matching OnDisable
+};
+
+}  // namespace Engine

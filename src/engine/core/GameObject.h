@@ -1,0 +1,84 @@
+#pragma once
+// A scene object: name, active flag, transform, components. Created and removed only through
+// the Runtime, which owns its memory and frees it at the end of a frame.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Transform.h"
+
+namespace Engine {
+
+class GameObject : public Referable {
+public:
+    std::string name;
+    int layer = 0;  // physics layer, 0..31
+    std::string tag;
+
+    Transform* transform() { return &_transform; }
+    const Transform* transform() const { return &_transform; }
+
+    bool activeSelf() const { return _activeSelf; }
+    bool activeInHierarchy() const;
+    void SetActive(bool on);
+
+    // Adds a component; Awake and OnEnable run at once when the object is active.
+    template <class T, class... A>
+    T* AddComponent(A&&... args) {
+        auto c = std::make_unique<T>(std::forward<A>(args)...);
+        T* raw = c.get();
+        Attach(std::move(c));
+        return raw;
+    }
+    void Attach(std::unique_ptr<Component> component);
+
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : _components)
+            if (!c->IsRemoved())
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* GetComponentInChildren() const {
+        if (auto* t = GetComponent<T>()) return t;
+        for (Transform* child : _transform.children())
+            if (auto* t = child->gameObject()->GetComponentInChildren<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const {
+        for (auto& c : _components)
+            if (!c->IsRemoved())
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
+
+    // Kept when a scene loads.
+    bool persistent() const { return _persistent; }
+
+    // Called by Transform when the parent changes (activation may change with it).
+    void OnParentChanged();
+
+private:
+    friend class Runtime;
+    GameObject() : _transform(this) {}
+    void ApplyActivation(bool wasActive);
+    void ActivateComponents();
+    void DeactivateComponents();
+
+    Transform _transform;
+    std::vector<std::unique_ptr<Component>> _components;
+    bool _activeSelf = true;
+    bool _persistent = false;
+    bool _lastActiveInHierarchy = false;
+    bool _constructing = false;  // components wait for the whole tree before Awake
+};
+
+template <class T>
+T* Component::GetComponent() const { return _object->GetComponent<T>(); }
+template <class T>
+T* Component::GetComponentInChildren() const { return _object->GetComponentInChildren<T>(); }
+
+}  // namespace Engine

@@ -1,0 +1,48 @@
+#include "engine/core/Log.h"
+
+#include <cstdio>
+
+namespace Engine {
+
+namespace {
+FILE* g_logFile = nullptr;
+}
+
+const char* Log::LevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info: return "info";
+        case LogLevel::Warning: return "warning";
+        case LogLevel::Error: return "error";
+        case LogLevel::Exception: return "exception";
+    }
+    return "info";
+}
+
+void Log::SetFolder(const std::string& folder) {
+    if (g_logFile) std::fclose(g_logFile);
+    g_logFile = nullptr;
+    if (folder.empty()) return;
+    g_logFile = std::fopen((folder + "/puckmerge.log").c_str(), "a");
+}
+
+void Log::Write(LogLevel level, const std::string& message, const std::string& stack) {
+    std::string line = std::string("[") + LevelName(level) + "] " + message;
+    if (!stack.empty()) line += "\n" + stack;
+    line += "\n";
+    if (_echo) std::fputs(line.c_str(), stderr);
+    if (g_logFile) {
+        std::fputs(line.c_str(), g_logFile);
+        std::fflush(g_logFile);
+    }
+    if (Trace::Enabled()) {
+        std::string args = "[" + Trace::Quote(LevelName(level)) + "]";
+        Trace::Record("log", message, args);
+    }
+    // A subscriber that logs must not recurse into itself.
+    if (_writing) return;
+    _writing = true;
+    MessageReceived.Raise(message, stack, level);
+    _writing = false;
+}
+
+}  // namespace Engine

@@ -1,0 +1,37 @@
+#pragma once
+// The preference store: integers, floats and strings under string keys, kept in "prefs.json"
+// in the data folder. Save() writes atomically and keeps the previous good copy as
+// "prefs.json.bak", which Load() falls back to when the main file is missing or broken.
+#include <map>
+#include <string>
+#include <variant>
+
+namespace Engine {
+
+class Prefs {
+public:
+    static constexpr const char* FILE_NAME = "prefs.json";
+
+    static void Load();  // from DataFolder; logs and keeps going on bad files
+    static bool Save();  // returns false (and logs) when the folder cannot be written
+
+    static int GetInt(const std::string& key, int defaultValue = 0);
+    static float GetFloat(const std::string& key, float defaultValue = 0.0f);
+    static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+    static void SetInt(const std::string& key, int value) { _values[key] = value; }
+    static void SetFloat(const std::string& key, float value) { _values[key] = value; }
+    static void SetString(const std::string& key, const std::string& value) { _values[key] = value; }
+    static bool HasKey(const std::string& key) { return _values.count(key) != 0; }
+    static void DeleteKey(const std::string& key) { _values.erase(key); }
+    static void DeleteAll() { _values.clear(); }
+
+    // Parses the file's text; on failure returns false with the reason in `error`.
+    static bool Parse(const std::string& text, std::string& error);
+    static std::string Serialize();
+
+private:
+    using Value = std::variant<int, float, std::string>;
+    static inline std::map<std::string, Value> _values;
+};
+
+}  // namespace Engine

@@ -1,0 +1,499 @@
+#include "engine/core/Runtime.h"
+
+#include <execinfo.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cstdlib>
+
+#include "engine/core/Prefs.h"
+#include "engine/core/Trace.h"
+
+namespace Engine {
+
+namespace {
+constexpr double TIME_EPSILON = 1e-7;
+
+std::string ObjectPath(const GameObject* o) {
+    std::string path = o->name;
+    for (const Transform* t = o->transform()->parent(); t; t = t->parent())
+        path = t->gameObject()->name + "/" + path;
+    return path;
+}
+}  // namespace
+
+Runtime::Runtime() {
+    assert(_current == nullptr && "one Runtime at a time");
+    _current = this;
+    Time::_time = Time::_unscaledTime = Time::_realtime = 0;
+    Time::_deltaTime = Time::_unscaledDeltaTime = 0;
+    Time::_timeScale = 1;
+    Time::_frameCount = Time::_fixedSteps = 0;
+    Time::_inFixedStep = false;
+    Trace::SetClock(0, 0);
+}
+
+Runtime::~Runtime() {
+    // Remove everything properly so that static hub subscriptions made in OnEnable are undone.
+    for (auto& o : _objects)
+        if (!o->transform()->parent()) Destroy(o.get());
+    ProcessRemovals();
+    for (auto& r : _routines)
+        if (r.handle) r.handle.destroy();
+    _current = nullptr;
+}
+
+Runtime& Runtime::Current() {
+    assert(_current && "no Runtime");
+    return *_current;
+}
+
+GameObject* Runtime::CreateObject(const std::string& name, Transform* parent) {
+    auto obj = std::unique_ptr<GameObject>(new GameObject());
+    GameObject* raw = obj.get();
+    raw->name = name;
+    _objects.push_back(std::move(obj));
+    if (parent) raw->transform()->SetParent(parent, false);
+    if (_constructionDepth > 0) {
+        if (!parent) _constructed.push_back(raw);
+    } else {
+        raw->ApplyActivation(false);
+    }
+    return raw;
+}
+
+void Runtime::BeginConstruction() { ++_constructionDepth; }
+
+void Runtime::EndConstruction() {
+    if (--_constructionDepth > 0) return;
+    std::vector<GameObject*> roots;
+    roots.swap(_constructed);
+    for (GameObject* root : roots) {
+        if (root->IsRemoved()) continue;
+        // A constructed root may have been parented into the live scene meanwhile.
+        root->ApplyActivation(false);
+    }
+}
+
+void Runtime::ComponentAttached(Component* c) {
+    _pendingStart.push_back(c);
+    GameObject* o = c->gameObject();
+    if (_constructionDepth > 0 || !o->_lastActiveInHierarchy) return;
+    c->_awoken = true;
+    SafeCall(c, "Awake", [c] { c->Awake(); });
+    if (c->_enabled && !c->IsRemoved() && o->_lastActiveInHierarchy && !c->_enableCalled) {
+        c->_enableCalled = true;
+        SafeCall(c, "OnEnable", [c] { c->OnEnable(); });
+    }
+}
+
+void Runtime::ComponentEnabledChanged(Component* c) {
+    GameObject* o = c->gameObject();
+    if (!o->_lastActiveInHierarchy || !c->_awoken || c->IsRemoved()) return;
+    if (c->_enabled && !c->_enableCalled) {
+        c->_enableCalled = true;
+        SafeCall(c, "OnEnable", [c] { c->OnEnable(); });
+        if (!c->_started) _pendingStart.push_back(c);
+    } else if (!c->_enabled && c->_enableCalled) {
+        c->_enableCalled = false;
+        SafeCall(c, "OnDisable", [c] { c->OnDisable(); });
+    }
+}
+
+void Runtime::Destroy(GameObject* object) {
+    if (!object || object->IsRemoved()) return;
+    std::vector<GameObject*> subtree;
+    CollectSubtree(object, subtree);
+    for (GameObject* o : subtree) {
+        o->MarkRemoved();
+        for (auto& c : o->_components) c->MarkRemoved();
+    }
+    _removedObjects.push_back(object);
+}
+
+void Runtime::Destroy(Component* component) {
+    if (!component || component->IsRemoved()) return;
+    component->MarkRemoved();
+    _removedComponents.push_back(component);
+}
+
+void Runtime::DontDestroyOnLoad(GameObject* object) {
+    // Only roots survive loads; a child goes with its parent.
+    object->transform()->SetParent(nullptr, true);
+    object->_persistent = true;
+}
+
+GameObject* Runtime::Find(const std::string& name) const {
+    for (auto& o : _objects)
+        if (!o->IsRemoved() && o->activeInHierarchy() && o->name == name) return o.get();
+    return nullptr;
+}
+
+void Runtime::CollectSubtree(GameObject* object, std::vector<GameObject*>& out) {
+    out.push_back(object);
+    for (Transform* child : object->transform()->children()) CollectSubtree(child->gameObject(), out);
+}
+
+// --- the loop -------------------------------------------------------------------------------
+
+void Runtime::Frame(float realDeltaSeconds) {
+    float dt = std::max(0.0f, realDeltaSeconds);
+    ++Time::_frameCount;
+    Time::_unscaledDeltaTime = dt;
+    Time::_unscaledTime += dt;
+    Time::_realtime = _realClock ? _realClock() : Time::_realtime + dt;
+    Time::_deltaTime = std::min(dt, Time::maximumDeltaTime()) * Time::_timeScale;
+    Time::_time += Time::_deltaTime;
+    Trace::SetClock(Time::_frameCount, Time::_time);
+
+    for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnInput();
+    RunStarts();
+
+    _accumulator += Time::_deltaTime;
+    const double step = Time::fixedDeltaTime();
+    while (_accumulator + TIME_EPSILON >= step) {
+        _accumulator -= step;
+        FixedStep();
+    }
+
+    RunStarts();
+    RunUpdates();
+    RunInvokes();
+    RunRoutines(false);
+    for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnTweens();
+    ProcessRemovals();
+    ApplyPendingSceneLoad();
+    for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnDraw();
+}
+
+void Runtime::RunStarts() {
+    // Start may create components; those wait in the list for the next pass.
+    std::vector<Component*> pending;
+    pending.swap(_pendingStart);
+    for (Component* c : pending) {
+        if (c->IsRemoved() || c->_started) continue;
+        if (!c->_enableCalled) {
+            if (!c->_started) _pendingStart.push_back(c);  // Start waits until it is enabled
+            continue;
+        }
+        c->_started = true;
+        SafeCall(c, "Start", [c] { c->Start(); });
+    }
+}
+
+void Runtime::FixedStep() {
+    ++Time::_fixedSteps;
+    Time::_inFixedStep = true;
+    const size_t count = _objects.size();
+    for (size_t i = 0; i < count; ++i) {
+        GameObject* o = _objects[i].get();
+        if (o->IsRemoved() || !o->_lastActiveInHierarchy) continue;
+        for (size_t k = 0; k < o->_components.size(); ++k) {
+            Component* c = o->_components[k].get();
+            if (c->_enableCalled && c->_started && !c->IsRemoved())
+                SafeCall(c, "FixedUpdate", [c] { c->FixedUpdate(); });
+        }
+    }
+    for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnPhysicsStep(Time::fixedDeltaTime());
+    Time::_inFixedStep = false;
+    RunRoutines(true);
+}
+
+void Runtime::RunUpdates() {
+    const size_t count = _objects.size();
+    for (size_t i = 0; i < count; ++i) {
+        GameObject* o = _objects[i].get();
+        if (o->IsRemoved() || !o->_lastActiveInHierarchy) continue;
+        for (size_t k = 0; k < o->_components.size(); ++k) {
+            Component* c = o->_components[k].get();
+            if (c->_enableCalled && c->_started && !c->IsRemoved())
+                SafeCall(c, "Update", [c] { c->Update(); });
+        }
+    }
+}
+
+// --- delayed calls ---------------------------------------------------------------------------
+
+void Runtime::AddInvoke(Component* owner, const std::string& name, float delay, float period,
+                        std::function<void()> call) {
+    if (owner->IsRemoved()) return;
+    double due = Time::_time + std::max(0.0f, delay);
+    _invokes.push_back({owner, name, due, period, Time::_frameCount, std::move(call)});
+}
+
+void Runtime::CancelInvokes(Component* owner, const std::string* name) {
+    for (auto& e : _invokes)
+        if (e.owner == owner && (!name || e.name == *name)) e.cancelled = true;
+}
+
+bool Runtime::HasInvoke(const Component* owner, const std::string& name) const {
+    for (auto& e : _invokes)
+        if (e.owner == owner && !e.cancelled && e.name == name) return true;
+    return false;
+}
+
+void Runtime::RunInvokes() {
+    const size_t count = _invokes.size();
+    bool anyDone = false;
+    for (size_t i = 0; i < count; ++i) {
+        InvokeEntry& e = _invokes[i];
+        if (e.cancelled || e.queuedFrame >= Time::_frameCount) continue;
+        if (Time::_time + TIME_EPSILON < e.due) continue;
+        Component* owner = e.owner;
+        if (owner->IsRemoved()) { e.cancelled = true; anyDone = true; continue; }
+        // Move the call out: the call may add invokes and move the vector.
+        std::function<void()> call = std::move(e.call);
+        bool repeats = e.period > 0;
+        if (repeats) e.due += e.period;
+        else e.cancelled = true;
+        anyDone |= !repeats;
+        SafeCall(owner, "Invoke", [&call] { call(); });
+        InvokeEntry& again = _invokes[i];
+        if (repeats && !again.cancelled) again.call = std::move(call);
+        else if (repeats) anyDone = true;
+    }
+    if (anyDone) std::erase_if(_invokes, [](const InvokeEntry& e) { return e.cancelled; });
+}
+
+// --- routines --------------------------------------------------------------------------------
+
+RoutineId Runtime::AddRoutine(Component* owner, Routine routine) {
+    Routine::Handle h = routine.Release();
+    if (!h) return {};
+    if (owner->IsRemoved()) { h.destroy(); return {}; }
+    uint64_t id = _nextRoutineId++;
+    _routines.push_back({owner, h, id});
+    // Runs up to its first wait now.
+    RoutineEntry entry = _routines.back();
+    if (!Resume(entry)) {
+        for (auto& r : _routines)
+            if (r.id == id) { r.dead = true; r.handle = {}; }
+    }
+    return {id};
+}
+
+bool Runtime::Resume(RoutineEntry& entry) {
+    Routine::Handle h = entry.handle;
+    h.promise().wait = WaitState{};
+    // Routines may start routines: keep the outer one's bookkeeping.
+    const uint64_t outer = _runningRoutine;
+    const bool outerStopped = _stopRunningRoutine;
+    _runningRoutine = entry.id;
+    _stopRunningRoutine = false;
+    h.resume();
+    const bool stopped = _stopRunningRoutine;
+    _runningRoutine = outer;
+    _stopRunningRoutine = outerStopped;
+    if (stopped) {  // it stopped itself; its frame could not be freed while it ran
+        h.destroy();
+        return false;
+    }
+    if (h.promise().error) {
+        try {
+            std::rethrow_exception(h.promise().error);
+        } catch (const std::exception& e) {
+            ReportException(entry.owner, "routine", e.what());
+        } catch (...) {
+            ReportException(entry.owner, "routine", "unknown exception");
+        }
+        h.destroy();
+        return false;
+    }
+    if (h.done()) { h.destroy(); return false; }
+    return true;
+}
+
+void Runtime::RunRoutines(bool fixedStepOnly) {
+    const size_t count = _routines.size();
+    bool anyDead = false;
+    for (size_t i = 0; i < count; ++i) {
+        if (_routines[i].dead) { anyDead = true; continue; }
+        RoutineEntry entry = _routines[i];
+        if (entry.owner->IsRemoved()) continue;  // dropped at removal
+        const WaitState& w = entry.handle.promise().wait;
+        bool ready = false;
+        if (fixedStepOnly) {
+            ready = w.kind == WaitKind::FixedStep && Time::_fixedSteps > w.afterStep;
+        } else {
+            switch (w.kind) {
+                case WaitKind::None: ready = true; break;
+                case WaitKind::GameTime: ready = Time::_time + TIME_EPSILON >= w.until; break;
+                case WaitKind::RealTime: ready = Time::_realtime + TIME_EPSILON >= w.until; break;
+                case WaitKind::Frame: ready = Time::_frameCount > w.afterFrame; break;
+                case WaitKind::FixedStep: ready = false; break;
+                case WaitKind::Condition: ready = !w.condition || w.condition(); break;
+            }
+        }
+        if (!ready) continue;
+        if (!Resume(entry)) {
+            _routines[i].dead = true;
+            _routines[i].handle = {};
+            anyDead = true;
+        }
+    }
+    if (anyDead) std::erase_if(_routines, [](const RoutineEntry& r) { return r.dead; });
+}
+
+void Runtime::Kill(RoutineEntry& r) {
+    r.dead = true;
+    if (r.id == _runningRoutine) _stopRunningRoutine = true;
+    else if (r.handle) r.handle.destroy();
+    r.handle = {};
+}
+
+void Runtime::StopRoutine(Component* owner, RoutineId id) {
+    for (auto& r : _routines)
+        if (r.owner == owner && r.id == id.value && !r.dead) Kill(r);
+}
+
+void Runtime::StopRoutines(Component* owner) {
+    for (auto& r : _routines)
+        if (r.owner == owner && !r.dead) Kill(r);
+}
+
+// --- removal ---------------------------------------------------------------------------------
+
+void Runtime::CallDisableAndDestroy(Component* c) {
+    if (c->_enableCalled) {
+        c->_enableCalled = false;
+        SafeCall(c, "OnDisable", [c] { c->OnDisable(); });
+    }
+    if (c->_awoken) SafeCall(c, "OnDestroy", [c] { c->OnDestroy(); });
+}
+
+void Runtime::DropComponentWork(Component* c) {
+    CancelInvokes(c, nullptr);
+    StopRoutines(c);
+    for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnComponentRemoved(*c);
+}
+
+void Runtime::ProcessRemovals() {
+    // Handlers run here may remove more; loop until the queues are empty.
+    while (!_removedObjects.empty() || !_removedComponents.empty()) {
+        std::vector<Component*> comps;
+        comps.swap(_removedComponents);
+        for (Component* c : comps) {
+            CallDisableAndDestroy(c);
+            DropComponentWork(c);
+            auto& list = c->gameObject()->_components;
+            std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+        }
+        std::vector<GameObject*> objs;
+        objs.swap(_removedObjects);
+        for (GameObject* o : objs) RemoveObjectNow(o);
+    }
+    std::erase_if(_pendingStart, [](Component* c) { return c->IsRemoved(); });
+    std::erase_if(_invokes, [](const InvokeEntry& e) { return e.cancelled; });
+    std::erase_if(_routines, [](const RoutineEntry& r) { return r.dead; });
+}
+
+void Runtime::RemoveObjectNow(GameObject* object) {
+    std::vector<GameObject*> subtree;
+    CollectSubtree(object, subtree);
+    for (GameObject* o : subtree) {
+        for (size_t k = 0; k < o->_components.size(); ++k) {
+            Component* c = o->_components[k].get();
+            CallDisableAndDestroy(c);
+            DropComponentWork(c);
+        }
+        for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnObjectRemoved(*o);
+    }
+    object->transform()->SetParent(nullptr, false);
+    std::erase_if(_pendingStart, [](Component* c) { return c->IsRemoved(); });
+    std::erase_if(_objects, [](const std::unique_ptr<GameObject>& p) { return p->IsRemoved(); });
+}
+
+// --- scenes ----------------------------------------------------------------------------------
+
+void Runtime::RegisterScene(const std::string& name, std::function<void()> build) {
+    for (auto& s : _scenes)
+        if (s.name == name) { s.build = std::move(build); return; }
+    _scenes.push_back({name, std::move(build)});
+}
+
+int Runtime::SceneIndex(const std::string& name) const {
+    for (size_t i = 0; i < _scenes.size(); ++i)
+        if (_scenes[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+bool Runtime::LoadScene(const std::string& name) {
+    int index = SceneIndex(name);
+    if (index < 0) {
+        Log::Error("Scene '" + name + "' is not in the build");
+        return false;
+    }
+    _pendingScene = index;
+    return true;
+}
+
+bool Runtime::LoadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(_scenes.size())) {
+        Log::Error("Scene index " + std::to_string(buildIndex) + " is not in the build");
+        return false;
+    }
+    _pendingScene = buildIndex;
+    return true;
+}
+
+void Runtime::UnloadScene() {
+    for (auto& o : _objects)
+        if (!o->transform()->parent() && !o->_persistent) Destroy(o.get());
+    ProcessRemovals();
+}
+
+void Runtime::ApplyPendingSceneLoad() {
+    if (_pendingScene < 0) return;
+    const SceneEntry& scene = _scenes[static_cast<size_t>(_pendingScene)];
+    _pendingScene = -1;
+    UnloadScene();
+    Prefs::Save();
+    _activeScene = scene.name;
+    if (Trace::Enabled()) Trace::Record("scene", scene.name);
+    if (scene.build) scene.build();
+    SceneLoaded.Raise(scene.name);
+}
+
+// --- misc ------------------------------------------------------------------------------------
+
+void Runtime::AddSystem(RuntimeSystem* system) { _systems.push_back(system); }
+void Runtime::RemoveSystem(RuntimeSystem* system) { std::erase(_systems, system); }
+
+void Runtime::SetFocus(bool hasFocus) {
+    for (size_t i = 0; i < _objects.size(); ++i) {
+        GameObject* o = _objects[i].get();
+        if (o->IsRemoved() || !o->_lastActiveInHierarchy) continue;
+        for (size_t k = 0; k < o->_components.size(); ++k) {
+            Component* c = o->_components[k].get();
+            if (c->_enableCalled) SafeCall(c, "OnApplicationFocus", [c, hasFocus] { c->OnApplicationFocus(hasFocus); });
+        }
+    }
+}
+
+void Runtime::Shutdown() {
+    if (_shutDown) return;
+    _shutDown = true;
+    for (size_t i = 0; i < _objects.size(); ++i) {
+        GameObject* o = _objects[i].get();
+        if (o->IsRemoved()) continue;
+        for (size_t k = 0; k < o->_components.size(); ++k) {
+            Component* c = o->_components[k].get();
+            if (c->_awoken) SafeCall(c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
+        }
+    }
+    Prefs::Save();
+}
+
+void Runtime::ReportException(Component* c, const char* handler, const std::string& what) {
+    std::string stack = std::string("  at ") + (c ? c->TypeName() : "?") + "." + handler;
+    if (c && c->gameObject()) stack += " (object '" + ObjectPath(c->gameObject()) + "')";
+    void* frames[32];
+    int n = ::backtrace(frames, 32);
+    if (char** symbols = ::backtrace_symbols(frames, n)) {
+        for (int i = 1; i < n; ++i) stack += std::string("\n  ") + symbols[i];
+        std::free(symbols);
+    }
+    Log::Exception(what, stack);
+}
+
+}  // namespace Engine

@@ -1,0 +1,187 @@
+#pragma once
+// The frame loop and the owner of every scene object. One Runtime is current at a time (the
+// game's, or a test's); game code reaches it through Runtime::Current() and the static facades.
+//
+// One frame: input, physics steps (fixed 0.02 s of game time each: FixedUpdate, the physics
+// system, contact handlers, physics-step waits), Update, delayed calls, routines, tweens,
+// removal and scene loads, drawing.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Time.h"
+
+namespace Engine {
+
+// Engine facilities that hook into the frame (physics, tweens, input, drawing).
+class RuntimeSystem {
+public:
+    virtual ~RuntimeSystem() = default;
+    virtual void OnInput() {}
+    virtual void OnPhysicsStep(float /*dt*/) {}
+    virtual void OnTweens() {}
+    virtual void OnDraw() {}
+    virtual void OnObjectRemoved(GameObject& /*object*/) {}
+    virtual void OnComponentRemoved(Component& /*component*/) {}
+};
+
+class Runtime {
+public:
+    Runtime();
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    static Runtime& Current();
+    static bool HasCurrent() { return _current != nullptr; }
+
+    // --- objects
+    GameObject* CreateObject(const std::string& name, Transform* parent = nullptr);
+    // Objects created between Begin and End get their Awake/OnEnable at End, after every field
+    // of the whole tree is set (templates and scenes use this).
+    void BeginConstruction();
+    void EndConstruction();
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+    void DontDestroyOnLoad(GameObject* object);
+    GameObject* Find(const std::string& name) const;  // active objects only
+    template <class T>
+    T* FindObjectOfType() const {
+        for (auto& o : _objects)
+            if (!o->IsRemoved() && o->activeInHierarchy())
+                if (auto* c = o->GetComponent<T>()) return c;
+        return nullptr;
+    }
+    template <class T>
+    void FindObjectsOfType(std::vector<T*>& out) const {
+        for (auto& o : _objects)
+            if (!o->IsRemoved() && o->activeInHierarchy()) o->GetComponents<T>(out);
+    }
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return _objects; }
+    size_t ObjectCount() const { return _objects.size(); }
+
+    // --- the loop
+    void Frame(float realDeltaSeconds);
+    // Windowed runs give a wall clock; headless runs leave it unset and the real-time clock
+    // advances with the frames.
+    void SetRealClock(std::function<double()> clock) { _realClock = std::move(clock); }
+    void AddSystem(RuntimeSystem* system);
+    void RemoveSystem(RuntimeSystem* system);
+    void SetFocus(bool hasFocus);
+    void RequestQuit() { _quitRequested = true; }
+    bool quitRequested() const { return _quitRequested; }
+    // Calls OnApplicationQuit everywhere and saves the preferences.
+    void Shutdown();
+
+    // --- scenes
+    void RegisterScene(const std::string& name, std::function<void()> build);
+    bool LoadScene(const std::string& name);  // at the end of this frame
+    bool LoadScene(int buildIndex);
+    const std::string& activeScene() const { return _activeScene; }
+    int SceneIndex(const std::string& name) const;
+    // Scene name, raised after a scene has been built.
+    static inline Event<const std::string&> SceneLoaded{"SceneManager.sceneLoaded"};
+
+    // --- used by Component
+    void AddInvoke(Component* owner, const std::string& name, float delay, float period, std::function<void()> call);
+    void CancelInvokes(Component* owner, const std::string* name);
+    bool HasInvoke(const Component* owner, const std::string& name) const;
+    RoutineId AddRoutine(Component* owner, Routine routine);
+    void StopRoutine(Component* owner, RoutineId id);
+    void StopRoutines(Component* owner);
+    void ComponentAttached(Component* component);
+    void ComponentEnabledChanged(Component* component);
+    bool Constructing() const { return _constructionDepth > 0; }
+
+    // Runs a component handler; an escaping exception is logged with its place and the frame
+    // goes on.
+    template <class F>
+    void SafeCall(Component* c, const char* handler, F&& f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            ReportException(c, handler, e.what());
+        } catch (...) {
+            ReportException(c, handler, "unknown exception");
+        }
+    }
+    void ReportException(Component* c, const char* handler, const std::string& what);
+
+private:
+    struct InvokeEntry {
+        Component* owner;
+        std::string name;
+        double due;
+        float period;  // > 0 repeats
+        uint64_t queuedFrame;
+        std::function<void()> call;
+        bool cancelled = false;
+    };
+    struct RoutineEntry {
+        Component* owner;
+        Routine::Handle handle;
+        uint64_t id;
+        bool dead = false;
+    };
+    struct SceneEntry {
+        std::string name;
+        std::function<void()> build;
+    };
+
+    void RunStarts();
+    void FixedStep();
+    void RunUpdates();
+    void RunInvokes();
+    void RunRoutines(bool fixedStepOnly);
+    bool Resume(RoutineEntry& entry);
+    void Kill(RoutineEntry& entry);
+    void ProcessRemovals();
+    void RemoveObjectNow(GameObject* object);
+    void CollectSubtree(GameObject* object, std::vector<GameObject*>& out);
+    void ApplyPendingSceneLoad();
+    void UnloadScene();
+    void CallDisableAndDestroy(Component* c);
+    void DropComponentWork(Component* c);
+
+    static inline Runtime* _current = nullptr;
+
+    std::vector<std::unique_ptr<GameObject>> _objects;
+    std::vector<Component*> _pendingStart;
+    std::vector<GameObject*> _removedObjects;
+    std::vector<Component*> _removedComponents;
+    std::vector<InvokeEntry> _invokes;
+    std::vector<RoutineEntry> _routines;
+    std::vector<RuntimeSystem*> _systems;
+    std::vector<GameObject*> _constructed;
+    std::vector<SceneEntry> _scenes;
+    std::function<double()> _realClock;
+    std::string _activeScene;
+    int _pendingScene = -1;
+    int _constructionDepth = 0;
+    double _accumulator = 0;
+    uint64_t _nextRoutineId = 1;
+    uint64_t _runningRoutine = 0;
+    bool _stopRunningRoutine = false;
+    bool _quitRequested = false;
+    bool _shutDown = false;
+};
+
+// Scene facade for game code.
+class SceneManager {
+public:
+    static void LoadScene(const std::string& name) { Runtime::Current().LoadScene(name); }
+    static void LoadScene(int buildIndex) { Runtime::Current().LoadScene(buildIndex); }
+    static const std::string& ActiveScene() { return Runtime::Current().activeScene(); }
+};
+
+// Object facade for game code.
+inline void Destroy(GameObject* object) { Runtime::Current().Destroy(object); }
+inline void Destroy(Component* component) { Runtime::Current().Destroy(component); }
+
+}  // namespace Engine
