@@ -66,6 +66,7 @@ protected:
 private:
     friend class GameObject;
     friend class Runtime;
+    friend class ComponentRegistry;
     GameObject* _object = nullptr;
     const char* _typeName = "Component";
     bool _enabled = true;

@@ -1,0 +1,96 @@
+#pragma once
+// Maps the type names used in data to component factories and field setters, so that every
+// field a designer sets can be set from a template, a scene or a layout.
+//
+//   REGISTER_COMPONENT(Puck) {
+//       type.Field("value", &Puck::value).Field("explosionRadius", &Puck::explosionRadius);
+//   }
+//
+// Registration runs at static initialization; the library is linked whole so no registrar is
+// dropped.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/FieldCodec.h"
+
+namespace Engine {
+
+struct ComponentType {
+    std::string name;
+    std::function<std::unique_ptr<Component>()> create;
+    std::map<std::string, std::function<void(Component&, const nlohmann::json&, FieldContext&)>> fields;
+    const char* storedName = nullptr;  // stable pointer for Component::TypeName
+};
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(ComponentType& type) : _type(type) {}
+    template <class F>
+    TypeBuilder& Field(const char* name, F T::*member) {
+        _type.fields[name] = [member](Component& c, const nlohmann::json& j, FieldContext& ctx) {
+            FieldCodec<F>::Read(j, static_cast<T&>(c).*member, ctx);
+        };
+        return *this;
+    }
+    // For fields that need more than a plain assignment.
+    TypeBuilder& Setter(const char* name, std::function<void(T&, const nlohmann::json&, FieldContext&)> set) {
+        _type.fields[name] = [set](Component& c, const nlohmann::json& j, FieldContext& ctx) {
+            set(static_cast<T&>(c), j, ctx);
+        };
+        return *this;
+    }
+
+private:
+    ComponentType& _type;
+};
+
+class ComponentRegistry {
+public:
+    static ComponentRegistry& Instance();
+
+    template <class T>
+    TypeBuilder<T> Register(const std::string& name) {
+        ComponentType& type = _types[name];
+        type.name = name;
+        type.storedName = type.name.c_str();
+        const char* stored = type.storedName;
+        type.create = [stored]() -> std::unique_ptr<Component> {
+            auto c = std::make_unique<T>();
+            SetTypeName(*c, stored);
+            return c;
+        };
+        return TypeBuilder<T>(type);
+    }
+    const ComponentType* Find(const std::string& name) const {
+        auto it = _types.find(name);
+        return it == _types.end() ? nullptr : &it->second;
+    }
+    const std::map<std::string, ComponentType>& types() const { return _types; }
+
+    // Adds a registered component by type name to an object (code paths that build from data).
+    Component* Add(GameObject& object, const std::string& typeName) const;
+
+private:
+    static void SetTypeName(Component& c, const char* name);
+    std::map<std::string, ComponentType> _types;
+};
+
+}  // namespace Engine
+
+#define PUCKMERGE_CONCAT_(a, b) a##b
+#define PUCKMERGE_CONCAT(a, b) PUCKMERGE_CONCAT_(a, b)
+// Registers `Type` under `Name` (a string); the braces that follow fill in its fields.
+#define REGISTER_COMPONENT_AS(Type, Name)                                                             \
+    static void PUCKMERGE_CONCAT(RegisterFields_, __LINE__)(::Engine::TypeBuilder<Type> type);      \
+    [[maybe_unused]] static const bool PUCKMERGE_CONCAT(registered_, __LINE__) =                      \
+        (PUCKMERGE_CONCAT(RegisterFields_, __LINE__)(                                                 \
+             ::Engine::ComponentRegistry::Instance().Register<Type>(Name)),                           \
+         true);                                                                                       \
+    static void PUCKMERGE_CONCAT(RegisterFields_, __LINE__)([[maybe_unused]] ::Engine::TypeBuilder<Type> type)
+#define REGISTER_COMPONENT(Type) REGISTER_COMPONENT_AS(Type, #Type)

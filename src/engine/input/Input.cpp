@@ -1,0 +1,49 @@
+#include "engine/input/Input.h"
+
+#include <algorithm>
+
+namespace Engine {
+
+bool Input::GetKeyDown(const std::string& key) {
+    return std::find(_keys.begin(), _keys.end(), key) != _keys.end();
+}
+
+bool Input::WasButtonPressed(const std::string& name) {
+    return std::find(_buttons.begin(), _buttons.end(), name) != _buttons.end();
+}
+
+bool Input::TakeAdOutcome(std::string& outcome) {
+    if (_adOutcomes.empty()) return false;
+    outcome = _adOutcomes.front();
+    _adOutcomes.pop_front();
+    return true;
+}
+
+void Input::BeginFrame() {
+    _down = _up = false;
+    _keys.clear();
+    _buttons.clear();
+}
+
+void Input::PointerDown(Vector2 world) {
+    _down = true;
+    _held = true;
+    _position = world;
+}
+
+void Input::PointerMove(Vector2 world) { _position = world; }
+
+void Input::PointerUp(Vector2 world) {
+    _up = true;
+    _held = false;
+    _position = world;
+}
+
+void Input::Reset() {
+    BeginFrame();
+    _held = false;
+    _position = {};
+    _adOutcomes.clear();
+}
+
+}  // namespace Engine
