@@ -1,0 +1,10 @@
+#include "app/Command.h"
+
+namespace App {
+
+std::map<std::string, CommandEntry>& Commands() {
+    static std::map<std::string, CommandEntry> commands;
+    return commands;
+}
+
+}  // namespace App
