@@ -1,0 +1,37 @@
+#pragma once
+// The ads facade that game screens call. It owns the interstitial pacing rule (on the
+// real-time clock, with the numbers of the current remote AdConfig) and hands showing to the
+// adapter. Every call returns at once; outcomes arrive through the callbacks:
+//  - the interstitial action runs at most once: at once when pacing says no or no ad is
+//    ready, else when the shown ad closes (an ad that fails to display leaves it unrun);
+//  - the rewarded action gets false at once when no ad can be shown or showing fails, and
+//    true when the reward is granted (an ad closed before its reward leaves it unrun).
+#include <functional>
+#include <string>
+
+#include "services/ads/AdsConstants.h"
+
+namespace Services::Ads {
+
+class AdsService {
+public:
+    static void ShowInterstitialAd(const std::string& placementId, std::function<void()> action);
+    static void ShowRewardedAd(const std::string& placementId, std::function<void(bool)> action);
+    static bool IsRewardedAdReady(const std::string& rewardedAdId);
+    static void ShowBanner();
+    static void HideBanner();
+
+    // Forgets the pacing history, as a new process does.
+    static void ResetForTesting() { _lastInterstitialPerformedAt = 0; _lastRewardedPerformedAt = 0; }
+
+private:
+    static bool CanShowInterstitial();
+    static void RegisterInterstitial();
+    static void RegisterRewarded(bool result);
+
+    // Real-time clock readings; 0 = none since the process started.
+    static inline float _lastInterstitialPerformedAt = 0;
+    static inline float _lastRewardedPerformedAt = 0;
+};
+
+}  // namespace Services::Ads
