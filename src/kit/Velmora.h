@@ -1,0 +1,109 @@
+#pragma once
+// The publisher kit's facade: one component on the persistent object "[Velmora]", created by
+// VelmoraConfig::Init() before the first scene. It keeps the settings file, waits for the
+// remote configuration, starts the native kit, sends "app_start" and frame-rate pings, and
+// offers the event API. Every event ends in the native kit's "SendEvent"; events sent before
+// `initialized` is set are dropped.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Component.h"
+#include "kit/RemoteGameConfig.h"
+#include "kit/VelmoraLanguages.h"
+#include "kit/VelmoraSavedSettings.h"
+
+namespace Platform::Http {
+class HttpClient;
+}
+
+// Install-attribution data as a key-to-value view; a value's text form is read where needed.
+using ConversionDataDictionary = std::map<std::string, nlohmann::json>;
+
+class Velmora : public Engine::Component {
+public:
+    static constexpr const char* OBJECT_NAME = "[Velmora]";
+    static constexpr const char* SETTINGS_FILE = "VelmoraSettings.json";
+
+    static inline Velmora* instance = nullptr;
+    static inline VelmoraSavedSettings velmoraSavedSettings;
+    static inline bool initialized = false;
+    static inline std::string trackingPopupStatus;
+    static inline RemoteGameConfig remoteConfig;
+    static inline int32_t framesCountFPS = 0;
+    static inline int64_t timePause = 0;
+    static inline std::string appVersion;
+    static inline std::string device;
+    static inline std::string deviceId;
+    static inline std::string deviceIDFA;
+    static inline std::string deviceOS;
+    static inline std::string velmoraSavePath;
+    static inline bool _level_started = false;
+    static inline bool _stage_started = false;
+    static inline std::string source;
+    static inline std::string campaign;
+    static inline std::string creative;
+    static inline std::string appToken;
+
+    // Now as Unix time in whole seconds; tests replace it to step through long absences.
+    static inline std::function<int64_t()> unixNow;
+
+    // --- start-up
+    static void Init();
+    static void LoadSettings();
+    static void SaveSettings();
+
+    // --- event API
+    static void SendEvent(const std::string& eventName, const std::string& context);
+    static void SendEvent(const std::string& eventName, int32_t level, int32_t stage, const std::string& context);
+    static void SendFPSEvent(const std::string& eventName, int32_t level, int32_t stage, const std::string& fps);
+    static void LevelStart(int32_t level);
+    static void LevelComplete(int32_t level, const std::string& context);
+    static void LevelFail(int32_t level, const std::string& context);
+    static void StageStart(int32_t level, int32_t stage);
+    static void StageComplete(int32_t level, int32_t stage, const std::string& context);
+    static void StageFail(int32_t level, int32_t stage, const std::string& context);
+    static void SoftIncome(int32_t amount, int32_t total, const std::string& place);
+    static void SoftOutcome(int32_t amount, int32_t total, const std::string& place);
+    static void HardIncome(int32_t amount, int32_t total, const std::string& place);
+    static void HardOutcome(int32_t amount, int32_t total, const std::string& place);
+
+    // --- other operations
+    static void SetUserSource(const std::string& userSource);
+    static std::string GetLocalizedText(const std::string& key, const std::string* val1 = nullptr,
+                                        const std::string* val2 = nullptr, const std::string* val3 = nullptr,
+                                        const std::string* val4 = nullptr, const std::string* val5 = nullptr);
+    static void OverrideLanugage(VelmoraLanguages language);
+    static void SendConversionData(ConversionDataDictionary conversionDataDictionary, std::string conversionData);
+    void TrackingPopupCallback(const std::string& status) { trackingPopupStatus = status; }
+
+    // The compact JSON context of the currency events.
+    static std::string CurrencyContext(int32_t amount, int32_t total, const std::string& place);
+
+    // Returns every static of the kit to its process-start value (tests).
+    static void ResetState();
+
+    // The kit's HTTP client, polled once per frame by this component.
+    Platform::Http::HttpClient& Http();
+
+    Velmora();
+    ~Velmora() override;
+    void Update() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnApplicationFocus(bool hasFocus) override;
+    void OnApplicationPause(bool paused);
+
+private:
+    Engine::Routine InitRoutine();
+    Engine::Routine CheckIdfa(bool* finished);
+    Engine::Routine PingRoutine();
+    Engine::Routine SendConversionDataRoutine(ConversionDataDictionary dictionary, std::string data);
+    static int64_t Now();
+
+    std::unique_ptr<Platform::Http::HttpClient> _http;
+};

@@ -1,0 +1,36 @@
+#pragma once
+// Values the shipping team sets per build: identifiers, keys and the configuration host. Read
+// once from "build_settings.json" in the assets folder; the environment may override the game
+// identifier, the app token and the configuration host for QA and tests.
+//
+// The app token is a credential: never log, trace or store it.
+#include <string>
+
+namespace Platform {
+
+struct BuildSettings {
+    std::string gameId;               // 32 lowercase hexadecimal digits
+    std::string appToken;             // bearer credential of the configuration request
+    std::string configHost;           // base URL, e.g. "https://config.example.net"; empty = offline
+    std::string appVersion;           // the application's version text
+    std::string adSdkKey;             // ad mediation SDK key
+    std::string interstitialAdUnitId;
+    std::string rewardedAdUnitId;
+    std::string bannerAdUnitId;
+    std::string attributionDevKey;    // install-attribution SDK developer key
+    std::string attributionAppId;     // install-attribution SDK application identifier
+
+    // The settings of this run (loaded on first use).
+    static const BuildSettings& Current();
+    // Re-reads the file and the environment (tests change the environment).
+    static void Reload();
+
+    // PUCKMERGE_ASSETS if set, else the folder the build was configured with.
+    static std::string AssetsDir();
+
+    // Reads `path` and applies the environment overrides. A missing or broken file logs an
+    // error and leaves the members it could not read empty.
+    static BuildSettings Load(const std::string& path);
+};
+
+}  // namespace Platform
