@@ -1,0 +1,73 @@
+#pragma once
+// Owns and advances every tween. Constructed by the app or a test after the Runtime; it hooks
+// itself into the frame (the tween phase, after routines) and unhooks in its destructor. One
+// is current at a time. Tweens live in a pool of reusable slots, so a steady state of
+// creating and ending tweens does not allocate, and advancing them never does.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "engine/core/Runtime.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/TweenHandle.h"
+#include "engine/tween/TweenSequence.h"
+
+namespace Engine {
+
+class TweenSystem : public RuntimeSystem {
+public:
+    TweenSystem();
+    ~TweenSystem() override;
+    TweenSystem(const TweenSystem&) = delete;
+    TweenSystem& operator=(const TweenSystem&) = delete;
+
+    static TweenSystem* Current() { return _current; }
+
+    // Running tweens, sequences counted once with their parts.
+    int RunningCount() const;
+    // Slots ever made; stays flat once the pool has warmed up.
+    size_t PoolSize() const { return _pool.size(); }
+
+    void OnTweens() override;
+    void OnObjectRemoved(GameObject& object) override;
+
+    // --- used by the factories and handles
+    TweenHandle Create(TweenKind kind, Transform* target, float duration);
+    TweenSequence CreateSequence();
+    Tween* Resolve(const TweenHandle& handle);
+    const Tween* Resolve(const TweenHandle& handle) const;
+    void Stop(const TweenHandle& handle, bool complete);
+    bool AddToSequence(const TweenSequence& sequence, const TweenHandle& child, double at, bool join);
+    bool AddCallback(const TweenSequence& sequence, std::function<void()> call, double at);
+    bool AppendInterval(const TweenSequence& sequence, double seconds);
+    int StopWhere(const std::function<bool(const Tween&)>& belongs, bool complete);
+
+private:
+    uint32_t Allocate();
+    void Free(uint32_t slot);
+    TweenHandle HandleOf(uint32_t slot) const;
+    Tween* EditableSequence(const TweenSequence& sequence);
+    bool Touches(const Tween& t, const std::function<bool(const Tween&)>& belongs) const;
+    void EndTree(uint32_t slot);
+
+    // Evaluation (TweenPlayback.cpp): moves tween `slot` to `elapsed` seconds since its start.
+    void GoTo(uint32_t slot, double elapsed);
+    void ApplyCycle(uint32_t slot, double cyclePos);
+    void ApplyLeaf(Tween& t, float progress);
+    void SequenceGoTo(uint32_t slot, double pos);
+    void Start(Tween& t);
+    bool TargetGone(Tween& t);
+    void Complete(uint32_t slot);
+    void Call(const std::function<void()>& call);
+
+    static inline TweenSystem* _current = nullptr;
+    static inline uint32_t _nextId = 1;
+
+    uint32_t _id;
+    std::deque<Tween> _pool;       // stable addresses: callbacks may create tweens mid-advance
+    std::vector<uint32_t> _free;
+    std::vector<uint32_t> _running;  // top-level tweens
+};
+
+}  // namespace Engine
