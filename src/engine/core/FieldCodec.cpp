@@ -1,0 +1,43 @@
+#include "engine/core/FieldCodec.h"
+
+#include <cstdio>
+
+#include "engine/core/Template.h"
+
+namespace Engine {
+
+float ReadComponent(const nlohmann::json& j, size_t i) {
+    if (!j[i].is_number()) throw FieldError("element " + std::to_string(i) + " is not a number");
+    return j[i].get<float>();
+}
+
+void FieldCodec<Color>::Read(const nlohmann::json& j, Color& out, FieldContext&) {
+    if (j.is_string()) {
+        const std::string s = j.get<std::string>();
+        unsigned r = 0, g = 0, b = 0, a = 255;
+        bool ok = (s.size() == 7 && std::sscanf(s.c_str(), "#%02x%02x%02x", &r, &g, &b) == 3) ||
+                  (s.size() == 9 && std::sscanf(s.c_str(), "#%02x%02x%02x%02x", &r, &g, &b, &a) == 4);
+        if (!ok) throw FieldError("expected a colour \"#rrggbb\" or \"#rrggbbaa\"");
+        out = {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+        return;
+    }
+    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) throw FieldError("expected a colour [r, g, b(, a)]");
+    out = {ReadComponent(j, 0), ReadComponent(j, 1), ReadComponent(j, 2), j.size() == 4 ? ReadComponent(j, 3) : 1.0f};
+}
+
+GameObject* ReadObjectReference(const nlohmann::json& j, FieldContext& ctx) {
+    if (j.is_null()) return nullptr;
+    if (!j.is_string()) throw FieldError("expected an object path (string) or null");
+    GameObject* o = ctx.ResolveObject(j.get<std::string>());
+    if (!o && !ctx.Validating()) throw FieldError("no object at path \"" + j.get<std::string>() + "\"");
+    return o;
+}
+
+void FieldCodec<const Template*>::Read(const nlohmann::json& j, const Template*& out, FieldContext& ctx) {
+    if (j.is_null()) { out = nullptr; return; }
+    if (!j.is_string()) throw FieldError("expected a template name (string) or null");
+    out = ctx.ResolveTemplate(j.get<std::string>());
+    if (!out && !ctx.Validating()) throw FieldError("unknown template \"" + j.get<std::string>() + "\"");
+}
+
+}  // namespace Engine

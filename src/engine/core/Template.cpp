@@ -1,0 +1,452 @@
+#include "engine/core/Template.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+#include "engine/core/AtomicFile.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+
+namespace Engine {
+
+using nlohmann::json;
+
+namespace {
+
+// Field checking on a probe: records what the fields refer to for the checks that need the
+// whole tree or the whole library.
+class ValidationContext : public FieldContext {
+public:
+    std::vector<std::string> objectPaths, templateNames;
+    GameObject* ResolveObject(const std::string& path) override {
+        objectPaths.push_back(path);
+        return nullptr;
+    }
+    const Template* ResolveTemplate(const std::string& name) override {
+        templateNames.push_back(name);
+        return nullptr;
+    }
+    bool Validating() const override { return true; }
+};
+
+GameObject* FindSceneObject(const std::string& path) {
+    // "/Root/Child": roots by name, inactive ones too (screens wait hidden).
+    std::string rest = path.substr(1);
+    auto slash = rest.find('/');
+    std::string head = rest.substr(0, slash);
+    for (auto& o : Runtime::Current().objects()) {
+        if (o->IsRemoved() || o->transform()->parent() || o->name != head) continue;
+        if (slash == std::string::npos) return o.get();
+        if (Transform* t = o->transform()->Find(rest.substr(slash + 1))) return t->gameObject();
+    }
+    return nullptr;
+}
+
+class InstanceContext : public FieldContext {
+public:
+    explicit InstanceContext(GameObject* root) : _root(root) {}
+    GameObject* ResolveObject(const std::string& path) override {
+        if (path.empty()) return _root;
+        if (path[0] == '/') return FindSceneObject(path);
+        Transform* t = _root->transform()->Find(path);
+        return t ? t->gameObject() : nullptr;
+    }
+    const Template* ResolveTemplate(const std::string& name) override {
+        return TemplateLibrary::Instance().Find(name);
+    }
+    bool Validating() const override { return false; }
+
+private:
+    GameObject* _root;
+};
+
+bool ReadVector3(const json& j, Vector3& out) {
+    if (j.is_number()) { float s = j.get<float>(); out = {s, s, s}; return true; }
+    if (!j.is_array() || j.size() != 3) return false;
+    for (auto& e : j) if (!e.is_number()) return false;
+    out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+    return true;
+}
+
+class NodeParser {
+public:
+    NodeParser(const std::string& file, std::vector<std::string>& errors, bool checkTemplates)
+        : _file(file), _errors(errors), _checkTemplates(checkTemplates) {}
+
+    // Template names that fields refer to, when the library is not complete yet.
+    std::vector<std::pair<std::string, std::string>> templateFieldRefs;
+
+    bool Parse(const json& j, TemplateNode& node, const std::string& parentPath) {
+        size_t before = _errors.size();
+        ParseNode(j, node, parentPath);
+        if (_errors.size() == before) CheckPaths(node, node, parentPath.empty() ? node.name : parentPath + "/" + node.name);
+        return _errors.size() == before;
+    }
+
+private:
+    void Error(const std::string& place, const std::string& what) {
+        _errors.push_back(_file + ": " + place + ": " + what);
+    }
+
+    void ParseNode(const json& j, TemplateNode& node, const std::string& parentPath) {
+        if (!j.is_object()) { Error("object under '" + parentPath + "'", "expected a JSON object"); return; }
+        if (auto it = j.find("name"); it != j.end()) {
+            if (!it->is_string()) Error("object under '" + parentPath + "'", "\"name\" must be a string");
+            else { node.name = it->get<std::string>(); node.hasName = true; }
+        }
+        if (auto it = j.find("template"); it != j.end()) {
+            if (!it->is_string()) Error("object under '" + parentPath + "'", "\"template\" must be a string");
+            else node.templateRef = it->get<std::string>();
+            if (!node.hasName) node.name = node.templateRef;
+        }
+        const std::string path = parentPath.empty() ? node.name : parentPath + "/" + node.name;
+        const std::string place = "object '" + path + "'";
+        static const std::set<std::string> known = {"name", "template", "active", "layer", "tag", "position",
+                                                    "rotation", "scale", "components", "children", "comment"};
+        for (auto& [key, value] : j.items()) {
+            (void)value;
+            if (!known.count(key)) Error(place, "unknown key \"" + key + "\"");
+        }
+        if (!node.templateRef.empty() && _checkTemplates && !TemplateLibrary::Instance().Find(node.templateRef))
+            Error(place, "unknown template \"" + node.templateRef + "\"");
+        if (auto it = j.find("active"); it != j.end()) {
+            if (!it->is_boolean()) Error(place, "\"active\" must be true or false");
+            else { node.active = it->get<bool>(); node.hasActive = true; }
+        }
+        if (auto it = j.find("layer"); it != j.end()) {
+            if (!it->is_number_integer() || it->get<int>() < 0 || it->get<int>() > 31)
+                Error(place, "\"layer\" must be an integer 0..31");
+            else { node.layer = it->get<int>(); node.hasLayer = true; }
+        }
+        if (auto it = j.find("tag"); it != j.end()) {
+            if (!it->is_string()) Error(place, "\"tag\" must be a string");
+            else { node.tag = it->get<std::string>(); node.hasTag = true; }
+        }
+        if (auto it = j.find("position"); it != j.end()) {
+            if (!ReadVector3(*it, node.position) || it->is_number()) Error(place, "\"position\" must be [x, y, z]");
+            node.hasPosition = true;
+        }
+        if (auto it = j.find("rotation"); it != j.end()) {
+            Vector3 e;
+            if (!ReadVector3(*it, e) || it->is_number()) Error(place, "\"rotation\" must be Euler angles [x, y, z]");
+            node.rotation = Quaternion::Euler(e);
+            node.hasRotation = true;
+        }
+        if (auto it = j.find("scale"); it != j.end()) {
+            if (!ReadVector3(*it, node.scale)) Error(place, "\"scale\" must be a number or [x, y, z]");
+            node.hasScale = true;
+        }
+        if (auto it = j.find("components"); it != j.end()) {
+            if (!it->is_array()) Error(place, "\"components\" must be an array");
+            else for (auto& c : *it) ParseComponent(c, node, place);
+        }
+        if (auto it = j.find("children"); it != j.end()) {
+            if (!it->is_array()) { Error(place, "\"children\" must be an array"); return; }
+            for (auto& c : *it) {
+                node.children.emplace_back();
+                ParseNode(c, node.children.back(), path);
+            }
+        }
+    }
+
+    void ParseComponent(const json& c, TemplateNode& node, const std::string& place) {
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+            Error(place, "each component needs a \"type\" string");
+            return;
+        }
+        const std::string typeName = c["type"].get<std::string>();
+        const ComponentType* type = ComponentRegistry::Instance().Find(typeName);
+        if (!type) { Error(place, "unknown component type \"" + typeName + "\""); return; }
+        TemplateNode::ComponentSpec spec;
+        spec.type = type;
+        spec.fields = json::object();
+        auto probe = type->create();
+        ValidationContext ctx;
+        for (auto& [key, value] : c.items()) {
+            if (key == "type" || key == "comment") continue;
+            auto f = type->fields.find(key);
+            std::string where = place + ", component '" + typeName + "', field '" + key + "'";
+            if (f == type->fields.end()) { _errors.push_back(_file + ": " + where + ": unknown field"); continue; }
+            try {
+                f->second(*probe, value, ctx);
+                spec.fields[key] = value;
+            } catch (const FieldError& e) {
+                _errors.push_back(_file + ": " + where + ": " + e.what());
+            } catch (const std::exception& e) {
+                _errors.push_back(_file + ": " + where + ": " + e.what());
+            }
+        }
+        for (auto& name : ctx.templateNames) {
+            std::string where = place + ", component '" + typeName + "'";
+            if (!_checkTemplates) templateFieldRefs.push_back({where, name});
+            else if (!TemplateLibrary::Instance().Find(name))
+                _errors.push_back(_file + ": " + where + ": unknown template \"" + name + "\"");
+        }
+        _pathChecks.push_back({&node, ctx.objectPaths, place + ", component '" + typeName + "'"});
+        node.components.push_back(std::move(spec));
+    }
+
+    // Relative object paths must name a node of this tree (paths into an instanced template's
+    // own children are left to instantiation, which reports them).
+    void CheckPaths(const TemplateNode& root, const TemplateNode&, const std::string&) {
+        for (auto& check : _pathChecks)
+            for (auto& p : check.paths) {
+                if (p.empty() || p[0] == '/') continue;
+                if (!PathExists(*check.node, p) && !PathExists(root, p))
+                    _errors.push_back(_file + ": " + check.place + ": no object at path \"" + p + "\"");
+            }
+    }
+
+    static bool PathExists(const TemplateNode& from, const std::string& path) {
+        auto slash = path.find('/');
+        std::string head = path.substr(0, slash);
+        for (auto& child : from.children) {
+            if (child.name != head) continue;
+            if (slash == std::string::npos) return true;
+            if (!child.templateRef.empty()) return true;  // inside an instanced template
+            if (PathExists(child, path.substr(slash + 1))) return true;
+        }
+        return !from.templateRef.empty();
+    }
+
+    struct PathCheck {
+        const TemplateNode* node;
+        std::vector<std::string> paths;
+        std::string place;
+    };
+    std::string _file;
+    std::vector<std::string>& _errors;
+    bool _checkTemplates;
+    std::vector<PathCheck> _pathChecks;
+};
+
+struct PendingFields {
+    Component* component;
+    const json* fields;
+    GameObject* contextRoot;
+    std::string place;
+};
+
+std::string PathOf(const GameObject* o) {
+    std::string path = o->name;
+    for (const Transform* t = o->transform()->parent(); t; t = t->parent()) path = t->gameObject()->name + "/" + path;
+    return path;
+}
+
+GameObject* Build(const TemplateNode& node, Transform* parent, std::vector<PendingFields>& pending, int depth) {
+    Runtime& rt = Runtime::Current();
+    GameObject* obj = nullptr;
+    GameObject* contextRoot = nullptr;
+    if (!node.templateRef.empty()) {
+        const Template* t = TemplateLibrary::Instance().Find(node.templateRef);
+        if (!t || depth > 32) {
+            Log::Error("Cannot instance template \"" + node.templateRef + "\"" + (t ? " (nested too deep)" : " (unknown)"));
+            obj = rt.CreateObject(node.name, parent);
+        } else {
+            obj = Build(t->root(), parent, pending, depth + 1);
+        }
+        contextRoot = obj;
+    } else {
+        obj = rt.CreateObject(node.name, parent);
+    }
+    if (node.hasName || node.templateRef.empty()) obj->name = node.name;
+    if (node.hasLayer || node.templateRef.empty()) obj->layer = node.layer;
+    if (node.hasTag) obj->tag = node.tag;
+    Transform* t = obj->transform();
+    if (node.hasPosition) t->localPosition = node.position;
+    if (node.hasRotation) t->localRotation = node.rotation;
+    if (node.hasScale) t->localScale = node.scale;
+    if (node.hasActive || node.templateRef.empty()) obj->SetActive(node.active);
+    for (auto& spec : node.components) {
+        Component* target = nullptr;
+        if (!node.templateRef.empty())
+            for (auto& c : obj->components())
+                if (c->TypeName() == spec.type->name) { target = c.get(); break; }
+        if (!target) {
+            auto c = spec.type->create();
+            target = c.get();
+            obj->Attach(std::move(c));
+        }
+        pending.push_back({target, &spec.fields, contextRoot, ""});
+    }
+    for (auto& child : node.children) Build(child, t, pending, depth);
+    return obj;
+}
+
+void ApplyFields(std::vector<PendingFields>& pending, GameObject* treeRoot) {
+    for (auto& p : pending) {
+        const ComponentType* type = ComponentRegistry::Instance().Find(p.component->TypeName());
+        if (!type) continue;
+        InstanceContext ctx(p.contextRoot ? p.contextRoot : treeRoot);
+        for (auto& [key, value] : p.fields->items()) {
+            auto f = type->fields.find(key);
+            if (f == type->fields.end()) continue;
+            try {
+                f->second(*p.component, value, ctx);
+            } catch (const std::exception& e) {
+                Log::Error("Object '" + PathOf(p.component->gameObject()) + "', component '" + type->name +
+                           "', field '" + key + "': " + e.what());
+            }
+        }
+    }
+}
+
+}  // namespace
+
+// --- Template --------------------------------------------------------------------------------
+
+std::unique_ptr<Template> Template::FromJson(const json& root, const std::string& file, std::vector<std::string>& errors) {
+    auto t = std::make_unique<Template>();
+    t->_file = file;
+    NodeParser parser(file, errors, false);
+    if (!parser.Parse(root, t->_root, "")) return nullptr;
+    t->_fieldTemplateRefs = std::move(parser.templateFieldRefs);
+    if (t->_root.name.empty()) t->_root.name = std::filesystem::path(file).stem().string();
+    return t;
+}
+
+static std::optional<json> ReadJsonFile(const std::string& path, std::vector<std::string>& errors) {
+    auto text = ReadWholeFile(path);
+    if (!text) { errors.push_back(path + ": cannot read the file"); return std::nullopt; }
+    try {
+        return json::parse(*text);
+    } catch (const json::parse_error& e) {
+        errors.push_back(path + ": invalid JSON at byte " + std::to_string(e.byte) + ": " + e.what());
+        return std::nullopt;
+    }
+}
+
+std::unique_ptr<Template> Template::FromFile(const std::string& path, std::vector<std::string>& errors) {
+    auto j = ReadJsonFile(path, errors);
+    if (!j) return nullptr;
+    return FromJson(*j, path, errors);
+}
+
+GameObject* Template::Instantiate(Vector3 position, Quaternion rotation, Transform* parent) const {
+    Runtime& rt = Runtime::Current();
+    rt.BeginConstruction();
+    std::vector<PendingFields> pending;
+    GameObject* obj = Build(_root, parent, pending, 0);
+    obj->transform()->SetPosition(position);
+    obj->transform()->SetRotation(rotation);
+    ApplyFields(pending, obj);
+    rt.EndConstruction();
+    return obj;
+}
+
+GameObject* Template::Instantiate(Transform* parent) const {
+    Runtime& rt = Runtime::Current();
+    rt.BeginConstruction();
+    std::vector<PendingFields> pending;
+    GameObject* obj = Build(_root, parent, pending, 0);
+    ApplyFields(pending, obj);
+    rt.EndConstruction();
+    return obj;
+}
+
+// --- ObjectList ------------------------------------------------------------------------------
+
+std::unique_ptr<ObjectList> ObjectList::FromJson(const json& nodes, const std::string& file, std::vector<std::string>& errors) {
+    if (!nodes.is_array()) {
+        errors.push_back(file + ": expected an array of objects");
+        return nullptr;
+    }
+    auto list = std::make_unique<ObjectList>();
+    list->_file = file;
+    size_t before = errors.size();
+    for (auto& n : nodes) {
+        list->_nodes.emplace_back();
+        NodeParser parser(file, errors, true);
+        parser.Parse(n, list->_nodes.back(), "");
+    }
+    if (errors.size() != before) return nullptr;
+    return list;
+}
+
+std::unique_ptr<ObjectList> ObjectList::FromSceneFile(const std::string& path, std::vector<std::string>& errors) {
+    auto j = ReadJsonFile(path, errors);
+    if (!j) return nullptr;
+    if (!j->is_object() || !j->contains("objects")) {
+        errors.push_back(path + ": a scene is an object with an \"objects\" array");
+        return nullptr;
+    }
+    return FromJson((*j)["objects"], path, errors);
+}
+
+std::vector<GameObject*> ObjectList::Instantiate(Transform* parent) const {
+    Runtime& rt = Runtime::Current();
+    rt.BeginConstruction();
+    std::vector<GameObject*> roots;
+    std::vector<std::vector<PendingFields>> pending(_nodes.size());
+    for (size_t i = 0; i < _nodes.size(); ++i) roots.push_back(Build(_nodes[i], parent, pending[i], 0));
+    // Fields last: objects of the list may refer to each other ("/Name").
+    for (size_t i = 0; i < _nodes.size(); ++i) ApplyFields(pending[i], roots[i]);
+    rt.EndConstruction();
+    return roots;
+}
+
+bool LoadSceneFile(const std::string& path) {
+    std::vector<std::string> errors;
+    auto list = ObjectList::FromSceneFile(path, errors);
+    for (auto& e : errors) Log::Error(e);
+    if (!list) return false;
+    list->Instantiate();
+    return true;
+}
+
+// --- TemplateLibrary -------------------------------------------------------------------------
+
+TemplateLibrary& TemplateLibrary::Instance() {
+    static TemplateLibrary library;
+    return library;
+}
+
+void TemplateLibrary::Add(std::unique_ptr<Template> t) {
+    std::erase_if(_templates, [&](const std::unique_ptr<Template>& o) { return o->name() == t->name(); });
+    _templates.push_back(std::move(t));
+}
+
+const Template* TemplateLibrary::Find(const std::string& name) const {
+    for (auto& t : _templates)
+        if (t->name() == name) return t.get();
+    return nullptr;
+}
+
+static void CollectRefs(const TemplateNode& n, std::vector<std::pair<std::string, std::string>>& out, const std::string& path) {
+    const std::string here = path.empty() ? n.name : path + "/" + n.name;
+    if (!n.templateRef.empty()) out.push_back({here, n.templateRef});
+    for (auto& c : n.children) CollectRefs(c, out, here);
+}
+
+std::vector<std::string> TemplateLibrary::LoadFolder(const std::string& folder) {
+    std::vector<std::string> errors;
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+        if (it->is_regular_file() && it->path().extension() == ".json") files.push_back(it->path());
+    if (ec) errors.push_back(folder + ": cannot list templates: " + ec.message());
+    std::sort(files.begin(), files.end());
+    std::vector<Template*> loaded;
+    for (auto& f : files) {
+        auto t = Template::FromFile(f.string(), errors);
+        if (!t) continue;
+        loaded.push_back(t.get());
+        Add(std::move(t));
+    }
+    // References between templates can only be checked once all are in.
+    for (Template* t : loaded) {
+        std::vector<std::pair<std::string, std::string>> refs;
+        CollectRefs(t->root(), refs, "");
+        for (auto& [place, ref] : refs)
+            if (!Find(ref)) errors.push_back(t->file() + ": object '" + place + "': unknown template \"" + ref + "\"");
+        for (auto& [place, ref] : t->_fieldTemplateRefs)
+            if (!Find(ref)) errors.push_back(t->file() + ": " + place + ": unknown template \"" + ref + "\"");
+    }
+    for (auto& e : errors) Log::Error(e);
+    return errors;
+}
+
+}  // namespace Engine
