@@ -8,6 +8,7 @@
 
 #include "engine/core/Prefs.h"
 #include "engine/core/Trace.h"
+#include "engine/input/Input.h"
 
 namespace Engine {
 
@@ -164,6 +165,7 @@ void Runtime::Frame(float realDeltaSeconds) {
     ProcessRemovals();
     ApplyPendingSceneLoad();
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnDraw();
+    Input::EndFrame();
 }
 
 void Runtime::RunStarts() {

@@ -19,7 +19,7 @@ bool Input::TakeAdOutcome(std::string& outcome) {
     return true;
 }
 
-void Input::BeginFrame() {
+void Input::EndFrame() {
     _down = _up = false;
     _keys.clear();
     _buttons.clear();
@@ -40,7 +40,7 @@ void Input::PointerUp(Vector2 world) {
 }
 
 void Input::Reset() {
-    BeginFrame();
+    EndFrame();
     _held = false;
     _position = {};
     _adOutcomes.clear();

@@ -26,8 +26,9 @@ public:
     // Ad outcomes a script asked for ("watched", "closed_early", "failed"), oldest first.
     static bool TakeAdOutcome(std::string& outcome);
 
-    // --- written by input sources, before the frame's input phase ends
-    static void BeginFrame();  // clears the per-frame flags
+    // --- written by input sources before or during the frame's input phase; the runtime
+    // clears the per-frame flags when the frame ends, so input given before Frame() is seen once.
+    static void EndFrame();
     static void PointerDown(Vector2 world);
     static void PointerMove(Vector2 world);
     static void PointerUp(Vector2 world);

@@ -1,0 +1,47 @@
+#pragma once
+// Plays a script of timed input steps into Input, for headless runs and tests.
+//
+//   [ {"t": 1.0, "pointer": "down", "x": 0, "y": -6},
+//     {"t": 1.2, "pointer": "move", "x": 0.5, "y": -8},
+//     {"t": 1.3, "pointer": "up",   "x": 0.5, "y": -8},
+//     {"t": 6.0, "button": "continue"}, {"t": 7.0, "key": "escape"}, {"t": 8.0, "ad": "closed_early"} ]
+//
+// `t` is seconds on the unscaled game clock since the start of the run, so a script can still
+// close a menu that stopped game time. Each step is traced when it is played.
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Math.h"
+#include "engine/core/Runtime.h"
+
+namespace Engine {
+
+struct ScriptStep {
+    enum class Kind { PointerDown, PointerMove, PointerUp, Key, Button, Ad };
+    double t = 0;
+    Kind kind = Kind::PointerDown;
+    Vector2 position{};
+    std::string name;  // key, button or ad outcome
+};
+
+class ScriptedInput : public RuntimeSystem {
+public:
+    // Returns false with messages naming the step and the field in `errors`.
+    static bool Parse(const nlohmann::json& script, const std::string& file, std::vector<ScriptStep>& steps,
+                      std::vector<std::string>& errors);
+    static bool ParseFile(const std::string& path, std::vector<ScriptStep>& steps, std::vector<std::string>& errors);
+
+    explicit ScriptedInput(std::vector<ScriptStep> steps);
+    ~ScriptedInput() override;
+    void OnInput() override;
+    bool Finished() const { return _next >= _steps.size(); }
+    double LastStepTime() const { return _steps.empty() ? 0 : _steps.back().t; }
+
+private:
+    std::vector<ScriptStep> _steps;
+    size_t _next = 0;
+};
+
+}  // namespace Engine
