@@ -1,0 +1,65 @@
+#pragma once
+// A 2D shape on a scene object, solid or trigger. It moves with the Rigidbody2D on its own
+// object or the nearest ancestor; without one it is static. Its world size follows the
+// object's scale. Switching it off ends its contacts; on again, contacts that still overlap
+// begin anew at the next physics step.
+#include <cstdint>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+class b2Body;
+class b2Fixture;
+class b2Shape;
+
+namespace Engine {
+
+class PhysicsWorld;
+class Rigidbody2D;
+
+class Collider2D : public Component {
+public:
+    bool isTrigger = false;
+    Vector2 offset{};  // in the object's local space, scaled with it
+    float friction = 0.4f;
+    float bounciness = 0.0f;
+
+    ~Collider2D() override;
+
+    // The body this collider moves with; nullptr for a static collider.
+    Rigidbody2D* attachedRigidbody() const { return _rigidbody; }
+    // Shape centre in world space.
+    Vector2 worldCenter() const;
+    // True while the collider takes part in contacts and queries.
+    bool isLive() const { return _fixture != nullptr; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    b2Fixture* fixture() const { return _fixture; }
+
+protected:
+    Collider2D() = default;
+    // The shape in the body's frame: `center` is the shape centre relative to the body,
+    // `angle` the collider's turn relative to the body (radians), `scale` the lossy x/y scale.
+    // Writes into `shape` (created by MakeShape) and returns false if nothing changed.
+    virtual bool FitShape(b2Shape& shape, Vector2 center, float angle, Vector2 scale) const = 0;
+    virtual b2Shape* MakeShape() const = 0;  // owned by the caller (copied by Box2D)
+    virtual void DeleteShape(b2Shape* shape) const = 0;
+
+private:
+    friend class PhysicsWorld;
+
+    b2Fixture* _fixture = nullptr;
+    b2Body* _staticBody = nullptr;  // own body when no Rigidbody2D carries this collider
+    Rigidbody2D* _rigidbody = nullptr;
+    PhysicsWorld* _world = nullptr;
+    int _worldIndex = -1;
+    // Bumped whenever the fixture goes away, so queued contacts of an old fixture are known.
+    uint32_t _generation = 0;
+    int _appliedLayer = 0;
+    bool _appliedTrigger = false;
+    float _appliedFriction = -1, _appliedBounciness = -1;
+};
+
+}  // namespace Engine

@@ -1,0 +1,101 @@
+#pragma once
+// Owns the Box2D world and runs it inside the frame. Create it after the Runtime; it joins
+// the Runtime's systems and leaves them when destroyed. Bodies and colliders that were
+// switched on before it existed join it when it is created.
+//
+// One physics step: push transforms the game moved into the bodies, one Box2D step
+// (8 velocity, 3 position iterations), write the bodies back into their objects, then
+// deliver the contacts that began (triggers and collisions) and the trigger contacts that
+// persist.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Runtime.h"
+#include "engine/physics/Collision2D.h"
+
+class b2World;
+class b2Body;
+class b2Contact;
+
+namespace Engine {
+
+class Collider2D;
+class Rigidbody2D;
+
+class PhysicsWorld : public RuntimeSystem {
+public:
+    static constexpr int VELOCITY_ITERATIONS = 8;
+    static constexpr int POSITION_ITERATIONS = 3;
+
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    static PhysicsWorld* Current() { return _current; }
+
+    void OnPhysicsStep(float dt) override;
+    void OnObjectRemoved(GameObject& object) override;
+    void OnComponentRemoved(Component& component) override;
+
+    b2World& world() { return *_world; }
+    int bodyCount() const { return static_cast<int>(_bodies.size()); }
+    int colliderCount() const { return static_cast<int>(_colliders.size()); }
+
+    // Called by the components.
+    void AddBody(Rigidbody2D& rb);
+    void RemoveBody(Rigidbody2D& rb);
+    void AddCollider(Collider2D& c);
+    void RemoveCollider(Collider2D& c);
+    // Re-reads the layer filter of every contact (after a layer setting changed).
+    void RefilterAll();
+    void ApplyGravity();
+
+private:
+    class ContactRecorder;
+    struct BeginRecord {
+        Collider2D* a;
+        Collider2D* b;
+        b2Contact* contact;
+        bool trigger;
+        int pointCount;
+        ContactPoint2D points[2];  // normal from a towards b
+        Vector2 velocityA, velocityB;
+    };
+    struct StayRecord {
+        Collider2D* a;
+        Collider2D* b;
+        uint32_t generationA, generationB;
+    };
+
+    void PushTransforms();
+    void WriteBack();
+    void DeliverBegins();
+    void DeliverStays();
+    void DeliverTrigger(Collider2D& self, Collider2D& other, bool stay);
+    void DeliverCollision(Collider2D& self, Collider2D& other, const BeginRecord& r, bool selfIsA);
+    bool BeganThisStep(const b2Contact* contact) const;
+
+    // Attachment of colliders to bodies.
+    Rigidbody2D* FindCarrier(const Collider2D& c) const;
+    void CreateFixture(Collider2D& c);
+    void DestroyFixture(Collider2D& c);
+    void ReattachColliders();
+    void RefitCollider(Collider2D& c, bool force);
+    void SyncStaticCollider(Collider2D& c);
+
+    static inline PhysicsWorld* _current = nullptr;
+
+    std::unique_ptr<b2World> _world;
+    std::unique_ptr<ContactRecorder> _recorder;
+    std::vector<Rigidbody2D*> _bodies;
+    std::vector<Collider2D*> _colliders;
+    std::vector<Rigidbody2D*> _writeOrder;
+    std::vector<BeginRecord> _begins;
+    std::vector<StayRecord> _stays;
+    bool _stepping = false;
+    float _stepDt = 0.02f;
+};
+
+}  // namespace Engine
