@@ -1,0 +1,74 @@
+#pragma once
+// The control puck's slingshot: a touch anywhere drags the aim ring with its offset kept; a
+// release farther than `minDistance` from rest launches the puck with the pull × −2.4.
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+
+namespace Engine {
+class GameObject;
+class Rigidbody2D;
+class LineRenderer;
+class Camera;
+}  // namespace Engine
+
+class ComboParticles;
+class Puck;
+
+class PucksControl : public Engine::Component {
+public:
+    static inline Engine::Event<ComboParticles*> OnNewControlPuck{"PucksControl.OnNewControlPuck"};
+    static inline Engine::Event<> OnPuckOnField{"PucksControl.OnPuckOnField"};
+    static inline Engine::Event<> OnCheckToChangeSpawner{"PucksControl.OnCheckToChangeSpawner"};
+    static inline Engine::Event<> OnPuckLaunch{"PucksControl.OnPuckLaunch"};
+
+    static constexpr float ShootingForce = 2.4f;
+    static constexpr float END_GAME_CHECK_DELAY = 0.5f;
+    static constexpr float END_GAME_SHRINK_TIME = 0.3f;
+    static constexpr float RING_DRAG_Z = -1.5f;
+
+    // Class-wide: input is ignored while set. Survives scene loads.
+    static inline bool _isGameStop = false;
+    static bool IsGameStop() { return _isGameStop; }
+
+    // --- designer-set references and tuning
+    Engine::Rigidbody2D* rb = nullptr;
+    Engine::LineRenderer* lineRenderer = nullptr;
+    Engine::GameObject* aimRing = nullptr;
+    Engine::GameObject* arrow = nullptr;
+    float minDistance = 1.1f;
+    Engine::GameObject* cursor = nullptr;
+
+    void CheckLock(bool isLock) { _isLock = isLock; }
+    void ControlOff() { _isGameStop = true; }
+    static void ClearGameStopValue() { _isGameStop = false; }
+
+    bool IsDragging() const { return _isDrag; }
+    bool IsLocked() const { return _isLock; }
+    Engine::Vector2 StartPos() const { return _startPos; }
+    Engine::Vector2 TargetVector() const { return _targetVector; }
+
+    void OnEnable() override;
+    void Start() override;
+    void Update() override;
+    void OnDisable() override;
+
+private:
+    void CheckEndGame();
+    void Shoot();
+    void ShowLine();
+    void ClearLine();
+    void Reset();
+    Engine::Vector2 PointerInWorld() const;
+    Engine::Vector2 RingPosition() const;
+
+    Engine::Vector3 _cameraPos{};
+    bool _isDrag = false;
+    bool _isLock = false;
+    Engine::Camera* _mainCamera = nullptr;
+    Engine::Vector2 _mousePos{};
+    Engine::Vector2 _offset{};
+    Engine::Vector2 _position{};
+    Engine::Vector2 _startPos{};
+    Engine::Vector2 _targetVector{};
+};

@@ -1,0 +1,124 @@
+#pragma once
+// A disc on the field with a power-of-two value. Carries out the merge rule when its trigger
+// area begins to touch another launched puck of equal value, pushes launched pucks away from
+// explosions, and is the hub through which the game learns about values, merges and hits.
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "game/pucks/IMergable.h"
+
+namespace Engine {
+class GameObject;
+class Template;
+class Rigidbody2D;
+class CircleCollider2D;
+class TextMesh;
+class ParticleSystem;
+}  // namespace Engine
+
+class PuckMaterial;
+class PuckMagnetism;
+
+class Puck : public Engine::Component, public IMergable {
+public:
+    // --- hub events (payload positions are world units)
+    static inline Engine::Event<> OnMerge{"Puck.OnMerge"};
+    static inline Engine::Event<> OnCollider{"Puck.OnCollider"};
+    static inline Engine::Event<int> OnAddValueToSpawner{"Puck.OnAddValueToSpawner"};
+    static inline Engine::Event<int> OnRemoveValueOnSpawner{"Puck.OnRemoveValueOnSpawner"};
+    static inline Engine::Event<Puck*> OnAddValueToClearField{"Puck.OnAddValueToClearField"};
+    static inline Engine::Event<int, Engine::GameObject*> OnCheckValueToComboMerge{"Puck.OnCheckValueToComboMerge"};
+    static inline Engine::Event<Engine::Vector3> OnStartCombo{"Puck.OnStartCombo"};
+    static inline Engine::Event<Engine::Vector2> OnExplosion{"Puck.OnExplosion"};
+    static inline Engine::Event<Engine::Vector2, float> OnDestruction{"Puck.OnDestruction"};
+    static inline Engine::Event<int, Engine::GameObject*> OnWinValueCheck{"Puck.OnWinValueCheck"};
+
+    // --- class-wide state; outlives scenes, the level start clears the first two
+    static inline int maxValue = 0;             // highest value a merge produced this level
+    static inline bool _isDelayMerge = false;   // the merge lock
+    static inline float cancelMergeDelayTime = 0.5f;  // length of the next merge lock, s
+    static constexpr float DEFAULT_MERGE_DELAY = 0.5f;
+    // Back to process start (tests, new runs).
+    static void ResetClassState();
+
+    // --- designer-set fields
+    int puckValue = 2;
+    Engine::TextMesh* textValue = nullptr;
+    PuckMaterial* puckMaterial = nullptr;
+    PuckMagnetism* puckMagnetism = nullptr;
+    const Engine::Template* sparksPrefab = nullptr;
+    const Engine::Template* sparksLittlePrefab = nullptr;
+    Engine::GameObject* wave = nullptr;
+    Engine::GameObject* cursor = nullptr;
+    Engine::ParticleSystem* mergeWave = nullptr;
+    Engine::CircleCollider2D* triggerCollider = nullptr;
+    Engine::CircleCollider2D* collider = nullptr;
+    float littleSparkVelocity = 1.0f;
+    float destructionRangeValue = 0.0f;
+    float minusMergeTimeValue = 0.3f;
+    bool _isShooting = false;
+    Engine::Rigidbody2D* _rigidbody = nullptr;
+    bool isStartExplosion = false;
+    bool isTorus = false;
+    bool isNotSendValueToComboMerger = false;
+
+    static constexpr float MERGE_TIME_STEP = 0.3f;     // minusMergeTimeValue after a merge
+    static constexpr float SHRUNK_TRIGGER_RADIUS = 0.0025f;
+    static constexpr float FONT_STEP = 0.075f;          // font shrink per merge
+    static constexpr float SHRINK_DELAY = 0.6f;         // field clear: pick to shrink
+    static constexpr float EFFECT_LIFETIME = 1.0f;      // sparks copies
+    static constexpr float WAVE_LIFETIME = 0.5f;        // detached wave after a removal
+
+    int PuckValue() const { return puckValue; }
+    void SetPuckValue(int v) { puckValue = v; }
+    bool IsShooting() const { return _isShooting; }
+    void SetIsShooting(bool v) { _isShooting = v; }
+    bool IsTorus() const { return isTorus; }
+    void SetIsTorus(bool v) { isTorus = v; }
+
+    // The merge rule; `otherPuck` is absorbed when this puck survives.
+    void Merge(int firtsValue, int secondValue, Puck* otherPuck) override;
+    void RemoveValue(int value);
+    // Field clear: shrink this puck 0.6 s from now (strong top pull, no solid outline).
+    void DelaySetColliderSize();
+    // Field clear: remove this puck at once with its wave.
+    void DestroyPuck();
+    void ApproveSendPuckValues();
+    // Grows to 1.1 times the current scale over 0.1 s and back.
+    void SizePump();
+
+    float DefaultTriggerColliderSize() const { return _defaultTriggerColliderSize; }
+
+    void OnEnable() override;
+    void Start() override;
+    void OnDisable() override;
+    void OnTriggerEnter2D(Engine::Collider2D& other) override;
+    void OnCollisionEnter2D(const Engine::Collision2D& collision) override;
+
+private:
+    void SetColldierSize();
+    void ReturnColliderSize();
+    void SendComboValue();
+    void SendValuesToClear();
+    void Explosion(Engine::Vector2 pos);
+    void BigExplosion();
+    void SetMergeDelay();
+    void CancelMergeDelay();
+    void ReturnMergeDelay();
+    void ClearMaxValue();
+    void HidePuck();
+    void GrowScale();
+    void ReturnSize();
+    void SpawnEffect(const Engine::Template* effect, Engine::Vector3 at);
+    Engine::Vector2 Position2D() const;
+
+    Engine::Vector3 _scale{};
+    float _duration = 0.1f;
+    float _exlosionRange = 3.0f;
+    float _exlosionMultiply = 1.2f;
+    float _defaultTriggerColliderSize = 0.0f;
+    int _multiplyValue = 2;
+};
