@@ -1,0 +1,43 @@
+#pragma once
+// The field-clearing booster: every value from 2 to 512 carried by one puck loses that puck,
+// every value carried by two or more sends its first two pucks flying together to merge. The
+// fail sensors are switched off meanwhile so the moving pucks cannot end the level.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+
+class FailController;
+class Puck;
+
+class ClearField : public Engine::Component {
+public:
+    // Every enabled puck answers with Puck::OnAddValueToClearField.
+    static inline Engine::Event<> OnGetPuckValues{"ClearField.OnGetPuckValues"};
+
+    static constexpr float DECIDE_DELAY = 0.1f;      // answers are in; pick the pairs
+    static constexpr float SENSORS_OFF_TIME = 5.0f;  // after the decision
+
+    Engine::Ref<Engine::GameObject> raycastObject;  // holder of the fail sensors
+    FailController* failController = nullptr;
+
+    // Value groups of the clear in progress, in answer order.
+    std::vector<Engine::Ref<Engine::GameObject>> pucks2x, pucks4x, pucks8x, pucks16x, pucks32x, pucks64x,
+        pucks128x, pucks256x, pucks512x;
+
+    void StartToClear();
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void AddValue(Puck* puck);
+    void Delay();
+    void CheckPairs();
+    void DestroyCheck(std::vector<Engine::Ref<Engine::GameObject>>& list);
+    void ReturnFailChecker();
+    // The group for a value of 2..512, nullptr for any other value.
+    std::vector<Engine::Ref<Engine::GameObject>>* GroupOf(int value);
+};
