@@ -1,0 +1,75 @@
+#pragma once
+// Our stand-in for the ad mediation SDK: interstitial, rewarded and banner units keyed by ad
+// unit identifier. Loads answer after a configurable latency with a fill drawn from the run's
+// generator; a shown ad reports its display with revenue, runs for its duration on the
+// real-time clock and closes (a rewarded ad grants its reward first). Scripted outcomes
+// ("watched", "closed_early", "failed") decide how the next ad that opens ends. All
+// notifications arrive on the main thread from the network's frame driver.
+#include <string>
+
+#include "engine/core/Color.h"
+#include "platform/ads/AdInfo.h"
+#include "platform/ads/AdNetworkSettings.h"
+#include "platform/ads/SdkNotification.h"
+
+namespace Platform::Ads {
+
+enum class BannerPosition { TopCenter, BottomCenter };
+
+// The notifications of one full-screen format, each with the ad unit identifier first.
+struct FullscreenAdEvents {
+    SdkNotification<const std::string&> OnAdLoaded;
+    SdkNotification<const std::string&, int> OnAdLoadFailed;
+    SdkNotification<const std::string&, const AdInfo*> OnAdDisplayed;  // nullptr: no ad information
+    SdkNotification<const std::string&, int> OnAdDisplayFailed;
+    SdkNotification<const std::string&> OnAdClicked;
+    SdkNotification<const std::string&> OnAdHidden;
+    SdkNotification<const std::string&, const std::string&, int> OnAdReceivedReward;  // rewarded only
+
+    void Clear();
+};
+
+struct BannerState {
+    bool created = false;
+    bool visible = false;
+    BannerPosition position = BannerPosition::BottomCenter;
+    Engine::Color background{0, 0, 0, 0};
+};
+
+class AdNetwork {
+public:
+    // --- SDK start
+    static void SetSdkKey(const std::string& key);
+    static void InitializeSdk();
+    static bool IsInitialized();
+    static inline SdkNotification<> OnSdkInitialized;
+
+    // --- interstitial and rewarded
+    static void LoadInterstitial(const std::string& adUnitId);
+    static bool IsInterstitialReady(const std::string& adUnitId);
+    static void ShowInterstitial(const std::string& adUnitId, const std::string& placement);
+    static void LoadRewardedAd(const std::string& adUnitId);
+    static bool IsRewardedAdReady(const std::string& adUnitId);
+    static void ShowRewardedAd(const std::string& adUnitId, const std::string& placement);
+    static inline FullscreenAdEvents Interstitial;
+    static inline FullscreenAdEvents Rewarded;
+
+    // --- banner
+    static void CreateBanner(const std::string& adUnitId, BannerPosition position);
+    static void UpdateBannerPosition(const std::string& adUnitId, BannerPosition position);
+    static void SetBannerBackgroundColor(const std::string& adUnitId, Engine::Color color);
+    static void ShowBanner(const std::string& adUnitId);
+    static void HideBanner(const std::string& adUnitId);
+    static BannerState Banner(const std::string& adUnitId);
+
+    // --- behaviour (tests and QA). Settings apply to loads and shows requested afterwards.
+    static void Configure(const AdNetworkSettings& settings);
+    static const AdNetworkSettings& Settings();
+    // Calls the network was asked, "Name(args)" oldest first, for assertions.
+    static const std::vector<std::string>& Requests();
+
+    // Forgets every unit, pending answer, subscriber and the settings, as a new process.
+    static void Reset();
+};
+
+}  // namespace Platform::Ads

@@ -1,0 +1,241 @@
+#include "platform/analytics/AnalyticsStore.h"
+
+#include <sqlite3.h>
+
+#include "engine/core/Time.h"
+
+namespace Platform::Analytics {
+
+namespace {
+
+constexpr const char* SCHEMA =
+    "PRAGMA journal_mode=WAL;"
+    "PRAGMA synchronous=NORMAL;"
+    "CREATE TABLE IF NOT EXISTS records("
+    "  seq INTEGER PRIMARY KEY AUTOINCREMENT,"
+    "  kind TEXT NOT NULL,"
+    "  name TEXT NOT NULL,"
+    "  value TEXT,"
+    "  realtime REAL NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS parameters("
+    "  record INTEGER NOT NULL REFERENCES records(seq),"
+    "  position INTEGER NOT NULL,"
+    "  name TEXT NOT NULL,"
+    "  int_value INTEGER,"
+    "  real_value REAL,"
+    "  text_value TEXT,"
+    "  PRIMARY KEY(record, position));"
+    "CREATE TABLE IF NOT EXISTS user_properties("
+    "  name TEXT PRIMARY KEY,"
+    "  value TEXT NOT NULL);";
+
+// Finalizes on scope exit; keeps the error paths short.
+struct Finalizer {
+    sqlite3_stmt* st = nullptr;
+    ~Finalizer() { sqlite3_finalize(st); }
+};
+
+// Resets a prepared statement for its next use, whatever happened this time.
+struct ResetOnExit {
+    sqlite3_stmt* st;
+    ~ResetOnExit() {
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+    }
+};
+
+void BindText(sqlite3_stmt* st, int index, const std::string& text) {
+    sqlite3_bind_text(st, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+std::string ColumnText(sqlite3_stmt* st, int column) {
+    const unsigned char* text = sqlite3_column_text(st, column);
+    return text ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(st, column)))
+                : std::string();
+}
+
+}  // namespace
+
+struct AnalyticsStore::Statements {
+    sqlite3_stmt* begin = nullptr;
+    sqlite3_stmt* commit = nullptr;
+    sqlite3_stmt* rollback = nullptr;
+    sqlite3_stmt* insertRecord = nullptr;
+    sqlite3_stmt* insertParameter = nullptr;
+    sqlite3_stmt* upsertProperty = nullptr;
+    ~Statements() {
+        for (sqlite3_stmt* st : {begin, commit, rollback, insertRecord, insertParameter, upsertProperty})
+            sqlite3_finalize(st);
+    }
+};
+
+AnalyticsStore::AnalyticsStore(const std::string& path, std::string& error) : _path(path) {
+    if (sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        error = Fail("cannot open");
+        return;
+    }
+    sqlite3_busy_timeout(_db, 200);
+    if (sqlite3_exec(_db, SCHEMA, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        error = Fail("cannot set up");
+        return;
+    }
+    _st = std::make_unique<Statements>();
+    struct {
+        sqlite3_stmt** target;
+        const char* sql;
+    } prepared[] = {
+        {&_st->begin, "BEGIN IMMEDIATE"},
+        {&_st->commit, "COMMIT"},
+        {&_st->rollback, "ROLLBACK"},
+        {&_st->insertRecord, "INSERT INTO records(kind, name, value, realtime) VALUES(?1, ?2, ?3, ?4)"},
+        {&_st->insertParameter,
+         "INSERT INTO parameters(record, position, name, int_value, real_value, text_value) "
+         "VALUES(?1, ?2, ?3, ?4, ?5, ?6)"},
+        {&_st->upsertProperty,
+         "INSERT INTO user_properties(name, value) VALUES(?1, ?2) "
+         "ON CONFLICT(name) DO UPDATE SET value = excluded.value"},
+    };
+    for (auto& p : prepared) {
+        if (sqlite3_prepare_v2(_db, p.sql, -1, p.target, nullptr) != SQLITE_OK) {
+            error = Fail("cannot prepare");
+            return;
+        }
+    }
+}
+
+AnalyticsStore::~AnalyticsStore() {
+    _st.reset();
+    if (_db) sqlite3_close(_db);
+}
+
+std::string AnalyticsStore::Fail(const char* what) {
+    std::string message = std::string(what) + " " + _path + ": " + (_db ? sqlite3_errmsg(_db) : "out of memory");
+    _st.reset();
+    if (_db) sqlite3_close(_db);
+    _db = nullptr;
+    return message;
+}
+
+namespace {
+
+// Runs `body` between BEGIN and COMMIT on prepared statements; rolls back on failure.
+template <class Body>
+std::string InTransaction(sqlite3* db, sqlite3_stmt* begin, sqlite3_stmt* commit, sqlite3_stmt* rollback,
+                          const Body& body) {
+    auto step = [](sqlite3_stmt* st) {
+        ResetOnExit reset{st};
+        return sqlite3_step(st);
+    };
+    if (step(begin) != SQLITE_DONE) return sqlite3_errmsg(db);
+    if (!body() || step(commit) != SQLITE_DONE) {
+        std::string error = sqlite3_errmsg(db);
+        step(rollback);
+        return error;
+    }
+    return "";
+}
+
+}  // namespace
+
+std::string AnalyticsStore::AddEvent(const std::string& name, const std::vector<Parameter>& parameters) {
+    if (!_db) return "store is not open";
+    return InTransaction(_db, _st->begin, _st->commit, _st->rollback, [&] {
+        {
+            ResetOnExit reset{_st->insertRecord};
+            BindText(_st->insertRecord, 1, "event");
+            BindText(_st->insertRecord, 2, name);
+            sqlite3_bind_null(_st->insertRecord, 3);
+            sqlite3_bind_double(_st->insertRecord, 4, Engine::Time::realtimeAsDouble());
+            if (sqlite3_step(_st->insertRecord) != SQLITE_DONE) return false;
+        }
+        const sqlite3_int64 record = sqlite3_last_insert_rowid(_db);
+        int position = 0;
+        for (const Parameter& p : parameters) {
+            sqlite3_stmt* st = _st->insertParameter;
+            ResetOnExit reset{st};
+            sqlite3_bind_int64(st, 1, record);
+            sqlite3_bind_int(st, 2, position++);
+            BindText(st, 3, p.name);
+            if (auto* i = std::get_if<int64_t>(&p.value)) sqlite3_bind_int64(st, 4, *i);
+            if (auto* d = std::get_if<double>(&p.value)) sqlite3_bind_double(st, 5, *d);
+            if (auto* s = std::get_if<std::string>(&p.value)) BindText(st, 6, *s);
+            if (sqlite3_step(st) != SQLITE_DONE) return false;
+        }
+        return true;
+    });
+}
+
+std::string AnalyticsStore::SetUserProperty(const std::string& name, const std::string& value) {
+    if (!_db) return "store is not open";
+    return InTransaction(_db, _st->begin, _st->commit, _st->rollback, [&] {
+        {
+            ResetOnExit reset{_st->insertRecord};
+            BindText(_st->insertRecord, 1, "user_property");
+            BindText(_st->insertRecord, 2, name);
+            BindText(_st->insertRecord, 3, value);
+            sqlite3_bind_double(_st->insertRecord, 4, Engine::Time::realtimeAsDouble());
+            if (sqlite3_step(_st->insertRecord) != SQLITE_DONE) return false;
+        }
+        ResetOnExit reset{_st->upsertProperty};
+        BindText(_st->upsertProperty, 1, name);
+        BindText(_st->upsertProperty, 2, value);
+        return sqlite3_step(_st->upsertProperty) == SQLITE_DONE;
+    });
+}
+
+std::vector<RecordedCall> AnalyticsStore::ReadCalls(std::string& error) {
+    std::vector<RecordedCall> calls;
+    if (!_db) {
+        error = "store is not open";
+        return calls;
+    }
+    Finalizer records, params;
+    const char* recordsSql = "SELECT seq, kind, name, value FROM records ORDER BY seq";
+    const char* paramsSql =
+        "SELECT name, int_value, real_value, text_value FROM parameters WHERE record = ?1 ORDER BY position";
+    if (sqlite3_prepare_v2(_db, recordsSql, -1, &records.st, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(_db, paramsSql, -1, &params.st, nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(_db);
+        return calls;
+    }
+    int rc;
+    while ((rc = sqlite3_step(records.st)) == SQLITE_ROW) {
+        RecordedCall call;
+        call.kind = ColumnText(records.st, 1) == "event" ? RecordedCall::Kind::Event : RecordedCall::Kind::UserProperty;
+        call.name = ColumnText(records.st, 2);
+        call.value = ColumnText(records.st, 3);
+        ResetOnExit reset{params.st};
+        sqlite3_bind_int64(params.st, 1, sqlite3_column_int64(records.st, 0));
+        while (sqlite3_step(params.st) == SQLITE_ROW) {
+            Parameter p{ColumnText(params.st, 0), int64_t{0}};
+            if (sqlite3_column_type(params.st, 1) != SQLITE_NULL)
+                p.value = static_cast<int64_t>(sqlite3_column_int64(params.st, 1));
+            else if (sqlite3_column_type(params.st, 2) != SQLITE_NULL)
+                p.value = sqlite3_column_double(params.st, 2);
+            else
+                p.value = ColumnText(params.st, 3);
+            call.parameters.push_back(std::move(p));
+        }
+        calls.push_back(std::move(call));
+    }
+    if (rc != SQLITE_DONE) error = sqlite3_errmsg(_db);
+    return calls;
+}
+
+std::optional<std::string> AnalyticsStore::ReadUserProperty(const std::string& name, std::string& error) {
+    if (!_db) {
+        error = "store is not open";
+        return std::nullopt;
+    }
+    Finalizer query;
+    if (sqlite3_prepare_v2(_db, "SELECT value FROM user_properties WHERE name = ?1", -1, &query.st, nullptr) !=
+        SQLITE_OK) {
+        error = sqlite3_errmsg(_db);
+        return std::nullopt;
+    }
+    BindText(query.st, 1, name);
+    if (sqlite3_step(query.st) == SQLITE_ROW) return ColumnText(query.st, 0);
+    return std::nullopt;
+}
+
+}  // namespace Platform::Analytics

@@ -1,0 +1,41 @@
+#pragma once
+// The SQLite file behind the analytics SDK stand-in. Statements are prepared once and take
+// their values through bound parameters only.
+#include <memory>
+#include <string>
+
+#include "platform/analytics/AnalyticsSdk.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace Platform::Analytics {
+
+class AnalyticsStore {
+public:
+    // Opens (creating) the store at `path`; on failure `error` says why and the store is unusable.
+    AnalyticsStore(const std::string& path, std::string& error);
+    ~AnalyticsStore();
+    AnalyticsStore(const AnalyticsStore&) = delete;
+    AnalyticsStore& operator=(const AnalyticsStore&) = delete;
+
+    const std::string& path() const { return _path; }
+    bool usable() const { return _db != nullptr; }
+
+    // Each stores one call in a transaction; returns an empty string or the failure.
+    std::string AddEvent(const std::string& name, const std::vector<Parameter>& parameters);
+    std::string SetUserProperty(const std::string& name, const std::string& value);
+
+    std::vector<RecordedCall> ReadCalls(std::string& error);
+    std::optional<std::string> ReadUserProperty(const std::string& name, std::string& error);
+
+private:
+    struct Statements;
+    std::string Fail(const char* what);
+
+    std::string _path;
+    sqlite3* _db = nullptr;
+    std::unique_ptr<Statements> _st;
+};
+
+}  // namespace Platform::Analytics
