@@ -8,6 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/Ease.h"
+#include "engine/tween/ShakePattern.h"
 #include "engine/tween/TweenOptions.h"
 
 namespace Engine {
@@ -44,13 +45,15 @@ struct Tween {
     bool paused = false;
     bool started = false;   // start values taken
     bool isChild = false;   // played by a sequence
-    bool hasTarget = false; // `object` was set: a removed object ends the tween
+    bool hasTarget = false; // on a transform: its object's removal ends the tween
+    bool hasLink = false;   // linked to an object: its removal ends the tween
     uint64_t createdFrame = 0;
 
     // --- what it animates
     TweenKind kind = TweenKind::Float;
     Transform* target = nullptr;
-    Ref<GameObject> object;
+    Ref<GameObject> owner;  // the target's object
+    Ref<GameObject> link;
     uint8_t axes = AXIS_ALL;
     RotateMode rotateMode = RotateMode::Shortest;
     Vector3 from{}, to{};          // positions, scales, Euler angles; shake origin in `from`
@@ -58,11 +61,7 @@ struct Tween {
     float fFrom = 0, fTo = 0;
     std::function<void(float)> onValue;
 
-    // --- shakes
-    Vector3 strength{};
-    float vibrato = 10, randomness = 90;
-    bool snapping = false, fadeOut = true;
-    uint64_t seed = 0;
+    ShakeParams shake;
 
     // --- timing
     float delay = 0;

@@ -51,15 +51,27 @@ private:
     bool Touches(const Tween& t, const std::function<bool(const Tween&)>& belongs) const;
     void EndTree(uint32_t slot);
 
-    // Evaluation (TweenPlayback.cpp): moves tween `slot` to `elapsed` seconds since its start.
+    // Playback (TweenPlayback.cpp). Moves tween `slot` to `elapsed` seconds since its start.
     void GoTo(uint32_t slot, double elapsed);
-    void ApplyCycle(uint32_t slot, double cyclePos);
+    // Applies cycle `cycle` at `local` seconds into it (yoyo cycles run backwards).
+    void ApplyCycle(uint32_t slot, int64_t cycle, double local);
     void ApplyLeaf(Tween& t, float progress);
     void SequenceGoTo(uint32_t slot, double pos);
     void Start(Tween& t);
     bool TargetGone(Tween& t);
     void Complete(uint32_t slot);
-    void Call(const std::function<void()>& call);
+    // Callbacks are game code: an exception is logged and the tweens go on.
+    template <class F>
+    void Call(F&& call) {
+        try {
+            call();
+        } catch (const std::exception& e) {
+            ReportFailure(e.what());
+        } catch (...) {
+            ReportFailure("unknown exception");
+        }
+    }
+    static void ReportFailure(const char* what);
 
     static inline TweenSystem* _current = nullptr;
     static inline uint32_t _nextId = 1;
