@@ -26,7 +26,7 @@ public:
     template <class... A>
     static void RecordEvent(const char* name, const A&... args) {
         std::string out = "[";
-        bool first = true;
+        [[maybe_unused]] bool first = true;
         (AppendArg(out, first, args), ...);
         out += "]";
         Record("event", name, out);
