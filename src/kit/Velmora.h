@@ -100,7 +100,7 @@ public:
 
 private:
     Engine::Routine InitRoutine();
-    Engine::Routine CheckIdfa(bool* finished);
+    Engine::Routine CheckIdfa(std::shared_ptr<bool> finished);
     Engine::Routine PingRoutine();
     Engine::Routine SendConversionDataRoutine(ConversionDataDictionary dictionary, std::string data);
     static int64_t Now();

@@ -1,0 +1,15 @@
+#pragma once
+// The device language as the platform numbers it. On the desktop it comes from the locale
+// variables (LANGUAGE, LC_ALL, LC_MESSAGES, LANG, first set wins), unless the command line
+// option "language" names one (a code such as "de" or "zh_TW", or a name such as "German").
+#include <string>
+
+#include "kit/VelmoraLanguages.h"
+
+namespace VelmoraSpace {
+
+VelmoraLanguages DeviceLanguage();
+// "de_DE.UTF-8" -> German, "zh_TW" -> ChineseTraditional, "hi_IN" -> Unknown (no platform value).
+VelmoraLanguages LanguageFromLocale(const std::string& locale);
+
+}  // namespace VelmoraSpace

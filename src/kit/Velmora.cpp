@@ -1,0 +1,331 @@
+#include "kit/Velmora.h"
+
+#include <chrono>
+
+#include "engine/core/AtomicFile.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/DataFolder.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "kit/AttributionInit.h"
+#include "kit/DeviceDescription.h"
+#include "kit/JsonMember.h"
+#include "kit/VelmoraConfig.h"
+#include "kit/VelmoraDebug.h"
+#include "kit/VelmoraLocalization.h"
+#include "kit/VelmoraPlatformManager.h"
+#include "kit/VelmoraRemoteConfig.h"
+#include "platform/BuildSettings.h"
+#include "platform/http/HttpClient.h"
+#include "platform/nativekit/VelmoraJava.h"
+
+using Platform::NativeKit::VelmoraJava;
+using VelmoraSpace::VelmoraPlatformManager;
+using VelmoraSpace::VelmoraRemoteConfig;
+
+REGISTER_COMPONENT(Velmora) {}
+
+namespace {
+constexpr int64_t RESTART_AFTER_SECONDS = 120;
+constexpr float CONFIG_CHECK_INTERVAL = 0.1f;
+constexpr int32_t PING_SAMPLES_PER_REPORT = 20;
+}  // namespace
+
+Velmora::Velmora() : _http(std::make_unique<Platform::Http::HttpClient>()) {}
+
+Velmora::~Velmora() {
+    if (instance == this) instance = nullptr;
+}
+
+Platform::Http::HttpClient& Velmora::Http() { return *_http; }
+
+int64_t Velmora::Now() {
+    if (unixNow) return unixNow();
+    using namespace std::chrono;
+    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+}
+
+// --- start-up
+
+void Velmora::Init() {
+    if (instance && !instance->IsRemoved()) {
+        Engine::Log::Warning("Velmora is already initialized");
+        return;
+    }
+    velmoraSavePath = Engine::DataFolder::File(SETTINGS_FILE);
+    appToken = Platform::BuildSettings::Current().appToken;
+
+    auto& runtime = Engine::Runtime::Current();
+    Engine::GameObject* object = runtime.CreateObject(OBJECT_NAME);
+    runtime.DontDestroyOnLoad(object);
+    instance = static_cast<Velmora*>(Engine::ComponentRegistry::Instance().Add(*object, "Velmora"));
+
+    velmoraSavedSettings = VelmoraSavedSettings{};
+    LoadSettings();
+    appVersion = Platform::BuildSettings::Current().appVersion;
+    device = VelmoraSpace::DeviceModel();
+    if (velmoraSavedSettings.deviceId.empty()) {
+        velmoraSavedSettings.deviceId = VelmoraSpace::NewDeviceIdentifier();
+        SaveSettings();
+    }
+    deviceId = velmoraSavedSettings.deviceId;
+    source = velmoraSavedSettings.source;
+    deviceOS = VelmoraSpace::OperatingSystem();
+    instance->StartCoroutine(instance->InitRoutine());
+
+    // The install-attribution SDK starts beside the kit and lives as long as it does.
+    Engine::ComponentRegistry::Instance().Add(*object, "AttributionInit");
+}
+
+void Velmora::LoadSettings() {
+    if (velmoraSavePath.empty()) velmoraSavePath = Engine::DataFolder::File(SETTINGS_FILE);
+    if (!Engine::FileExists(velmoraSavePath)) return;
+    try {
+        auto text = Engine::ReadWholeFile(velmoraSavePath);
+        if (!text) throw std::runtime_error("unreadable");
+        velmoraSavedSettings = VelmoraSavedSettings::FromJson(*text);
+    } catch (const std::exception&) {
+        Engine::Log::Error("Velmora save file was invalid!");
+    }
+}
+
+void Velmora::SaveSettings() {
+    if (velmoraSavePath.empty()) velmoraSavePath = Engine::DataFolder::File(SETTINGS_FILE);
+    if (auto error = Engine::WriteFileAtomically(velmoraSavePath, velmoraSavedSettings.ToJson()); !error.empty())
+        Engine::Log::Error("Setting save exception: " + error);
+}
+
+Engine::Routine Velmora::InitRoutine() {
+    auto idfaDone = std::make_shared<bool>(false);
+    StartCoroutine(CheckIdfa(idfaDone));
+    co_await Engine::WaitUntil([idfaDone] { return *idfaDone; });
+
+    StartCoroutine(VelmoraRemoteConfig::RemoteConfigRoutine());
+    while (!VelmoraRemoteConfig::initialized) co_await Engine::WaitForSeconds(CONFIG_CHECK_INTERVAL);
+
+    if (!VelmoraRemoteConfig::version.empty()) appVersion = VelmoraRemoteConfig::version;
+    VelmoraPlatformManager::Init(appToken, VelmoraConfig::gameId());
+    initialized = true;
+    SendEvent("app_start", "");
+    StartCoroutine(PingRoutine());
+}
+
+Engine::Routine Velmora::CheckIdfa(std::shared_ptr<bool> finished) {
+    VelmoraJava::determineAdvertisingInfo();
+    co_await Engine::NextFrame();
+    while (VelmoraJava::CheckIdfa()) co_await Engine::NextFrame();
+    deviceIDFA = VelmoraJava::IDFA();
+    *finished = true;
+}
+
+Engine::Routine Velmora::PingRoutine() {
+    double timeFPS = Engine::Time::unscaledTime();
+    int32_t timeSendFPS = 0;
+    bool prevLevelState = _level_started;
+    std::vector<int32_t> fpsList;
+    framesCountFPS = 0;
+    for (;;) {
+        co_await Engine::WaitForSecondsRealtime(1.0f);
+        ++timeSendFPS;
+        const double now = Engine::Time::unscaledTime();
+        const double elapsed = now - timeFPS;
+        const int32_t fps = elapsed > 0 ? static_cast<int32_t>(framesCountFPS / elapsed) : 0;
+        timeFPS = now;
+        framesCountFPS = 0;
+
+        if (_level_started != prevLevelState || timeSendFPS >= PING_SAMPLES_PER_REPORT) {
+            std::string text = "[";
+            for (size_t i = 0; i < fpsList.size(); ++i) text += (i ? "," : "") + std::to_string(fpsList[i]);
+            text += "]";
+            const int32_t level = prevLevelState ? velmoraSavedSettings.level : 0;
+            const int32_t stage = prevLevelState ? velmoraSavedSettings.stage : 0;
+            SendFPSEvent("ping", level, stage, text);
+            fpsList.clear();
+            timeSendFPS = 0;
+        }
+        // A sample taken across a change of the level flag belongs to neither side.
+        if (_level_started == prevLevelState) fpsList.push_back(fps);
+        prevLevelState = _level_started;
+    }
+}
+
+// --- frame, enable and focus handlers
+
+void Velmora::Update() {
+    ++framesCountFPS;
+    _http->Poll();
+}
+
+void Velmora::OnEnable() { Engine::Log::MessageReceived.Subscribe(this, &VelmoraDebug::LogCallback); }
+
+void Velmora::OnDisable() { Engine::Log::MessageReceived.Unsubscribe(this); }
+
+void Velmora::OnApplicationFocus(bool hasFocus) {
+    const int64_t now = Now();
+    if (!hasFocus) {
+        timePause = now;
+        return;
+    }
+    if (timePause > 0 && now - timePause >= RESTART_AFTER_SECONDS) {
+        VelmoraPlatformManager::Init(appToken, VelmoraConfig::gameId());
+        SendEvent("app_start", "");
+    }
+}
+
+void Velmora::OnApplicationPause(bool paused) {
+    if (paused) timePause = Now();
+}
+
+// --- event API
+
+void Velmora::SendEvent(const std::string& eventName, const std::string& context) {
+    SendEvent(eventName, velmoraSavedSettings.level, velmoraSavedSettings.stage, context);
+}
+
+void Velmora::SendEvent(const std::string& eventName, int32_t level, int32_t stage, const std::string& context) {
+    VelmoraPlatformManager::SendEvent(eventName, level, stage, context, appVersion, device, deviceId, deviceIDFA,
+                                      deviceOS, "");
+}
+
+void Velmora::SendFPSEvent(const std::string& eventName, int32_t level, int32_t stage, const std::string& fps) {
+    VelmoraPlatformManager::SendEvent(eventName, level, stage, "", appVersion, device, deviceId, deviceIDFA, deviceOS,
+                                      fps);
+}
+
+void Velmora::LevelStart(int32_t level) {
+    SendEvent("level_start", level, 0, "");
+    velmoraSavedSettings.level = level;
+    SaveSettings();
+    _level_started = true;
+}
+
+void Velmora::LevelComplete(int32_t level, const std::string& context) {
+    SendEvent("level_complete", level, 0, context);
+    _level_started = false;
+}
+
+void Velmora::LevelFail(int32_t level, const std::string& context) {
+    SendEvent("level_fail", level, 0, context);
+    _level_started = false;
+}
+
+void Velmora::StageStart(int32_t level, int32_t stage) {
+    SendEvent("stage_start", level, stage, "");
+    velmoraSavedSettings.stage = stage;
+    SaveSettings();
+    _stage_started = true;
+}
+
+void Velmora::StageComplete(int32_t level, int32_t stage, const std::string& context) {
+    SendEvent("stage_complete", level, stage, context);
+    _stage_started = false;
+}
+
+void Velmora::StageFail(int32_t level, int32_t stage, const std::string& context) {
+    SendEvent("stage_fail", level, stage, context);
+    _stage_started = false;
+}
+
+std::string Velmora::CurrencyContext(int32_t amount, int32_t total, const std::string& place) {
+    // `place` is escaped so that any text keeps the context a valid JSON object.
+    return "{\"amount\":" + std::to_string(amount) + ",\"total\":" + std::to_string(total) +
+           ",\"place\":" + KitJson::Quote(place) + "}";
+}
+
+void Velmora::SoftIncome(int32_t amount, int32_t total, const std::string& place) {
+    SendEvent("soft_income", CurrencyContext(amount, total, place));
+}
+void Velmora::SoftOutcome(int32_t amount, int32_t total, const std::string& place) {
+    SendEvent("soft_outcome", CurrencyContext(amount, total, place));
+}
+void Velmora::HardIncome(int32_t amount, int32_t total, const std::string& place) {
+    SendEvent("hard_income", CurrencyContext(amount, total, place));
+}
+void Velmora::HardOutcome(int32_t amount, int32_t total, const std::string& place) {
+    SendEvent("hard_outcome", CurrencyContext(amount, total, place));
+}
+
+// --- other operations
+
+void Velmora::SetUserSource(const std::string& userSource) {
+    source = userSource;
+    velmoraSavedSettings.source = userSource;
+    SaveSettings();
+}
+
+std::string Velmora::GetLocalizedText(const std::string& key, const std::string* val1, const std::string* val2,
+                                      const std::string* val3, const std::string* val4, const std::string* val5) {
+    return VelmoraSpace::VelmoraLocalization::GetLocalizedText(key, val1, val2, val3, val4, val5);
+}
+
+void Velmora::OverrideLanugage(VelmoraLanguages language) {
+    VelmoraSpace::VelmoraLocalization::OverrideLanugage(language);
+}
+
+void Velmora::SendConversionData(ConversionDataDictionary conversionDataDictionary, std::string conversionData) {
+    if (!instance || instance->IsRemoved()) {
+        Engine::Log::Warning("Conversion data arrived without the kit object; dropped");
+        return;
+    }
+    instance->StartCoroutine(instance->SendConversionDataRoutine(std::move(conversionDataDictionary),
+                                                                 std::move(conversionData)));
+}
+
+Engine::Routine Velmora::SendConversionDataRoutine(ConversionDataDictionary dictionary, std::string data) {
+    if (!initialized) co_await Engine::WaitUntil([] { return initialized; });
+    try {
+        // A value's text form; a null value has none, which ends the routine.
+        auto text = [&dictionary](const char* key) -> std::optional<std::string> {
+            auto it = dictionary.find(key);
+            if (it == dictionary.end()) return std::nullopt;
+            if (it->second.is_null()) throw std::runtime_error(std::string("no text for ") + key);
+            return it->second.is_string() ? it->second.get<std::string>() : it->second.dump();
+        };
+        SendEvent("conversion_data", data);
+        const std::string status = text("af_status").value_or("Unknown");
+        if (status == "Organic") {
+            source = campaign = creative = "Organic";
+        } else {
+            source = text("media_source").value_or("Unknown");
+            campaign = text("campaign").value_or("Unknown");
+            auto adset = text("af_adset");
+            if (!adset) adset = text("adset");
+            if (!adset) adset = text("adset_id");
+            creative = adset.value_or("Unknown");
+        }
+        velmoraSavedSettings.source = source;
+        velmoraSavedSettings.campaign = campaign;
+        velmoraSavedSettings.creative = creative;
+        SendEvent("conversion_data_saved", velmoraSavedSettings.ToJson());
+    } catch (const std::exception&) {
+        // Ends silently; values already set stay set.
+    }
+}
+
+void Velmora::ResetState() {
+    instance = nullptr;
+    velmoraSavedSettings = {};
+    initialized = false;
+    trackingPopupStatus.clear();
+    remoteConfig = {};
+    framesCountFPS = 0;
+    timePause = 0;
+    appVersion.clear();
+    device.clear();
+    deviceId.clear();
+    deviceIDFA.clear();
+    deviceOS.clear();
+    velmoraSavePath.clear();
+    _level_started = false;
+    _stage_started = false;
+    source.clear();
+    campaign.clear();
+    creative.clear();
+    appToken.clear();
+    unixNow = nullptr;
+    VelmoraRemoteConfig::Reset();
+    VelmoraSpace::VelmoraLocalization::Reset();
+    VelmoraDebug::Reset();
+    VelmoraJava::Reset();
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Localized texts from the remote configuration: a table from text key to per-language text,
+// refilled whenever a document is applied, looked up in the current language with a fall-back
+// to English and placeholders "{1}".."{5}".
+#include <map>
+#include <string>
+#include <vector>
+
+#include "kit/VelmoraLanguages.h"
+#include "kit/VelmoraRemoteJSONConfig.h"
+
+namespace VelmoraSpace {
+
+class VelmoraLocalization {
+public:
+    static inline VelmoraLanguages currentLanguage = VelmoraLanguages::English;
+    static inline std::map<std::string, std::map<VelmoraLanguages, std::string>> localizationTexts;
+    static inline const std::vector<VelmoraLanguages> supportedLanguages = {
+        VelmoraLanguages::Arabic,   VelmoraLanguages::German,  VelmoraLanguages::English,
+        VelmoraLanguages::French,   VelmoraLanguages::Italian, VelmoraLanguages::Japanese,
+        VelmoraLanguages::Korean,   VelmoraLanguages::Portuguese, VelmoraLanguages::Russian,
+        VelmoraLanguages::Spanish,  VelmoraLanguages::Turkish, VelmoraLanguages::Chinese,
+        VelmoraLanguages::ChineseTraditional, VelmoraLanguages::ChineseSimplified, VelmoraLanguages::Hindi};
+
+    static void Setup(const std::vector<LocalizationData>& localizationDatas);
+    // A null value is absent (its placeholder stays); an empty text is a value.
+    static std::string GetLocalizedText(const std::string& key, const std::string* val1 = nullptr,
+                                        const std::string* val2 = nullptr, const std::string* val3 = nullptr,
+                                        const std::string* val4 = nullptr, const std::string* val5 = nullptr);
+    static std::string GetNativeSystemLanguage();
+    static void OverrideLanugage(VelmoraLanguages language) { currentLanguage = language; }
+
+    static void Reset();
+};
+
+}  // namespace VelmoraSpace

@@ -1,0 +1,123 @@
+#include "kit/VelmoraLocalizationText.h"
+
+#include <locale>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "kit/VelmoraLocalization.h"
+
+REGISTER_COMPONENT(VelmoraLocalizationText) {
+    type.Field("key", &VelmoraLocalizationText::key)
+        .Setter("textTransformation", [](VelmoraLocalizationText& c, const nlohmann::json& j, Engine::FieldContext&) {
+            if (!j.is_number_integer() || j.get<int>() < 0 || j.get<int>() > 2)
+                throw Engine::FieldError("expected 0 (AsIs), 1 (ToLower) or 2 (ToUpper)");
+            c.textTransformation = static_cast<TextTransformation>(j.get<int>());
+        });
+}
+
+namespace {
+
+class NoReferences : public Engine::FieldContext {
+public:
+    Engine::GameObject* ResolveObject(const std::string&) override { return nullptr; }
+    const Engine::Template* ResolveTemplate(const std::string&) override { return nullptr; }
+    bool Validating() const override { return false; }
+};
+
+Engine::Component* FindOfType(Engine::GameObject* object, const char* typeName) {
+    for (const auto& c : object->components())
+        if (!c->IsRemoved() && std::string(c->TypeName()) == typeName) return c.get();
+    return nullptr;
+}
+
+bool SetText(Engine::Component& widget, const std::string& text) {
+    const auto* type = Engine::ComponentRegistry::Instance().Find(widget.TypeName());
+    if (!type) return false;
+    auto field = type->fields.find("text");
+    if (field == type->fields.end()) return false;
+    NoReferences context;
+    field->second(widget, nlohmann::json(text), context);
+    return true;
+}
+
+// UTF-8 <-> UTF-32 for case mapping beyond ASCII (German, Turkish, Russian, ...).
+std::u32string Decode(const std::string& s) {
+    std::u32string out;
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = s[i];
+        int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (n == 0 || i + n > s.size()) { out += U'\uFFFD'; ++i; continue; }
+        char32_t cp = n == 1 ? c : c & (0x7F >> n);
+        for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        out += cp;
+        i += n;
+    }
+    return out;
+}
+
+std::string Encode(const std::u32string& s) {
+    std::string out;
+    for (char32_t cp : s) {
+        if (cp < 0x80) out += static_cast<char>(cp);
+        else if (cp < 0x800) { out += static_cast<char>(0xC0 | (cp >> 6)); out += static_cast<char>(0x80 | (cp & 0x3F)); }
+        else if (cp < 0x10000) {
+            out += static_cast<char>(0xE0 | (cp >> 12)); out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (cp >> 18)); out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F)); out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    return out;
+}
+
+const std::locale& Utf8Locale() {
+    static const std::locale locale = [] {
+        try {
+            return std::locale("C.UTF-8");
+        } catch (const std::exception&) {
+            return std::locale::classic();
+        }
+    }();
+    return locale;
+}
+
+}  // namespace
+
+std::string VelmoraLocalizationText::Transform(const std::string& text, TextTransformation how) {
+    if (how == TextTransformation::AsIs) return text;
+    const bool turkish = VelmoraSpace::VelmoraLocalization::currentLanguage == VelmoraLanguages::Turkish;
+    std::u32string s = Decode(text);
+    for (char32_t& c : s) {
+        if (how == TextTransformation::ToUpper) {
+            if (turkish && c == U'i') c = U'\u0130';
+            else if (turkish && c == U'\u0131') c = U'I';
+            else c = static_cast<char32_t>(std::toupper(static_cast<wchar_t>(c), Utf8Locale()));
+        } else {
+            if (turkish && c == U'I') c = U'\u0131';
+            else if (turkish && c == U'\u0130') c = U'i';
+            else c = static_cast<char32_t>(std::tolower(static_cast<wchar_t>(c), Utf8Locale()));
+        }
+    }
+    return Encode(s);
+}
+
+Engine::Component* VelmoraLocalizationText::TextComponent() {
+    if (!textComponent) textComponent = FindOfType(gameObject(), PLAIN_TEXT_TYPE);
+    return textComponent.get();
+}
+
+Engine::Component* VelmoraLocalizationText::TextMeshComponent() {
+    if (!textMeshComponent) textMeshComponent = FindOfType(gameObject(), MESH_TEXT_TYPE);
+    return textMeshComponent.get();
+}
+
+void VelmoraLocalizationText::Start() {
+    const std::string text = Transform(VelmoraSpace::VelmoraLocalization::GetLocalizedText(key), textTransformation);
+    if (auto* plain = TextComponent(); plain && SetText(*plain, text)) return;
+    if (auto* mesh = TextMeshComponent(); mesh && SetText(*mesh, text)) return;
+    Engine::Log::Error("No Text component attached!!");
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Shows the localized text of `key` on the text widget of its object, once, when it starts.
+// Widgets are found through the component registry: the plain interface text is a component
+// registered as "Text", the mesh text one registered as "TextMeshPro"; each takes a "text" field.
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "kit/TextTransformation.h"
+
+class VelmoraLocalizationText : public Engine::Component {
+public:
+    static constexpr const char* PLAIN_TEXT_TYPE = "Text";
+    static constexpr const char* MESH_TEXT_TYPE = "TextMeshPro";
+
+    std::string key;
+    TextTransformation textTransformation = TextTransformation::AsIs;
+    Engine::Ref<Engine::Component> textComponent;
+    Engine::Ref<Engine::Component> textMeshComponent;
+
+    // The widgets, looked up on this object on first use and remembered.
+    Engine::Component* TextComponent();
+    Engine::Component* TextMeshComponent();
+
+    void Start() override;
+
+    // Upper or lower case by the rules of the current language (UTF-8 aware).
+    static std::string Transform(const std::string& text, TextTransformation how);
+};

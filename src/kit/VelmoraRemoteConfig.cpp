@@ -1,0 +1,104 @@
+#include "kit/VelmoraRemoteConfig.h"
+
+#include "engine/core/AtomicFile.h"
+#include "engine/core/DataFolder.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "kit/Velmora.h"
+#include "kit/VelmoraLocalization.h"
+#include "platform/BuildSettings.h"
+#include "platform/http/HttpClient.h"
+#include "platform/http/UrlEncode.h"
+
+namespace VelmoraSpace {
+
+using Platform::BuildSettings;
+
+std::string VelmoraRemoteConfig::DocumentName(const std::string& gameId, const std::string& appVersion) {
+    return "GameConfig_" + gameId + "_" + appVersion;
+}
+
+std::string VelmoraRemoteConfig::RequestUrl(const std::string& host, const std::string& gameId,
+                                            const std::string& appVersion, int requestId,
+                                            const std::string& deviceIdfa, const std::string& deviceId) {
+    using Platform::Http::UrlEncode;
+    return host + CONFIG_PATH + UrlEncode(gameId) + "/" + UrlEncode(appVersion) +
+           "?request_id=" + std::to_string(requestId) + "&device_idfa=" + UrlEncode(deviceIdfa) +
+           "&device_id=" + UrlEncode(deviceId);
+}
+
+bool VelmoraRemoteConfig::Apply(const std::string& text, const std::string& origin) {
+    VelmoraRemoteJSONConfig parsed;
+    try {
+        parsed = VelmoraRemoteJSONConfig::Parse(text);
+    } catch (const std::exception& e) {
+        Engine::Log::Error("Remote configuration from " + origin + " is invalid and was not applied: " + e.what());
+        return false;
+    }
+    remoteJsonConfig = std::move(parsed);
+    Velmora::remoteConfig = remoteJsonConfig.game_config;
+    VelmoraLocalization::Setup(remoteJsonConfig.localization);
+    gameSettings = remoteJsonConfig.game_settings;
+    gameInternalSettings = remoteJsonConfig.internals;
+    adsConfig = remoteJsonConfig.ad_config;
+    adsInternalSettings = remoteJsonConfig.ad_internals;
+    version = remoteJsonConfig.version;
+    return true;
+}
+
+void VelmoraRemoteConfig::LoadLocalGameConfig(const std::string& gameId, const std::string& appVersion) {
+    const std::string name = DocumentName(gameId, appVersion);
+    const std::string path = Engine::DataFolder::File(name);
+    std::string text = Engine::ReadWholeFile(path).value_or("");
+    std::string origin = "the cache file " + name;
+    if (text.empty()) {
+        text = Engine::ReadWholeFile(BuildSettings::AssetsDir() + "/kit/" + name).value_or("");
+        origin = "the bundled resource " + name;
+    }
+    if (!text.empty()) Apply(text, origin);
+}
+
+void VelmoraRemoteConfig::EmbedConfig(const std::string& jsonString, const std::string& gameId) {
+    const std::string path = Engine::DataFolder::File(DocumentName(gameId, BuildSettings::Current().appVersion));
+    if (auto error = Engine::WriteFileAtomically(path, jsonString); !error.empty())
+        Engine::Log::Error("Remote configuration cache not written: " + error);
+}
+
+Engine::Routine VelmoraRemoteConfig::RemoteConfigRoutine() {
+    const BuildSettings& settings = BuildSettings::Current();
+    LoadLocalGameConfig(settings.gameId, settings.appVersion);
+
+    if (settings.configHost.empty()) {
+        Engine::Log::Error("Error: no configuration host is set; starting with the local configuration");
+    } else if (!Velmora::instance) {
+        Engine::Log::Error("Error: the kit object is missing; starting with the local configuration");
+    } else {
+        Platform::Http::HttpRequest request;
+        request.url = RequestUrl(settings.configHost, settings.gameId, settings.appVersion,
+                                 Engine::Random::Range(100000000, 900000000), Velmora::deviceIDFA, Velmora::deviceId);
+        request.headers.push_back({"Authorization", "Bearer " + Velmora::appToken});
+        auto transfer = Velmora::instance->Http().Send(request);
+        if (!transfer->done()) co_await Engine::WaitUntil([transfer] { return transfer->done(); });
+
+        const auto& response = transfer->response();
+        if (response.transportError) {
+            Engine::Log::Error("Error: " + response.error);
+        } else if (response.status == 200) {
+            // Only a readable document replaces the cache, so the next start has a good one.
+            if (Apply(response.body, "the configuration host")) EmbedConfig(response.body, settings.gameId);
+        }
+    }
+    initialized = true;
+}
+
+void VelmoraRemoteConfig::Reset() {
+    remoteJsonConfig = {};
+    gameSettings = {};
+    gameInternalSettings = {};
+    adsConfig = {};
+    adsInternalSettings = {};
+    version.clear();
+    initialized = false;
+}
+
+}  // namespace VelmoraSpace

@@ -1,0 +1,44 @@
+#pragma once
+// The remote configuration: applies the local document (the cache file of an earlier fetch,
+// else the bundled text resource), fetches a fresh one from the configuration host, applies and
+// caches it, then raises `initialized`, which the kit's start waits for. Whatever happens to the
+// fetch, the game starts. A document that cannot be read is reported and neither applied nor
+// cached, so the last good one stays.
+#include <string>
+
+#include "engine/core/Routine.h"
+#include "kit/VelmoraRemoteJSONConfig.h"
+
+namespace VelmoraSpace {
+
+class VelmoraRemoteConfig {
+public:
+    static constexpr const char* CONFIG_PATH = "/mobile/configs/";
+
+    static inline VelmoraRemoteJSONConfig remoteJsonConfig;
+    static inline VelmoraGameSettings gameSettings;
+    static inline VelmoraGameInternals gameInternalSettings;
+    static inline VelmoraAdsConfig adsConfig;
+    static inline VelmoraAdsInternals adsInternalSettings;
+    static inline std::string version;
+    static inline bool initialized = false;
+
+    // Started by the kit on its component; runs once per process.
+    static Engine::Routine RemoteConfigRoutine();
+    static void LoadLocalGameConfig(const std::string& gameId, const std::string& appVersion);
+    static void EmbedConfig(const std::string& jsonString, const std::string& gameId);
+
+    // "GameConfig_" + game identifier + "_" + application version.
+    static std::string DocumentName(const std::string& gameId, const std::string& appVersion);
+    // The request URL for `host` (a base URL); query values are URL-encoded.
+    static std::string RequestUrl(const std::string& host, const std::string& gameId, const std::string& appVersion,
+                                  int requestId, const std::string& deviceIdfa, const std::string& deviceId);
+
+    static void Reset();
+
+private:
+    // Parses and applies `text`; returns false (and logs where it came from) when unreadable.
+    static bool Apply(const std::string& text, const std::string& origin);
+};
+
+}  // namespace VelmoraSpace

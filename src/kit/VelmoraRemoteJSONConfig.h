@@ -1,0 +1,47 @@
+#pragma once
+// The remote configuration document and its records.
+#include <string>
+#include <vector>
+
+#include "kit/RemoteGameConfig.h"
+
+namespace VelmoraSpace {
+
+struct VelmoraGameSettings {
+    std::string facebook_id, facebook_name, ga_key, ga_secret, admob_id;
+};
+
+struct VelmoraGameInternals {
+    bool gdpr_enabled = false;
+    bool banner_enabled = true;
+    bool interstitial_enabled = true;
+    bool rewarded_enabled = true;
+};
+
+struct VelmoraAdsConfig {
+    bool test_ads = false;
+};
+
+struct VelmoraAdsInternals {
+    std::string banner_id, interstitial_id, rewarded_id;
+};
+
+// One text key with its text per language column.
+struct LocalizationData {
+    std::string code, ar, de, en, fr, hi, it, jp, ko, pt, ru, sp, tr, zh;
+};
+
+struct VelmoraRemoteJSONConfig {
+    RemoteGameConfig game_config;
+    VelmoraGameSettings game_settings;
+    VelmoraGameInternals internals;
+    VelmoraAdsConfig ad_config;
+    VelmoraAdsInternals ad_internals;
+    std::vector<LocalizationData> localization;
+    std::string version;
+
+    // Throws std::runtime_error with the reason when `text` is not such a document.
+    static VelmoraRemoteJSONConfig Parse(const std::string& text);
+};
+
+}  // namespace VelmoraSpace

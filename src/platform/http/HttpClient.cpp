@@ -1,0 +1,179 @@
+#include "platform/http/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <arpa/inet.h>
+
+namespace Platform::Http {
+
+namespace {
+
+void GlobalInit() {
+    static const bool done = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
+    (void)done;
+}
+
+struct UrlParts {
+    std::string scheme, host;
+    bool ok = false;
+};
+
+UrlParts ParseUrl(const std::string& url) {
+    UrlParts parts;
+    CURLU* u = curl_url();
+    if (!u) return parts;
+    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+        char* scheme = nullptr;
+        char* host = nullptr;
+        if (curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+            curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK) {
+            parts.scheme = scheme;
+            parts.host = host;
+            parts.ok = true;
+        }
+        curl_free(scheme);
+        curl_free(host);
+    }
+    curl_url_cleanup(u);
+    return parts;
+}
+
+bool HasAuthorization(const HttpRequest& request) {
+    return std::any_of(request.headers.begin(), request.headers.end(), [](const auto& h) {
+        std::string name = h.first;
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        return name == "authorization";
+    });
+}
+
+}  // namespace
+
+bool IsLoopbackHost(const std::string& rawHost) {
+    std::string host = rawHost;
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    if (host == "localhost") return true;
+    in_addr v4{};
+    if (inet_pton(AF_INET, host.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+    in6_addr v6{};
+    if (inet_pton(AF_INET6, host.c_str(), &v6) == 1) return IN6_IS_ADDR_LOOPBACK(&v6);
+    return false;
+}
+
+HttpClient::HttpClient() {
+    GlobalInit();
+    _multi = curl_multi_init();
+}
+
+HttpClient::~HttpClient() {
+    for (auto& t : _running) {
+        curl_multi_remove_handle(static_cast<CURLM*>(_multi), static_cast<CURL*>(t->_easy));
+        curl_easy_cleanup(static_cast<CURL*>(t->_easy));
+        curl_slist_free_all(static_cast<curl_slist*>(t->_headers));
+        t->_easy = nullptr;
+        t->_headers = nullptr;
+    }
+    if (_multi) curl_multi_cleanup(static_cast<CURLM*>(_multi));
+}
+
+size_t HttpTransfer::OnBody(char* data, size_t size, size_t count, void* self) {
+    auto* t = static_cast<HttpTransfer*>(self);
+    const size_t n = size * count;
+    if (t->_response.body.size() + n > t->_cap) {
+        t->_overCap = true;
+        return 0;  // aborts the transfer
+    }
+    t->_response.body.append(data, n);
+    return n;
+}
+
+std::shared_ptr<const HttpTransfer> HttpClient::Send(const HttpRequest& request) {
+    auto t = std::make_shared<HttpTransfer>();
+    t->_cap = request.maxBodyBytes;
+    auto fail = [&t](const std::string& why) {
+        t->_response.transportError = true;
+        t->_response.error = why;
+        t->_done = true;
+        return t;
+    };
+    const UrlParts url = ParseUrl(request.url);
+    if (!url.ok) return fail("malformed URL");
+    if (url.scheme != "https" && url.scheme != "http") return fail("unsupported scheme " + url.scheme);
+    if (url.scheme == "http" && HasAuthorization(request) && !IsLoopbackHost(url.host))
+        return fail("refusing to send credentials over plain HTTP to " + url.host);
+    if (!_multi) return fail("HTTP client unavailable");
+
+    CURL* easy = curl_easy_init();
+    if (!easy) return fail("HTTP client unavailable");
+    t->_easy = easy;
+    curl_slist* headers = nullptr;
+    for (const auto& [name, value] : request.headers) headers = curl_slist_append(headers, (name + ": " + value).c_str());
+    t->_headers = headers;
+
+    curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, request.timeoutMs);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpTransfer::OnBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->_errorBuffer);
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, t.get());
+    if (curl_multi_add_handle(static_cast<CURLM*>(_multi), easy) != CURLM_OK) {
+        curl_easy_cleanup(easy);
+        curl_slist_free_all(headers);
+        t->_easy = t->_headers = nullptr;
+        return fail("HTTP client unavailable");
+    }
+    _running.push_back(t);
+    Poll();  // starts connecting at once rather than a frame later
+    return t;
+}
+
+void HttpClient::Poll() {
+    if (_running.empty()) return;
+    auto* multi = static_cast<CURLM*>(_multi);
+    int still = 0;
+    curl_multi_perform(multi, &still);
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        HttpTransfer* raw = nullptr;
+        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&raw));
+        auto it = std::find_if(_running.begin(), _running.end(), [raw](const auto& p) { return p.get() == raw; });
+        if (it == _running.end()) continue;
+        auto transfer = *it;
+        _running.erase(it);
+        Finish(*transfer, msg->data.result);
+    }
+}
+
+void HttpClient::Finish(HttpTransfer& t, int code) {
+    auto* easy = static_cast<CURL*>(t._easy);
+    const auto result = static_cast<CURLcode>(code);
+    if (t._overCap || result == CURLE_FILESIZE_EXCEEDED) {
+        t._response.transportError = true;
+        t._response.error = "response body exceeds " + std::to_string(t._cap) + " bytes";
+        t._response.body.clear();
+    } else if (result != CURLE_OK) {
+        t._response.transportError = true;
+        t._response.error = t._errorBuffer[0] ? t._errorBuffer : curl_easy_strerror(result);
+        t._response.body.clear();
+    } else {
+        long status = 0;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        t._response.status = status;
+    }
+    curl_multi_remove_handle(static_cast<CURLM*>(_multi), easy);
+    curl_easy_cleanup(easy);
+    curl_slist_free_all(static_cast<curl_slist*>(t._headers));
+    t._easy = t._headers = nullptr;
+    t._done = true;
+}
+
+}  // namespace Platform::Http

@@ -1,0 +1,41 @@
+#pragma once
+// Local stand-in for the publisher's native kit, the Java class "com.Velmora.VelmoraJava".
+// It behaves like the device side: Init and SendEvent are stored as JSON lines in
+// "kit_events.jsonl" in the data folder and traced as "native" calls; the advertising
+// identifier lookup takes a few frames and yields an identifier kept in the data folder.
+//
+// The app token is a credential: the stand-in records only its length.
+#include <cstdint>
+#include <string>
+
+namespace Platform::NativeKit {
+
+class VelmoraJava {
+public:
+    static constexpr const char* CLASS_NAME = "com.Velmora.VelmoraJava";
+    static constexpr const char* EVENTS_FILE = "kit_events.jsonl";
+    static constexpr const char* ADVERTISING_ID_FILE = "kit_advertising_id";
+    static constexpr uint64_t LOOKUP_FRAMES = 2;  // frames the identifier lookup takes
+    static constexpr size_t MAX_STORED_LINES = 5000;
+
+    static void Init(const std::string& appToken, const std::string& gameId);
+    static void SendEvent(const std::string& eventName, int32_t level, int32_t stage, const std::string& context,
+                          const std::string& appVersion, const std::string& device, const std::string& deviceId,
+                          const std::string& deviceIDFA, const std::string& deviceOS, const std::string& fps,
+                          const std::string& source, const std::string& campaign);
+    static void determineAdvertisingInfo();
+    static bool CheckIdfa();      // true while the lookup runs
+    static std::string IDFA();    // the identifier once the lookup has ended
+
+    // Forgets the lookup and the buffered lines (tests; the data folder changes).
+    static void Reset();
+
+private:
+    static void Store(const std::string& jsonLine);
+};
+
+// Stand-in for "java.util.Locale.getDefault().getLanguage()": the language code of the
+// process locale ("hi" for hi_IN.UTF-8), empty when none is set.
+std::string DefaultLocaleLanguage();
+
+}  // namespace Platform::NativeKit
