@@ -1,0 +1,30 @@
+#pragma once
+// The sound output. Opened by the windowed game; headless runs and tests never open it, and
+// then a play is only recorded in the trace ("sound", clip name). Clips are synthesized on
+// first use and kept.
+#include <map>
+#include <memory>
+#include <string>
+
+namespace Engine {
+
+class AudioDevice {
+public:
+    // Opens SDL_mixer; false (and one log line) when there is no audio device.
+    static bool Open();
+    static void Close();
+    static bool IsOpen();
+
+    // Records the play and, with an open device, starts the clip on a free channel.
+    static void PlayOneShot(const std::string& clip, float volume = 1);
+
+    // Plays recorded since the last ResetCounters (tests read these without a trace file).
+    static int PlayCount(const std::string& clip);
+    static int TotalPlays();
+    static void ResetCounters();
+
+private:
+    static inline std::map<std::string, int> _plays;
+};
+
+}  // namespace Engine

@@ -1,0 +1,16 @@
+#include "engine/audio/AudioSource.h"
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/ComponentRegistry.h"
+
+namespace Engine {
+
+bool AudioSource::PlayOneShot(const SoundClip& clip) {
+    if (clip.empty() || !gameObject() || !isActiveAndEnabled()) return false;
+    AudioDevice::PlayOneShot(clip.name, volume);
+    return true;
+}
+
+REGISTER_COMPONENT(AudioSource) { type.Field("volume", &AudioSource::volume); }
+
+}  // namespace Engine

@@ -1,0 +1,38 @@
+#pragma once
+// A clickable button. A click comes from the window (pointer released over it) or from a
+// named press, Engine::Input::PressButton(buttonName) — the way scripts and the bot click.
+// Listeners run in the frame update of the frame the click arrived in.
+#include <string>
+
+#include "engine/render/ui/Listeners.h"
+#include "engine/render/ui/Widget.h"
+
+namespace Engine::UI {
+
+class Button : public Widget {
+public:
+    Button() { raycastTarget = true; }
+
+    std::string buttonName;
+    std::string label;        // drawn centred, optional
+    float fontSize = 52;
+    std::string icon;         // optional Picture sprite drawn in the button
+    bool interactable = true;
+
+    Listeners<> onClick;
+
+    // Queues a click for this frame's update (what the window's hit test calls).
+    void Click() { _pending = true; }
+    bool pressedVisual() const { return _pressedVisual; }
+
+    void Update() override;
+    void OnDisable() override { _pending = false; _pressedVisual = false; }
+    void PointerDown(Vector2) override { _pressedVisual = true; }
+    void PointerUp(Vector2, bool inside) override;
+
+private:
+    bool _pending = false;
+    bool _pressedVisual = false;
+};
+
+}  // namespace Engine::UI
