@@ -38,6 +38,8 @@ public:
     static void ResetSettings();
 
     static bool LayersCollide(int layerA, int layerB);
+    // The collider's object layer; one outside 0..31 counts as layer 0.
+    static int LayerOf(const Collider2D& c);
 
 private:
     static bool ValidLayer(int layer);

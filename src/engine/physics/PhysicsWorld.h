@@ -17,6 +17,7 @@
 class b2World;
 class b2Body;
 class b2Contact;
+class b2Shape;
 
 namespace Engine {
 
@@ -48,6 +49,8 @@ public:
     void RemoveBody(Rigidbody2D& rb);
     void AddCollider(Collider2D& c);
     void RemoveCollider(Collider2D& c);
+    // Logs once that a physics component was switched on while no world exists.
+    static void WarnNoWorld(const Component& component);
     // Re-reads the layer filter of every contact (after a layer setting changed).
     void RefilterAll();
     void ApplyGravity();
@@ -82,10 +85,11 @@ private:
     void CreateFixture(Collider2D& c);
     void DestroyFixture(Collider2D& c);
     void ReattachColliders();
-    void RefitCollider(Collider2D& c, bool force);
-    void SyncStaticCollider(Collider2D& c);
+    void SyncCollider(Collider2D& c);
+    bool FitCollider(Collider2D& c, b2Shape& shape) const;
 
     static inline PhysicsWorld* _current = nullptr;
+    static inline bool _warnedNoWorld = false;
 
     std::unique_ptr<b2World> _world;
     std::unique_ptr<ContactRecorder> _recorder;

@@ -71,6 +71,7 @@ private:
     // next step means the game moved the object.
     Vector2 _syncedPosition{};
     float _syncedAngle = 0;
+    float _lastBodyAngle = 0;  // Box2D angle (radians) when last synced
     Vector2 _movePosition{};
     bool _hasMovePosition = false;
     bool _restoreVelocity = false;  // a kinematic sweep borrowed the velocity for one step

@@ -1,0 +1,46 @@
+#include "engine/physics/CircleCollider2D.h"
+
+#include <cmath>
+
+#include <box2d/box2d.h>
+
+#include "engine/core/Transform.h"
+#include "engine/physics/ColliderFields.h"
+
+namespace Engine {
+
+namespace {
+// Box2D needs a positive radius; a puck shrunk to nothing keeps a point-sized circle.
+constexpr float MIN_RADIUS = 0.0001f;
+}
+
+float CircleCollider2D::worldRadius() const {
+    Vector3 s = transform()->lossyScale();
+    return radius * std::max(std::fabs(s.x), std::fabs(s.y));
+}
+
+bool CircleCollider2D::FitShape(b2Shape& shape, Vector2 center, float /*angle*/, Vector2 scale) const {
+    auto& circle = static_cast<b2CircleShape&>(shape);
+    const float r = std::max(MIN_RADIUS, std::fabs(radius) * std::max(scale.x, scale.y));
+    if (circle.m_radius == r && circle.m_p.x == center.x && circle.m_p.y == center.y) return false;
+    circle.m_radius = r;
+    circle.m_p.Set(center.x, center.y);
+    return true;
+}
+
+b2Shape* CircleCollider2D::MakeShape() const { return new b2CircleShape(); }
+void CircleCollider2D::DeleteShape(b2Shape* shape) const { delete static_cast<b2CircleShape*>(shape); }
+
+namespace {
+void ReadRadius(CircleCollider2D& c, const nlohmann::json& j, FieldContext&) {
+    if (!j.is_number() || j.get<float>() < 0.0f) throw FieldError("expected a number of zero or more");
+    c.radius = j.get<float>();
+}
+}  // namespace
+
+REGISTER_COMPONENT(CircleCollider2D) {
+    RegisterColliderFields(type);
+    type.Setter("radius", ReadRadius);
+}
+
+}  // namespace Engine

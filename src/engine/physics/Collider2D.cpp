@@ -1,0 +1,34 @@
+#include "engine/physics/Collider2D.h"
+
+#include <box2d/box2d.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace Engine {
+
+Collider2D::~Collider2D() {
+    if (_world) _world->RemoveCollider(*this);
+}
+
+void Collider2D::OnEnable() {
+    if (PhysicsWorld* w = PhysicsWorld::Current()) w->AddCollider(*this);
+    else PhysicsWorld::WarnNoWorld(*this);
+}
+
+void Collider2D::OnDisable() {
+    if (_world) _world->RemoveCollider(*this);
+}
+
+Vector2 Collider2D::worldCenter() const {
+    if (_fixture) {
+        const b2Shape* s = _fixture->GetShape();
+        b2Vec2 local = s->GetType() == b2Shape::e_circle ? static_cast<const b2CircleShape*>(s)->m_p
+                                                         : static_cast<const b2PolygonShape*>(s)->m_centroid;
+        b2Vec2 w = _fixture->GetBody()->GetWorldPoint(local);
+        return {w.x, w.y};
+    }
+    return transform()->TransformPoint({offset, 0}).XY();
+}
+
+}  // namespace Engine

@@ -1,0 +1,37 @@
+#include "engine/physics/ContactRecorder.h"
+
+#include "engine/core/GameObject.h"
+
+namespace Engine {
+
+bool PhysicsWorld::ContactRecorder::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
+    const Collider2D* a = ColliderOf(fa);
+    const Collider2D* b = ColliderOf(fb);
+    if (!a || !b) return true;
+    return Physics2D::LayersCollide(Physics2D::LayerOf(*a), Physics2D::LayerOf(*b));
+}
+
+void PhysicsWorld::ContactRecorder::BeginContact(b2Contact* contact) {
+    b2Fixture* fa = contact->GetFixtureA();
+    b2Fixture* fb = contact->GetFixtureB();
+    BeginRecord r{};
+    r.a = ColliderOf(fa);
+    r.b = ColliderOf(fb);
+    if (!r.a || !r.b) return;
+    r.contact = contact;
+    r.trigger = fa->IsSensor() || fb->IsSensor();
+    b2Vec2 va = fa->GetBody()->GetLinearVelocity();
+    b2Vec2 vb = fb->GetBody()->GetLinearVelocity();
+    r.velocityA = {va.x, va.y};
+    r.velocityB = {vb.x, vb.y};
+    if (!r.trigger) {
+        b2WorldManifold wm;
+        contact->GetWorldManifold(&wm);
+        r.pointCount = std::min(contact->GetManifold()->pointCount, 2);
+        for (int i = 0; i < r.pointCount; ++i)
+            r.points[i] = {{wm.points[i].x, wm.points[i].y}, {wm.normal.x, wm.normal.y}};
+    }
+    _begins.push_back(r);
+}
+
+}  // namespace Engine

@@ -1,0 +1,472 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include <box2d/box2d.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/ContactRecorder.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace Engine {
+
+namespace {
+b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
+Vector2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
+
+// Room for the contacts of a busy field, so steady steps never grow the queues.
+constexpr size_t INITIAL_RECORDS = 512;
+
+int Depth(const Transform* t) {
+    int d = 0;
+    for (t = t->parent(); t; t = t->parent()) ++d;
+    return d;
+}
+
+Vector2 AbsScale(const Transform* t) {
+    Vector3 s = t->lossyScale();
+    return {std::fabs(s.x), std::fabs(s.y)};
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() {
+    if (!Runtime::HasCurrent()) throw std::logic_error("PhysicsWorld needs a Runtime; create the Runtime first");
+    if (_current) throw std::logic_error("a PhysicsWorld already exists; only one may exist at a time");
+    _world = std::make_unique<b2World>(ToB2(Physics2D::gravity()));
+    // The field must react to every change (a collider switched on next to a resting puck),
+    // so nothing sleeps.
+    _world->SetAllowSleeping(false);
+    _begins.reserve(INITIAL_RECORDS);
+    _stays.reserve(INITIAL_RECORDS);
+    _recorder = std::make_unique<ContactRecorder>(_begins);
+    _world->SetContactListener(_recorder.get());
+    _world->SetContactFilter(_recorder.get());
+    _current = this;
+    _warnedNoWorld = false;
+    Runtime::Current().AddSystem(this);
+
+    // Components switched on before the world existed join it now: bodies first, so that
+    // colliders find their carriers.
+    std::vector<Rigidbody2D*> bodies;
+    std::vector<Collider2D*> colliders;
+    for (auto& o : Runtime::Current().objects()) {
+        if (o->IsRemoved() || !o->activeInHierarchy()) continue;
+        o->GetComponents(bodies);
+        o->GetComponents(colliders);
+    }
+    for (Rigidbody2D* rb : bodies)
+        if (rb->enabled()) AddBody(*rb);
+    for (Collider2D* c : colliders)
+        if (c->enabled()) AddCollider(*c);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (Collider2D* c : _colliders) {
+        c->_fixture = nullptr;
+        c->_staticBody = nullptr;
+        c->_rigidbody = nullptr;
+        c->_world = nullptr;
+        c->_worldIndex = -1;
+        ++c->_generation;
+    }
+    for (Rigidbody2D* rb : _bodies) {
+        rb->_body = nullptr;
+        rb->_world = nullptr;
+        rb->_worldIndex = -1;
+    }
+    _world.reset();
+    if (Runtime::HasCurrent()) Runtime::Current().RemoveSystem(this);
+    _current = nullptr;
+    Physics2D::ResetSettings();
+}
+
+void PhysicsWorld::WarnNoWorld(const Component& component) {
+    if (_warnedNoWorld) return;
+    _warnedNoWorld = true;
+    Log::Warning(std::string(component.TypeName()) + " on '" + component.gameObject()->name +
+                 "' was switched on without a physics world; it joins the world once one is created");
+}
+
+// --- bodies ----------------------------------------------------------------------------------
+
+void PhysicsWorld::AddBody(Rigidbody2D& rb) {
+    if (rb._world) return;
+    Transform* t = rb.transform();
+    b2BodyDef def;
+    def.type = b2_dynamicBody;  // ApplySettings switches to the designer's type
+    def.position = ToB2(t->position().XY());
+    def.angle = t->rotation().ZAngle() * DEG2RAD;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
+    rb._body = _world->CreateBody(&def);
+    rb._world = this;
+    rb._worldIndex = static_cast<int>(_bodies.size());
+    _bodies.push_back(&rb);
+    rb._appliedType = RigidbodyType2D::Dynamic;
+    rb._appliedMass = rb._appliedLinearDrag = rb._appliedAngularDrag = rb._appliedGravityScale = -1;
+    rb._appliedFreezeRotation = false;
+    rb._hasMovePosition = false;
+    rb._restoreVelocity = false;
+    rb._syncedPosition = FromB2(def.position);
+    rb._syncedAngle = t->rotation().ZAngle();
+    rb.ApplySettings();
+    ReattachColliders();
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
+    if (rb._world != this) return;
+    for (Collider2D* c : _colliders)
+        if (c->_rigidbody == &rb) DestroyFixture(*c);
+    _world->DestroyBody(rb._body);
+    rb._body = nullptr;
+    rb._world = nullptr;
+    Rigidbody2D* last = _bodies.back();
+    _bodies[static_cast<size_t>(rb._worldIndex)] = last;
+    last->_worldIndex = rb._worldIndex;
+    _bodies.pop_back();
+    rb._worldIndex = -1;
+    ReattachColliders();
+}
+
+// --- colliders -------------------------------------------------------------------------------
+
+void PhysicsWorld::AddCollider(Collider2D& c) {
+    if (c._world) return;
+    c._world = this;
+    c._worldIndex = static_cast<int>(_colliders.size());
+    _colliders.push_back(&c);
+    CreateFixture(c);
+}
+
+void PhysicsWorld::RemoveCollider(Collider2D& c) {
+    if (c._world != this) return;
+    DestroyFixture(c);
+    c._world = nullptr;
+    Collider2D* last = _colliders.back();
+    _colliders[static_cast<size_t>(c._worldIndex)] = last;
+    last->_worldIndex = c._worldIndex;
+    _colliders.pop_back();
+    c._worldIndex = -1;
+}
+
+Rigidbody2D* PhysicsWorld::FindCarrier(const Collider2D& c) const {
+    for (const Transform* t = c.transform(); t; t = t->parent()) {
+        for (auto& comp : t->gameObject()->components()) {
+            auto* rb = dynamic_cast<Rigidbody2D*>(comp.get());
+            if (rb && !rb->IsRemoved() && rb->_world == this) return rb;
+        }
+    }
+    return nullptr;
+}
+
+bool PhysicsWorld::FitCollider(Collider2D& c, b2Shape& shape) const {
+    const Transform* t = c.transform();
+    const b2Body* body = c._fixture ? c._fixture->GetBody() : nullptr;
+    Vector2 center{};
+    float angle = 0;
+    const bool ownFrame = !c._rigidbody || c._rigidbody->gameObject() == c.gameObject();
+    if (!ownFrame || c.offset.x != 0 || c.offset.y != 0) {
+        // The shape sits where the collider's object puts it, in the carrier's frame.
+        const Vector2 world = t->TransformPoint({c.offset, 0}).XY();
+        if (body) {
+            center = FromB2(body->GetLocalPoint(ToB2(world)));
+            angle = (t->rotation().ZAngle() * DEG2RAD) - body->GetAngle();
+        } else if (c._rigidbody) {
+            const Transform* bt = c._rigidbody->transform();
+            const float ba = bt->rotation().ZAngle() * DEG2RAD;
+            const Vector2 d = world - bt->position().XY();
+            center = {std::cos(ba) * d.x + std::sin(ba) * d.y, -std::sin(ba) * d.x + std::cos(ba) * d.y};
+            angle = (t->rotation().ZAngle() * DEG2RAD) - ba;
+        } else {
+            center = world - t->position().XY();
+            const float a = t->rotation().ZAngle() * DEG2RAD;
+            center = {std::cos(a) * center.x + std::sin(a) * center.y, -std::sin(a) * center.x + std::cos(a) * center.y};
+        }
+    }
+    return c.FitShape(shape, center, angle, AbsScale(t));
+}
+
+void PhysicsWorld::CreateFixture(Collider2D& c) {
+    if (c._fixture) return;
+    Rigidbody2D* carrier = FindCarrier(c);
+    b2Body* body = carrier ? carrier->_body : nullptr;
+    if (!body) {
+        const Transform* t = c.transform();
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        def.position = ToB2(t->position().XY());
+        def.angle = t->rotation().ZAngle() * DEG2RAD;
+        body = _world->CreateBody(&def);
+        c._staticBody = body;
+    }
+    c._rigidbody = carrier;
+    b2Shape* shape = c.MakeShape();
+    FitCollider(c, *shape);
+    b2FixtureDef def;
+    def.shape = shape;
+    def.density = c.isTrigger ? 0.0f : 1.0f;
+    def.friction = c.friction;
+    def.restitution = c.bounciness;
+    def.isSensor = c.isTrigger;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+    c._fixture = body->CreateFixture(&def);
+    c.DeleteShape(shape);
+    c._appliedLayer = Physics2D::LayerOf(c);
+    c._appliedTrigger = c.isTrigger;
+    c._appliedFriction = c.friction;
+    c._appliedBounciness = c.bounciness;
+    if (carrier) carrier->ApplyMassData();
+}
+
+void PhysicsWorld::DestroyFixture(Collider2D& c) {
+    if (!c._fixture) return;
+    ++c._generation;
+    b2Body* body = c._fixture->GetBody();
+    body->DestroyFixture(c._fixture);
+    c._fixture = nullptr;
+    if (c._staticBody) {
+        _world->DestroyBody(c._staticBody);
+        c._staticBody = nullptr;
+    } else if (c._rigidbody) {
+        c._rigidbody->ApplyMassData();
+    }
+    c._rigidbody = nullptr;
+}
+
+void PhysicsWorld::ReattachColliders() {
+    for (size_t i = 0; i < _colliders.size(); ++i) {
+        Collider2D& c = *_colliders[i];
+        if (!c.isActiveAndEnabled()) {
+            // Its object is going away or switching off; OnDisable removes it.
+            DestroyFixture(c);
+            continue;
+        }
+        if (c._fixture && FindCarrier(c) == c._rigidbody) continue;
+        DestroyFixture(c);
+        CreateFixture(c);
+    }
+}
+
+// Keeps a collider's Box2D side in line with what the game changed since the last step.
+void PhysicsWorld::SyncCollider(Collider2D& c) {
+    if (!c._fixture) return;
+    if (c._appliedTrigger != c.isTrigger) {
+        // Solid and trigger contacts differ in kind: start the contacts afresh.
+        DestroyFixture(c);
+        CreateFixture(c);
+        return;
+    }
+    if (c._appliedLayer != Physics2D::LayerOf(c)) {
+        c._appliedLayer = Physics2D::LayerOf(c);
+        c._fixture->Refilter();
+    }
+    if (c._appliedFriction != c.friction) {
+        c._fixture->SetFriction(c.friction);
+        c._appliedFriction = c.friction;
+    }
+    if (c._appliedBounciness != c.bounciness) {
+        c._fixture->SetRestitution(c.bounciness);
+        c._appliedBounciness = c.bounciness;
+    }
+    b2Body* body = c._fixture->GetBody();
+    if (c._staticBody) {
+        const Transform* t = c.transform();
+        const b2Vec2 p = ToB2(t->position().XY());
+        const float a = t->rotation().ZAngle() * DEG2RAD;
+        if (!(p == body->GetPosition()) || a != body->GetAngle()) body->SetTransform(p, a);
+    }
+    if (FitCollider(c, *c._fixture->GetShape())) {
+        // Same fixture, new extent: contacts carry on; the broad phase and mass catch up.
+        body->SetTransform(body->GetPosition(), body->GetAngle());
+        if (c._rigidbody) c._rigidbody->ApplyMassData();
+    }
+}
+
+// --- the step --------------------------------------------------------------------------------
+
+void PhysicsWorld::PushTransforms() {
+    for (Rigidbody2D* rb : _bodies) {
+        rb->ApplySettings();
+        b2Body* body = rb->_body;
+        const Transform* t = rb->transform();
+        const Vector2 p = t->position().XY();
+        const float a = t->rotation().ZAngle();
+        if (p != rb->_syncedPosition || a != rb->_syncedAngle) {
+            body->SetTransform(ToB2(p), a * DEG2RAD);
+            rb->_syncedPosition = p;
+            rb->_syncedAngle = a;
+        }
+        rb->_lastBodyAngle = body->GetAngle();
+        if (rb->_hasMovePosition) {
+            rb->_hasMovePosition = false;
+            if (body->GetType() == b2_kinematicBody) {
+                // Sweep there within the step so whatever is in the way gets pushed.
+                rb->_savedVelocity = FromB2(body->GetLinearVelocity());
+                rb->_restoreVelocity = true;
+                body->SetLinearVelocity(ToB2((rb->_movePosition - FromB2(body->GetPosition())) / _stepDt));
+            } else {
+                body->SetTransform(ToB2(rb->_movePosition), body->GetAngle());
+            }
+        }
+    }
+    for (size_t i = 0; i < _colliders.size(); ++i) SyncCollider(*_colliders[i]);
+}
+
+void PhysicsWorld::WriteBack() {
+    // Deepest objects first: a parent written later carries its children along, and they
+    // follow it at the next step.
+    bool nested = false;
+    for (Rigidbody2D* rb : _bodies) {
+        rb->_depth = Depth(rb->transform());
+        nested = nested || rb->_depth > 0;
+    }
+    const std::vector<Rigidbody2D*>* order = &_bodies;
+    if (nested) {
+        _writeOrder.assign(_bodies.begin(), _bodies.end());
+        std::stable_sort(_writeOrder.begin(), _writeOrder.end(),
+                         [](const Rigidbody2D* x, const Rigidbody2D* y) { return x->_depth > y->_depth; });
+        order = &_writeOrder;
+    }
+    for (Rigidbody2D* rb : *order) {
+        b2Body* body = rb->_body;
+        if (body->GetType() == b2_staticBody) continue;
+        Transform* t = rb->transform();
+        const Vector2 p = FromB2(body->GetPosition());
+        if (p != rb->_syncedPosition) t->SetPosition({p, t->position().z});
+        const float turn = body->GetAngle() - rb->_lastBodyAngle;
+        if (turn != 0.0f) {
+            // About world z, on top of the object's own tilt (pucks are discs lying in x-y).
+            t->SetRotation((Quaternion::AngleAxis(turn * RAD2DEG, {0, 0, 1}) * t->rotation()).Normalized());
+        }
+        if (rb->_restoreVelocity) {
+            rb->_restoreVelocity = false;
+            body->SetLinearVelocity(ToB2(rb->_savedVelocity));
+        }
+        rb->_syncedPosition = t->position().XY();
+        rb->_syncedAngle = t->rotation().ZAngle();
+        rb->_lastBodyAngle = body->GetAngle();
+    }
+}
+
+void PhysicsWorld::OnPhysicsStep(float dt) {
+    if (dt <= 0.0f) return;
+    _stepDt = dt;
+    _begins.clear();
+    _stays.clear();
+    PushTransforms();
+    _stepping = true;
+    _world->Step(dt, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
+    _stepping = false;
+    WriteBack();
+    DeliverBegins();
+    DeliverStays();
+    _begins.clear();
+    _stays.clear();
+}
+
+// --- contacts --------------------------------------------------------------------------------
+
+namespace {
+bool Receives(const GameObject* o) { return !o->IsRemoved() && o->activeInHierarchy(); }
+}  // namespace
+
+void PhysicsWorld::DeliverTrigger(Collider2D& self, Collider2D& other, bool stay) {
+    GameObject* o = self.gameObject();
+    if (!Receives(o)) return;
+    Runtime& rt = Runtime::Current();
+    // Every component hears it, switched off or not. Index loop: a handler may add components.
+    for (size_t i = 0; i < o->components().size(); ++i) {
+        Component* c = o->components()[i].get();
+        if (c->IsRemoved()) continue;
+        if (stay) rt.SafeCall(c, "OnTriggerStay2D", [c, &other] { c->OnTriggerStay2D(other); });
+        else rt.SafeCall(c, "OnTriggerEnter2D", [c, &other] { c->OnTriggerEnter2D(other); });
+    }
+}
+
+void PhysicsWorld::DeliverCollision(Collider2D& self, Collider2D& other, const BeginRecord& r, bool selfIsA) {
+    GameObject* o = self.gameObject();
+    if (!Receives(o)) return;
+    Collision2D col;
+    col.gameObject = other.gameObject();
+    col.collider = &other;
+    col.rigidbody = other.attachedRigidbody();
+    col.otherCollider = &self;
+    col.contactCount = r.pointCount;
+    // Box2D's normal points from A to B; each side gets the one pointing at itself.
+    const float sign = selfIsA ? -1.0f : 1.0f;
+    for (int i = 0; i < r.pointCount; ++i) col.contacts[i] = {r.points[i].point, r.points[i].normal * sign};
+    col.relativeVelocity = selfIsA ? r.velocityA - r.velocityB : r.velocityB - r.velocityA;
+    Runtime& rt = Runtime::Current();
+    for (size_t i = 0; i < o->components().size(); ++i) {
+        Component* c = o->components()[i].get();
+        if (c->IsRemoved()) continue;
+        rt.SafeCall(c, "OnCollisionEnter2D", [c, &col] { c->OnCollisionEnter2D(col); });
+    }
+}
+
+void PhysicsWorld::DeliverBegins() {
+    // Handlers may switch colliders off and on; the records stay valid (components are freed
+    // only at the end of the frame, and no step runs before the queue is cleared).
+    for (size_t i = 0; i < _begins.size(); ++i) {
+        const BeginRecord r = _begins[i];
+        if (r.trigger) {
+            DeliverTrigger(*r.a, *r.b, false);
+            DeliverTrigger(*r.b, *r.a, false);
+        } else {
+            DeliverCollision(*r.a, *r.b, r, true);
+            DeliverCollision(*r.b, *r.a, r, false);
+        }
+    }
+}
+
+bool PhysicsWorld::BeganThisStep(const b2Contact* contact) const {
+    for (const BeginRecord& r : _begins)
+        if (r.contact == contact) return true;
+    return false;
+}
+
+void PhysicsWorld::DeliverStays() {
+    // Read after the begins were handled: a collider switched off meanwhile has no contacts,
+    // one switched on again has only new ones that have not begun yet.
+    for (b2Contact* k = _world->GetContactList(); k; k = k->GetNext()) {
+        if (!k->IsTouching()) continue;
+        b2Fixture* fa = k->GetFixtureA();
+        b2Fixture* fb = k->GetFixtureB();
+        if (!fa->IsSensor() && !fb->IsSensor()) continue;
+        if (BeganThisStep(k)) continue;
+        Collider2D* a = ColliderOf(fa);
+        Collider2D* b = ColliderOf(fb);
+        if (a && b) _stays.push_back({a, b, a->_generation, b->_generation});
+    }
+    for (size_t i = 0; i < _stays.size(); ++i) {
+        const StayRecord s = _stays[i];
+        // Skip pairs whose contact a handler ended (collider switched off or removed).
+        if (s.a->_generation != s.generationA || s.b->_generation != s.generationB) continue;
+        DeliverTrigger(*s.a, *s.b, true);
+        DeliverTrigger(*s.b, *s.a, true);
+    }
+}
+
+// --- removal and settings --------------------------------------------------------------------
+
+void PhysicsWorld::OnComponentRemoved(Component& component) {
+    if (auto* c = dynamic_cast<Collider2D*>(&component)) RemoveCollider(*c);
+    else if (auto* rb = dynamic_cast<Rigidbody2D*>(&component)) RemoveBody(*rb);
+}
+
+void PhysicsWorld::OnObjectRemoved(GameObject& object) {
+    for (auto& comp : object.components()) OnComponentRemoved(*comp);
+}
+
+void PhysicsWorld::RefilterAll() {
+    for (b2Body* b = _world->GetBodyList(); b; b = b->GetNext())
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
+}
+
+void PhysicsWorld::ApplyGravity() { _world->SetGravity(ToB2(Physics2D::gravity())); }
+
+}  // namespace Engine
