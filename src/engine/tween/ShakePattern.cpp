@@ -32,9 +32,7 @@ Vector3 Point(const ShakeParams& s, int k, int count) {
     float angle = (base + 180.0f * static_cast<float>(k) + deviation) * DEG2RAD;
     float fade = s.fadeOut ? 1.0f - static_cast<float>(k) / static_cast<float>(count) : 1.0f;
     Vector3 p{std::cos(angle) * s.strength.x, std::sin(angle) * s.strength.y, std::cos(angle) * s.strength.z};
-    p = p * fade;
-    if (s.snapping) p = {std::round(p.x), std::round(p.y), std::round(p.z)};
-    return p;
+    return p * fade;
 }
 
 }  // namespace
@@ -44,7 +42,9 @@ Vector3 ShakeOffset(const ShakeParams& s, float t) {
     float pos = Mathf::Clamp01(t) * static_cast<float>(count);
     int k = std::min(static_cast<int>(pos), count - 1);
     float frac = pos - static_cast<float>(k);
-    return Vector3::Lerp(Point(s, k, count), Point(s, k + 1, count), frac);
+    Vector3 offset = Vector3::Lerp(Point(s, k, count), Point(s, k + 1, count), frac);
+    if (s.snapping) offset = {std::round(offset.x), std::round(offset.y), std::round(offset.z)};
+    return offset;
 }
 
 }  // namespace Engine
