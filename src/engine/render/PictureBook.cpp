@@ -1,0 +1,135 @@
+#include "engine/render/PictureBook.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/AtomicFile.h"
+#include "engine/core/Log.h"
+#include "engine/render/Palette.h"
+
+namespace Engine {
+namespace {
+
+Color Tinted(Color base, Color tint) { return {base.r * tint.r, base.g * tint.g, base.b * tint.b, base.a * tint.a}; }
+
+bool SafeName(const std::string& name) {
+    if (name.empty() || name.size() > 64) return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+    });
+}
+
+}  // namespace
+
+PictureBook::PictureBook(SDL_Renderer* renderer, std::string folder) : _r(renderer), _folder(std::move(folder)) {}
+
+PictureBook::~PictureBook() {
+    for (auto& [n, t] : _textures)
+        if (t) SDL_DestroyTexture(t);
+}
+
+SDL_Texture* PictureBook::Load(const std::string& name) {
+    auto it = _textures.find(name);
+    if (it != _textures.end()) return it->second;
+    SDL_Texture* tex = nullptr;
+    // Names come from data: only plain names reach the file system.
+    if (SafeName(name)) {
+        const std::string path = _folder + "/" + name + ".png";
+        if (FileExists(path)) {
+            tex = IMG_LoadTexture(_r, path.c_str());
+            if (!tex) Log::Warning("Picture " + path + " could not be read: " + IMG_GetError());
+            else SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+        }
+    }
+    _textures[name] = tex;
+    return tex;
+}
+
+void PictureBook::Draw(Canvas& canvas, TextRenderer& text, const std::string& name, float x, float y, float w, float h,
+                       Color tint, bool preserveAspect) {
+    if (w <= 0 || h <= 0) return;
+    if (SDL_Texture* tex = Load(name)) {
+        int tw = 0, th = 0;
+        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+        SDL_FRect r{x, y, w, h};
+        if (preserveAspect && tw > 0 && th > 0) {
+            const float k = std::min(w / static_cast<float>(tw), h / static_cast<float>(th));
+            r = {x + (w - static_cast<float>(tw) * k) / 2, y + (h - static_cast<float>(th) * k) / 2,
+                 static_cast<float>(tw) * k, static_cast<float>(th) * k};
+        }
+        SDL_SetTextureColorMod(tex, static_cast<Uint8>(tint.r * 255), static_cast<Uint8>(tint.g * 255), static_cast<Uint8>(tint.b * 255));
+        SDL_SetTextureAlphaMod(tex, static_cast<Uint8>(tint.a * 255));
+        SDL_RenderCopyF(_r, tex, nullptr, &r);
+        return;
+    }
+    const float s = std::min(w, h);
+    const Vector2 c{x + w / 2, y + h / 2};
+    Color pal;
+    auto palette = [&](const char* entry) { Palette::Find(entry, pal); return Tinted(pal, tint); };
+
+    if (name.rfind("puck:", 0) == 0) {
+        int value = std::atoi(name.c_str() + 5);
+        value = std::clamp(value, 2, 1 << 20);
+        const Color col = Tinted(Palette::PuckColor(value), tint);
+        canvas.FillCircle(c, s / 2, Shade(col, 0.62f));
+        canvas.FillCircle(c, s / 2 * 0.88f, col);
+        text.Draw(std::to_string(value), c, s * 0.36f, Palette::PuckTextColor(value), HAlign::Center, false, s * 0.8f);
+    } else if (name == "round") {
+        canvas.FillCircle(c, s / 2, tint);
+    } else if (name == "ice") {
+        const Color col = palette("ice");
+        canvas.FillRoundedRect(c.x - s / 2, c.y - s / 2, s, s, s * 0.12f, col);
+        canvas.Line({c.x - s * 0.3f, c.y - s * 0.1f}, {c.x + s * 0.05f, c.y + s * 0.2f}, s * 0.05f, Shade(col, 0.7f));
+        canvas.Line({c.x + s * 0.05f, c.y + s * 0.2f}, {c.x + s * 0.3f, c.y - s * 0.25f}, s * 0.05f, Shade(col, 0.7f));
+    } else if (name == "holder") {
+        canvas.Ring(c, s / 2, s * 0.16f, palette("holder"));
+    } else if (name == "pyramid") {
+        const Color col = palette("pyramid");
+        const Vector2 p[4] = {{c.x - s / 2, c.y - s / 2}, {c.x + s / 2, c.y - s / 2}, {c.x + s / 2, c.y + s / 2}, {c.x - s / 2, c.y + s / 2}};
+        const float light[4] = {0.78f, 1.0f, 1.22f, 0.9f};
+        for (size_t i = 0; i < 4; ++i) canvas.FillTriangle(p[i], p[(i + 1) % 4], c, Shade(col, light[i]));
+    } else if (name == "sphere") {
+        const Color col = palette("sphere");
+        canvas.FillCircle(c, s / 2, Shade(col, 0.7f));
+        canvas.FillCircle({c.x - s * 0.06f, c.y - s * 0.06f}, s * 0.39f, col);
+        canvas.FillCircle({c.x - s * 0.15f, c.y - s * 0.15f}, s * 0.15f, Shade(col, 1.45f));
+    } else if (name == "hand") {
+        // A pointing hand: palm, raised index finger, a touch ripple at the tip.
+        const Color skin = Tinted({1.0f, 0.86f, 0.72f, 1}, tint), edge = Shade(skin, 0.7f);
+        canvas.Ring({c.x - s * 0.12f, c.y - s * 0.36f}, s * 0.16f, s * 0.03f, WithAlpha(tint, 0.6f * tint.a));
+        canvas.FillRoundedRect(c.x - s * 0.2f, c.y - s * 0.45f, s * 0.16f, s * 0.5f, s * 0.08f, edge);
+        canvas.FillRoundedRect(c.x - s * 0.185f, c.y - s * 0.435f, s * 0.13f, s * 0.48f, s * 0.065f, skin);
+        canvas.FillRoundedRect(c.x - s * 0.25f, c.y - s * 0.02f, s * 0.55f, s * 0.45f, s * 0.14f, edge);
+        canvas.FillRoundedRect(c.x - s * 0.235f, c.y - s * 0.005f, s * 0.52f, s * 0.42f, s * 0.13f, skin);
+    } else if (name == "check") {
+        const Color col = Tinted({0.3f, 0.85f, 0.45f, 1}, tint);
+        canvas.Line({c.x - s * 0.32f, c.y}, {c.x - s * 0.08f, c.y + s * 0.25f}, s * 0.12f, col);
+        canvas.Line({c.x - s * 0.12f, c.y + s * 0.25f}, {c.x + s * 0.35f, c.y - s * 0.28f}, s * 0.12f, col);
+    } else if (name == "gear") {
+        for (int i = 0; i < 8; ++i) {
+            const float a = static_cast<float>(i) * PI / 4;
+            canvas.Line(c, {c.x + std::cos(a) * s * 0.46f, c.y + std::sin(a) * s * 0.46f}, s * 0.16f, tint);
+        }
+        canvas.FillCircle(c, s * 0.34f, tint);
+        canvas.FillCircle(c, s * 0.14f, Tinted(Color{0.16f, 0.18f, 0.24f, 1}, {1, 1, 1, tint.a}));
+    } else if (name == "sound") {
+        canvas.FillRect(c.x - s * 0.35f, c.y - s * 0.12f, s * 0.18f, s * 0.24f, tint);
+        canvas.FillTriangle({c.x - s * 0.2f, c.y - s * 0.12f}, {c.x + s * 0.05f, c.y - s * 0.35f}, {c.x + s * 0.05f, c.y + s * 0.35f}, tint);
+        canvas.FillTriangle({c.x - s * 0.2f, c.y - s * 0.12f}, {c.x + s * 0.05f, c.y + s * 0.35f}, {c.x - s * 0.2f, c.y + s * 0.12f}, tint);
+        canvas.Ring({c.x + s * 0.05f, c.y}, s * 0.3f, s * 0.05f, WithAlpha(tint, tint.a * 0.8f));
+    } else if (name == "vibration") {
+        canvas.FillRoundedRect(c.x - s * 0.17f, c.y - s * 0.32f, s * 0.34f, s * 0.64f, s * 0.06f, tint);
+        for (float side : {-1.0f, 1.0f}) {
+            canvas.Line({c.x + side * s * 0.27f, c.y - s * 0.18f}, {c.x + side * s * 0.27f, c.y + s * 0.18f}, s * 0.05f, tint);
+            canvas.Line({c.x + side * s * 0.37f, c.y - s * 0.1f}, {c.x + side * s * 0.37f, c.y + s * 0.1f}, s * 0.05f, tint);
+        }
+    } else if (name == "dim") {
+        canvas.FillRect(x, y, w, h, tint);
+    } else {
+        canvas.FillRoundedRect(x, y, w, h, std::min(w, h) * 0.12f, name == "panel" ? Tinted(pal = Color{0.165f, 0.184f, 0.239f, 0.96f}, tint) : tint);
+    }
+}
+
+}  // namespace Engine

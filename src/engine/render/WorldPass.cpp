@@ -1,0 +1,196 @@
+#include "engine/render/WorldPass.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/render/ShapeRenderer.h"
+#include "engine/render/TextMesh.h"
+
+namespace Engine {
+namespace {
+
+struct Projected {
+    Vector2 p;
+    float ppu;  // pixels per world unit at this depth
+    bool visible;
+};
+
+Projected Project(const Camera& cam, Vector3 world) {
+    const Vector3 s = cam.WorldToScreenPoint(world);
+    if (s.z <= cam.nearClip) return {{}, 0, false};
+    return {{s.x, s.y}, cam.PixelsPerUnit(s.z), true};
+}
+
+float Depth(const Camera& cam, Vector3 world) { return cam.WorldToScreenPoint(world).z; }
+
+}  // namespace
+
+void WorldPass::Collect(const Camera& camera) {
+    _items.clear();
+    size_t seq = 0;
+    for (const auto& object : Runtime::Current().objects()) {
+        if (object->IsRemoved() || !object->activeInHierarchy()) continue;
+        for (const auto& c : object->components()) {
+            if (c->IsRemoved() || !c->enabled()) continue;
+            Component* comp = c.get();
+            if (auto* s = dynamic_cast<ShapeRenderer*>(comp)) {
+                _items.push_back({Depth(camera, object->transform()->position()) + s->depthOffset, s->sortingOrder, 0, seq++, comp});
+            } else if (auto* t = dynamic_cast<TextMesh*>(comp)) {
+                _items.push_back({Depth(camera, object->transform()->position()), t->sortingOrder, 1, seq++, comp});
+            } else if (auto* p = dynamic_cast<ParticleEmitter*>(comp)) {
+                if (!p->particles().empty())
+                    _items.push_back({Depth(camera, object->transform()->position()), 20, 2, seq++, comp});
+            }
+        }
+    }
+    // Far first; at equal depth (within a hair) by order, then scene order.
+    std::sort(_items.begin(), _items.end(), [](const Item& a, const Item& b) {
+        if (std::fabs(a.depth - b.depth) > 1e-3f) return a.depth > b.depth;
+        if (a.order != b.order) return a.order < b.order;
+        return a.seq < b.seq;
+    });
+}
+
+void WorldPass::Draw(Canvas& canvas, TextRenderer& text, const Camera& camera) {
+    Collect(camera);
+    for (const Item& item : _items) {
+        switch (item.kind) {
+            case 0: DrawShape(canvas, camera, *static_cast<ShapeRenderer*>(item.component)); break;
+            case 1: DrawText(text, camera, *static_cast<TextMesh*>(item.component)); break;
+            default: DrawParticles(canvas, camera, *static_cast<ParticleEmitter*>(item.component)); break;
+        }
+    }
+}
+
+void WorldPass::DrawShape(Canvas& canvas, const Camera& camera, ShapeRenderer& shape) {
+    Transform* t = shape.transform();
+    const Vector3 pos = t->position();
+    const Vector3 scale = t->lossyScale();
+    const Quaternion rot = t->rotation();
+    const Color color = shape.material.color;
+    const Color rim = Shade(color, 0.62f);
+    const Projected c = Project(camera, pos);
+
+    // The four corners of a local rectangle, projected.
+    auto corners = [&](float w, float h) {
+        _points.clear();
+        const Vector3 local[4] = {{-w / 2, -h / 2, 0}, {w / 2, -h / 2, 0}, {w / 2, h / 2, 0}, {-w / 2, h / 2, 0}};
+        for (const Vector3& l : local) {
+            const Projected p = Project(camera, pos + rot * Vector3{l.x * scale.x, l.y * scale.y, 0});
+            if (!p.visible) return false;
+            _points.push_back(p.p);
+        }
+        return true;
+    };
+
+    switch (shape.shape) {
+        case ShapeKind::Disc:
+        case ShapeKind::Sphere: {
+            if (!c.visible) return;
+            const float r = 0.5f * shape.size.x * std::fabs(scale.x) * c.ppu;
+            if (shape.shape == ShapeKind::Disc) {
+                if (shape.outline) canvas.FillCircle(c.p, r, rim);
+                const float face = shape.outline ? r - std::max(1.5f, shape.lineWidth * c.ppu) : r;
+                canvas.FillCircle(c.p, face, color);
+                canvas.FillCircle(c.p + Vector2{-0.18f * r, -0.2f * r}, face * 0.55f, WithAlpha(Shade(color, 1.18f), color.a * 0.55f));
+            } else {
+                canvas.FillCircle(c.p, r, Shade(color, 0.7f));
+                canvas.FillCircle(c.p + Vector2{-0.12f * r, -0.12f * r}, r * 0.78f, color);
+                canvas.FillCircle(c.p + Vector2{-0.3f * r, -0.3f * r}, r * 0.3f, Shade(color, 1.45f));
+            }
+            return;
+        }
+        case ShapeKind::Ring: {
+            if (!c.visible) return;
+            const float r = 0.5f * shape.size.x * std::fabs(scale.x) * c.ppu;
+            canvas.Ring(c.p, r, std::max(1.5f, shape.lineWidth * c.ppu), color);
+            return;
+        }
+        case ShapeKind::Box: {
+            if (!corners(shape.size.x, shape.size.y)) return;
+            canvas.FillPolygon(_points.data(), 4, color);
+            if (shape.outline) {
+                const float w = std::max(1.5f, shape.lineWidth * c.ppu * 0.6f);
+                for (int i = 0; i < 4; ++i) canvas.Line(_points[static_cast<size_t>(i)], _points[static_cast<size_t>((i + 1) % 4)], w, rim);
+            }
+            return;
+        }
+        case ShapeKind::Pyramid: {
+            if (!corners(shape.size.x, shape.size.y) || !c.visible) return;
+            // Seen from above: four faces lit from the top-left.
+            const float light[4] = {0.78f, 1.0f, 1.22f, 0.9f};
+            for (size_t i = 0; i < 4; ++i)
+                canvas.FillTriangle(_points[i], _points[(i + 1) % 4], c.p, Shade(color, light[i]));
+            return;
+        }
+        case ShapeKind::Line: {
+            if (shape.points.size() < 2) return;
+            _points.clear();
+            for (const Vector3& p : shape.points) {
+                const Projected pp = Project(camera, shape.useWorldSpace ? p : t->TransformPoint(p));
+                if (!pp.visible) return;
+                _points.push_back(pp.p);
+            }
+            const float w = std::max(1.5f, shape.lineWidth * (c.visible ? c.ppu : 1));
+            for (size_t i = 0; i + 1 < _points.size(); ++i) canvas.Line(_points[i], _points[i + 1], w, color);
+            return;
+        }
+        case ShapeKind::Arrow: {
+            const Vector3 up = rot * Vector3{0, 1, 0};
+            const Vector3 side = rot * Vector3{1, 0, 0};
+            const float len = shape.size.y * std::fabs(scale.y), wid = shape.size.x * std::fabs(scale.x);
+            if (len <= 1e-4f) return;
+            const Vector3 tip = pos + up * len, neck = pos + up * (len * 0.68f);
+            const Projected a = Project(camera, pos), n = Project(camera, neck), tp = Project(camera, tip);
+            const Projected l = Project(camera, neck + side * (wid * 0.5f)), r = Project(camera, neck - side * (wid * 0.5f));
+            if (!a.visible || !n.visible || !tp.visible || !l.visible || !r.visible) return;
+            canvas.Line(a.p, n.p, std::max(2.0f, wid * 0.3f * a.ppu), color);
+            canvas.FillTriangle(l.p, tp.p, r.p, color);
+            return;
+        }
+    }
+}
+
+void WorldPass::DrawText(TextRenderer& text, const Camera& camera, TextMesh& mesh) {
+    if (mesh.text.empty()) return;
+    const Projected c = Project(camera, mesh.transform()->position());
+    if (!c.visible) return;
+    const float s = std::fabs(mesh.transform()->lossyScale().x);
+    const float px = mesh.characterSize * s * c.ppu;
+    text.Draw(mesh.text, c.p, px, mesh.color, HAlign::Center, mesh.outline, mesh.maxWidth * s * c.ppu);
+}
+
+void WorldPass::DrawParticles(Canvas& canvas, const Camera& camera, ParticleEmitter& emitter) {
+    for (const auto& p : emitter.particles()) {
+        const Projected c = Project(camera, p.position);
+        if (!c.visible) continue;
+        const float life = p.life > 0 ? std::clamp(1 - p.age / p.life, 0.0f, 1.0f) : 0;
+        const Color col = WithAlpha(p.color, p.color.a * life);
+        const float r = 0.5f * p.size * c.ppu;
+        switch (emitter.style) {
+            case ParticleStyle::Sparks: {
+                const Projected tail = Project(camera, p.position - p.velocity * 0.04f);
+                if (tail.visible) canvas.Line(tail.p, c.p, std::max(1.5f, r * 0.6f), col);
+                break;
+            }
+            case ParticleStyle::Wave:
+                canvas.Ring(c.p, (0.5f * p.size + emitter.speed * p.age) * c.ppu, std::max(2.0f, r * 0.35f), col);
+                break;
+            case ParticleStyle::Confetti:
+                canvas.FillRect(c.p.x - r, c.p.y - r * 0.6f, 2 * r, 1.2f * r, col);
+                break;
+            case ParticleStyle::FireTrail:
+                canvas.FillCircle(c.p, r * 1.3f, WithAlpha(col, col.a * 0.35f));
+                canvas.FillCircle(c.p, r, col);
+                break;
+            default:
+                canvas.FillCircle(c.p, r, col);
+                break;
+        }
+    }
+}
+
+}  // namespace Engine
