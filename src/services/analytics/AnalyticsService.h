@@ -35,14 +35,14 @@ public:
 
 private:
     friend struct AnalyticsServiceTestAccess;
-    using Backends = std::vector<std::unique_ptr<IAnalyticsService>>;
-    explicit AnalyticsService(Backends services) : _services(std::move(services)) {}
+    using BackendList = std::vector<std::unique_ptr<IAnalyticsService>>;
+    explicit AnalyticsService(BackendList services) : _services(std::move(services)) {}
 
     template <class Call>
     void ForEachService(const Call& call);
 
     static inline std::unique_ptr<AnalyticsService> _instance;
-    const Backends _services;
+    const BackendList _services;
 };
 
 }  // namespace Services::Analytics

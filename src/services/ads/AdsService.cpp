@@ -1,0 +1,53 @@
+#include "services/ads/AdsService.h"
+
+#include "engine/core/Time.h"
+#include "kit/Velmora.h"
+#include "services/ads/ApplovinMax.h"
+#include "services/analytics/AnalyticsService.h"
+
+namespace Services::Ads {
+
+// Reads the configuration at every check so that a document that arrives later applies.
+bool AdsService::CanShowInterstitial() {
+    const float t = Engine::Time::realtimeSinceStartup();
+    const AdConfig& config = Velmora::remoteConfig.adConfig;
+    if (t < static_cast<float>(config.skipAfterAppStart)) return false;
+    if (_lastInterstitialPerformedAt > 0 &&
+        t - _lastInterstitialPerformedAt < static_cast<float>(config.skipAfterAnyInterstitial))
+        return false;
+    if (_lastRewardedPerformedAt > 0 && t - _lastRewardedPerformedAt < static_cast<float>(config.skipAfterAnyRewarded))
+        return false;
+    return true;
+}
+
+void AdsService::RegisterInterstitial() { _lastInterstitialPerformedAt = Engine::Time::realtimeSinceStartup(); }
+
+void AdsService::RegisterRewarded(bool result) {
+    if (result) _lastRewardedPerformedAt = Engine::Time::realtimeSinceStartup();
+}
+
+void AdsService::ShowInterstitialAd(const std::string& placementId, std::function<void()> action) {
+    if (!CanShowInterstitial()) {
+        if (action) action();
+        return;
+    }
+    // The adapter also runs this at once when it has no ad ready, which starts a new window.
+    ApplovinMax::ShowInterstitial(placementId, [action = std::move(action)] {
+        RegisterInterstitial();
+        if (action) action();
+    });
+}
+
+void AdsService::ShowRewardedAd(const std::string& placementId, std::function<void(bool)> action) {
+    ApplovinMax::ShowRewardedAd(placementId, [placementId, action = std::move(action)](bool result) {
+        RegisterRewarded(result);
+        Analytics::AnalyticsService::Instance().TrackRewardedCompleted(placementId);
+        if (action) action(result);
+    });
+}
+
+bool AdsService::IsRewardedAdReady(const std::string& rewardedAdId) { return ApplovinMax::IsRewardedAdReady(rewardedAdId); }
+void AdsService::ShowBanner() { ApplovinMax::ShowBanner(); }
+void AdsService::HideBanner() { ApplovinMax::HideBanner(); }
+
+}  // namespace Services::Ads

@@ -1,0 +1,230 @@
+#include "services/ads/ApplovinMax.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "kit/Velmora.h"
+#include "platform/BuildSettings.h"
+#include "platform/ads/AdNetwork.h"
+#include "services/ads/MaxSdkListener.h"
+#include "services/analytics/AnalyticsService.h"
+
+namespace Services::Ads {
+
+using Platform::Ads::AdNetwork;
+
+REGISTER_COMPONENT_AS(ApplovinMax, "ApplovinMax") {}
+
+namespace {
+constexpr const char* IOS_UNIT = "REPLACEME";
+}
+
+const std::string& ApplovinMax::MaxSdkKey() { return Platform::BuildSettings::Current().adSdkKey; }
+
+ApplovinMax::ApplovinMax()
+    : BannerAdUnitId("DefaultBanner", Platform::BuildSettings::Current().bannerAdUnitId, IOS_UNIT),
+      InterstitialAdUnitId("DefaultInterstitial", Platform::BuildSettings::Current().interstitialAdUnitId, IOS_UNIT),
+      RewardedAdUnitId("DefaultRewarded", Platform::BuildSettings::Current().rewardedAdUnitId, IOS_UNIT) {}
+
+float ApplovinMax::BackoffDelay(int32_t failures) {
+    return static_cast<float>(std::pow(2.0, std::min(MAX_BACKOFF_EXPONENT, failures)));
+}
+
+void ApplovinMax::Start() {
+    if (inst) {
+        Engine::Destroy(gameObject());
+        return;
+    }
+    AdNetwork::OnSdkInitialized.Subscribe(this, [this] { initInternal(); });
+    _subscribed = true;
+    AdNetwork::SetSdkKey(MaxSdkKey());
+    AdNetwork::InitializeSdk();
+    MaxSdkListener::Init();
+    inst = this;
+    Engine::Runtime::Current().DontDestroyOnLoad(gameObject());
+}
+
+void ApplovinMax::OnDestroy() {
+    if (!_subscribed) return;
+    AdNetwork::OnSdkInitialized.Unsubscribe(this);
+    for (auto* events : {&AdNetwork::Interstitial, &AdNetwork::Rewarded}) {
+        events->OnAdLoaded.Unsubscribe(this);
+        events->OnAdLoadFailed.Unsubscribe(this);
+        events->OnAdDisplayed.Unsubscribe(this);
+        events->OnAdDisplayFailed.Unsubscribe(this);
+        events->OnAdClicked.Unsubscribe(this);
+        events->OnAdHidden.Unsubscribe(this);
+        events->OnAdReceivedReward.Unsubscribe(this);
+    }
+}
+
+void ApplovinMax::initInternal() {
+    InitializeInterstitialAds();
+    InitializeRewardedAds();
+    InitializeBannerAds();
+}
+
+void ApplovinMax::InitializeInterstitialAds() {
+    auto& events = AdNetwork::Interstitial;
+    events.OnAdLoaded.Subscribe(this, [this](const std::string& unit) { OnInterstitialLoadedEvent(unit); });
+    events.OnAdLoadFailed.Subscribe(this, [this](const std::string& unit, int code) { OnInterstitialFailedEvent(unit, code); });
+    events.OnAdDisplayFailed.Subscribe(
+        this, [this](const std::string& unit, int code) { InterstitialFailedToDisplayEvent(unit, code); });
+    events.OnAdHidden.Subscribe(this, [this](const std::string& unit) { OnInterstitialDismissedEvent(unit); });
+    LoadInterstitial();
+}
+
+void ApplovinMax::InitializeRewardedAds() {
+    auto& events = AdNetwork::Rewarded;
+    events.OnAdLoaded.Subscribe(this, [this](const std::string& unit) { OnRewardedAdLoadedEvent(unit); });
+    events.OnAdLoadFailed.Subscribe(this, [this](const std::string& unit, int code) { OnRewardedAdFailedEvent(unit, code); });
+    events.OnAdDisplayFailed.Subscribe(
+        this, [this](const std::string& unit, int code) { OnRewardedAdFailedToDisplayEvent(unit, code); });
+    events.OnAdDisplayed.Subscribe(this, [this](const std::string& unit, const Platform::Ads::AdInfo*) {
+        OnRewardedAdDisplayedEvent(unit);
+    });
+    events.OnAdClicked.Subscribe(this, [this](const std::string& unit) { OnRewardedAdClickedEvent(unit); });
+    events.OnAdHidden.Subscribe(this, [this](const std::string& unit) { OnRewardedAdDismissedEvent(unit); });
+    events.OnAdReceivedReward.Subscribe(this, [this](const std::string& unit, const std::string& label, int amount) {
+        OnRewardedAdReceivedRewardEvent(unit, label, amount);
+    });
+    LoadRewardedAd();
+}
+
+void ApplovinMax::InitializeBannerAds() {
+    AdNetwork::CreateBanner(BannerAdUnitId.GetAdUnit(), Platform::Ads::BannerPosition::BottomCenter);
+    AdNetwork::SetBannerBackgroundColor(BannerAdUnitId.GetAdUnit(), Engine::Color{0, 0, 0, 0});
+}
+
+void ApplovinMax::LoadInterstitial() { AdNetwork::LoadInterstitial(InterstitialAdUnitId.GetAdUnit()); }
+void ApplovinMax::LoadRewardedAd() { AdNetwork::LoadRewardedAd(RewardedAdUnitId.GetAdUnit()); }
+
+// --- interstitial notifications
+
+void ApplovinMax::OnInterstitialLoadedEvent(const std::string&) { interstitialRetryAttempt = 0; }
+
+void ApplovinMax::OnInterstitialFailedEvent(const std::string&, int errorCode) {
+    ++interstitialRetryAttempt;
+    Invoke("LoadInterstitial", BackoffDelay(interstitialRetryAttempt), [this] { LoadInterstitial(); });
+    Engine::Log::Info("Interstitial failed to load with error code: " + std::to_string(errorCode));
+}
+
+// The pending completion stays: the player's next request goes through the facade again.
+void ApplovinMax::InterstitialFailedToDisplayEvent(const std::string&, int errorCode) {
+    Engine::Log::Info("Interstitial failed to display with error code: " + std::to_string(errorCode));
+    LoadInterstitial();
+}
+
+void ApplovinMax::OnInterstitialDismissedEvent(const std::string&) {
+    Engine::Log::Info("Interstitial dismissed");
+    Velmora::SendEvent("int_shown", interstitialShownPlacement);
+    LoadInterstitial();
+    // Taken before it runs, so that a show it requests keeps its own callback.
+    auto callback = std::exchange(onInterstitialShownCallback, nullptr);
+    if (callback) callback();
+}
+
+// --- rewarded notifications
+
+void ApplovinMax::OnRewardedAdLoadedEvent(const std::string&) { rewardedRetryAttempt = 0; }
+
+void ApplovinMax::OnRewardedAdFailedEvent(const std::string&, int) {
+    ++rewardedRetryAttempt;
+    Invoke("LoadRewardedAd", BackoffDelay(rewardedRetryAttempt), [this] { LoadRewardedAd(); });
+}
+
+void ApplovinMax::OnRewardedAdFailedToDisplayEvent(const std::string&, int) {
+    LoadRewardedAd();
+    auto callback = std::exchange(onRewardedCloseCallback, nullptr);
+    if (callback) callback(false);
+}
+
+void ApplovinMax::OnRewardedAdDisplayedEvent(const std::string&) {}
+void ApplovinMax::OnRewardedAdClickedEvent(const std::string&) {}
+
+// A close without reward leaves the caller's callback pending until a later show replaces it.
+void ApplovinMax::OnRewardedAdDismissedEvent(const std::string&) {
+    Velmora::SendEvent("rew_shown", rewardedShownPlacement);
+    LoadRewardedAd();
+}
+
+void ApplovinMax::OnRewardedAdReceivedRewardEvent(const std::string&, const std::string&, int) {
+    Engine::Log::Info("Rewarded ad received reward");
+    auto callback = std::exchange(onRewardedCloseCallback, nullptr);
+    if (callback) callback(true);
+}
+
+// --- static operations
+
+void ApplovinMax::ShowInterstitial(const std::string& placementId, std::function<void()> onDismissCallback) {
+    ApplovinMax* adapter = inst.get();
+    if (adapter && !adapter->InterstitialAdUnitId.GetAdUnit().empty() &&
+        AdNetwork::IsInterstitialReady(adapter->InterstitialAdUnitId.GetAdUnit())) {
+        adapter->onInterstitialShownCallback = std::move(onDismissCallback);
+        AdNetwork::ShowInterstitial(adapter->InterstitialAdUnitId.GetAdUnit(), placementId);
+        Analytics::AnalyticsService::Instance().TrackInterstitialStarted(placementId);
+        interstitialShownPlacement = placementId;
+        return;
+    }
+    if (onDismissCallback) onDismissCallback();
+}
+
+bool ApplovinMax::IsInterstitialReady() {
+    ApplovinMax* adapter = inst.get();
+    return adapter && AdNetwork::IsInterstitialReady(adapter->InterstitialAdUnitId.GetAdUnit());
+}
+
+void ApplovinMax::ShowRewardedAd(const std::string& placementId, std::function<void(bool)> onCloseCallback) {
+    ApplovinMax* adapter = inst.get();
+    if (adapter && !adapter->RewardedAdUnitId.GetAdUnit().empty() &&
+        AdNetwork::IsRewardedAdReady(adapter->RewardedAdUnitId.GetAdUnit())) {
+        adapter->onRewardedCloseCallback = std::move(onCloseCallback);
+        AdNetwork::ShowRewardedAd(adapter->RewardedAdUnitId.GetAdUnit(), placementId);
+        Analytics::AnalyticsService::Instance().TrackRewardedStarted(placementId);
+        rewardedShownPlacement = placementId;
+        return;
+    }
+    if (onCloseCallback) onCloseCallback(false);
+}
+
+bool ApplovinMax::IsRewardedAdReady(const std::string&) {
+    ApplovinMax* adapter = inst.get();
+    return adapter && AdNetwork::IsRewardedAdReady(adapter->RewardedAdUnitId.GetAdUnit());
+}
+
+void ApplovinMax::ShowBanner() {
+    ApplovinMax* adapter = inst.get();
+    if (!adapter) return;
+    AdNetwork::UpdateBannerPosition(adapter->BannerAdUnitId.GetAdUnit(), Platform::Ads::BannerPosition::BottomCenter);
+    AdNetwork::ShowBanner(adapter->BannerAdUnitId.GetAdUnit());
+}
+
+void ApplovinMax::HideBanner() {
+    if (ApplovinMax* adapter = inst.get()) AdNetwork::HideBanner(adapter->BannerAdUnitId.GetAdUnit());
+}
+
+std::optional<ApplovinMax::AdUnitID> ApplovinMax::GetInterstitialUnit(const std::string&) {
+    if (ApplovinMax* adapter = inst.get()) return adapter->InterstitialAdUnitId;
+    return std::nullopt;
+}
+
+std::optional<ApplovinMax::AdUnitID> ApplovinMax::GetRewardedUnit(const std::string&) {
+    if (ApplovinMax* adapter = inst.get()) return adapter->RewardedAdUnitId;
+    return std::nullopt;
+}
+
+void ApplovinMax::StartAdCoroutine(Engine::Routine routine) {
+    if (ApplovinMax* adapter = inst.get()) adapter->StartCoroutine(std::move(routine));
+}
+
+void ApplovinMax::ResetForTesting() {
+    interstitialShownPlacement.clear();
+    rewardedShownPlacement.clear();
+    inst.reset();
+}
+
+}  // namespace Services::Ads

@@ -1,0 +1,21 @@
+#pragma once
+// Turns the SDK's ad-displayed notifications into stored impressions (with the revenue the SDK
+// reports) and "ad_impression" analytics events.
+#include <string>
+
+namespace Platform::Ads {
+struct AdInfo;
+}
+
+namespace Services::Ads {
+
+class MaxSdkListener {
+public:
+    // Opens the impression log and subscribes to both displayed notifications.
+    static void Init();
+    static void OnMaxInterstitialDisplayedEvent(const std::string& adUnitId, const Platform::Ads::AdInfo* adInfo);
+    static void OnMaxRewardedAdDisplayedEvent(const std::string& adUnitId, const Platform::Ads::AdInfo* adInfo);
+    static void LogAdImpressionEvent(const Platform::Ads::AdInfo* adInfo);
+};
+
+}  // namespace Services::Ads

@@ -1,0 +1,17 @@
+#pragma once
+// One place for the game to read the remote configuration the kit currently holds.
+#include <string>
+
+#include "kit/RemoteGameConfig.h"
+#include "kit/Velmora.h"
+#include "kit/VelmoraRemoteConfig.h"
+
+namespace Services::Config {
+
+class ConfigService {
+public:
+    static const RemoteGameConfig& Config() { return Velmora::remoteConfig; }
+    static const std::string& ConfigVersion() { return VelmoraSpace::VelmoraRemoteConfig::version; }
+};
+
+}  // namespace Services::Config

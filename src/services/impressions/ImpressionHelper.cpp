@@ -1,0 +1,59 @@
+#include "services/impressions/ImpressionHelper.h"
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+
+#include "kit/Velmora.h"
+#include "platform/analytics/AnalyticsSdk.h"
+#include "services/config/ConfigService.h"
+
+namespace Game::TrackingModule::Impressions {
+
+using Platform::Analytics::AnalyticsSdk;
+using Platform::Analytics::Parameter;
+
+int32_t ImpressionHelper::CurrentTimestamp() {
+    double seconds;
+    if (unixClock) {
+        seconds = unixClock();
+    } else {
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        seconds = std::chrono::duration<double>(now).count();
+    }
+    return static_cast<int32_t>(std::nearbyint(seconds));  // default rounding mode: halves to even
+}
+
+int32_t ImpressionHelper::GetMaxTrackingDays() {
+    return Services::Config::ConfigService::Config().adConfig.impressionMaxTrackingDays;
+}
+
+const std::vector<std::string>& ImpressionHelper::GetTargetEvents() {
+    return Services::Config::ConfigService::Config().adConfig.impressionEvents;
+}
+
+std::string ImpressionHelper::TwoDecimals(double value) {
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 2);
+    if (ec != std::errc()) return "0.00";
+    return std::string(buf, end);
+}
+
+void ImpressionHelper::TrackEvent(const std::string& eventName) {
+    AnalyticsSdk::LogEvent(eventName);
+    Velmora::SendEvent(eventName, "");
+}
+
+void ImpressionHelper::TrackEventWithValue(const std::string& eventName, double value) {
+    AnalyticsSdk::LogEvent(eventName, std::vector<Parameter>{{AnalyticsSdk::PARAMETER_VALUE, value}});
+    Velmora::SendEvent(eventName, TwoDecimals(value));
+}
+
+void ImpressionHelper::TrackCurrencyEventWithValue(const std::string& eventName, double value,
+                                                   const std::string& currency) {
+    AnalyticsSdk::LogEvent(eventName, std::vector<Parameter>{{AnalyticsSdk::PARAMETER_VALUE, value},
+                                                             {AnalyticsSdk::PARAMETER_CURRENCY, currency}});
+    Velmora::SendEvent(eventName, TwoDecimals(value) + " " + currency);
+}
+
+}  // namespace Game::TrackingModule::Impressions

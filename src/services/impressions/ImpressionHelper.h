@@ -1,0 +1,29 @@
+#pragma once
+// The impression log's time source, configuration lookups and outgoing events. Each event
+// goes to the analytics SDK first and then to the publisher kit.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Game::TrackingModule::Impressions {
+
+class ImpressionHelper {
+public:
+    // Seconds since 1970-01-01 UTC, rounded to the nearest integer (halves to even).
+    static int32_t CurrentTimestamp();
+    // Unix time in seconds; unset uses the system clock. Tests step through days with it.
+    static inline std::function<double()> unixClock;
+
+    static int32_t GetMaxTrackingDays();
+    static const std::vector<std::string>& GetTargetEvents();
+
+    static void TrackEvent(const std::string& eventName);
+    static void TrackEventWithValue(const std::string& eventName, double value);
+    static void TrackCurrencyEventWithValue(const std::string& eventName, double value, const std::string& currency);
+
+    // `value` with exactly two decimals, a point as separator whatever the locale: "0.16".
+    static std::string TwoDecimals(double value);
+};
+
+}  // namespace Game::TrackingModule::Impressions

@@ -1,0 +1,18 @@
+#pragma once
+// The log file's text: compact JSON, members in declaration order, e.g.
+//   {"firstStartTimestamp":1700000000,"impressions":[{"type":0,"timestamp":1700000100,"cpm":0.05}],
+//    "registeredEvents":["imp_d1_2"]}
+// Reading keeps defaults for absent members and ignores unknown ones.
+#include <string>
+
+#include "services/impressions/ImpressionLog.h"
+
+namespace Game::TrackingModule::Impressions {
+
+std::string WriteImpressionLog(const ImpressionLog& log);
+
+// Empty text reads as a new empty log. Returns false with the reason in `error` when the text
+// is not an impression log; `out` is then unchanged.
+bool ReadImpressionLog(const std::string& text, ImpressionLog& out, std::string& error);
+
+}  // namespace Game::TrackingModule::Impressions

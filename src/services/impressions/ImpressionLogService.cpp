@@ -1,0 +1,162 @@
+#include "services/impressions/ImpressionLogService.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "engine/core/AtomicFile.h"
+#include "engine/core/DataFolder.h"
+#include "engine/core/Log.h"
+#include "services/impressions/ImpressionHelper.h"
+#include "services/impressions/ImpressionLogFormat.h"
+
+namespace Game::TrackingModule::Impressions {
+
+namespace {
+
+constexpr const char* EARNINGS_EVENT = "ads_earnings";
+constexpr const char* TOTAL_EARNINGS_EVENT = "ads_total_earnings";
+constexpr const char* CURRENCY = "USD";
+
+double ElapsedDays(int32_t from, int32_t to) { return (static_cast<double>(to) - from) / 3600.0 / 24.0; }
+
+template <class F>
+void Guarded(F&& work) {
+    try {
+        work();
+    } catch (const std::exception& e) {
+        Engine::Log::Error(e.what());
+    } catch (...) {
+        Engine::Log::Error("unknown error");
+    }
+}
+
+}  // namespace
+
+std::string ImpressionLogService::GetDataFilePath() { return Engine::DataFolder::File(DataFileName); }
+
+void ImpressionLogService::Init() {
+    if (Engine::FileExists(GetDataFilePath())) {
+        LoadImpressionLog();
+        return;
+    }
+    _impressionLog.firstStartTimestamp = ImpressionHelper::CurrentTimestamp();
+    SaveImpressionLog();
+}
+
+void ImpressionLogService::LoadImpressionLog() {
+    std::lock_guard lock(DataFileLock);
+    const std::string path = GetDataFilePath();
+    auto text = Engine::ReadWholeFile(path);
+    if (!text) {
+        Engine::Log::Error("cannot read " + path);
+        return;
+    }
+    if (_writtenPath == path && *text == _writtenText) {
+        _impressionLog = _writtenLog;
+        return;
+    }
+    std::string error;
+    if (ReadImpressionLog(*text, _impressionLog, error)) {
+        _writtenPath = path;
+        _writtenText = std::move(*text);
+        _writtenLog = _impressionLog;
+        return;
+    }
+    Engine::Log::Error(error + " (" + path + ")");
+    // The next save replaces the file; keep what could not be read for a person to look at.
+    const std::string keep = path + UnreadableFileSuffix;
+    const std::string failure = Engine::WriteFileAtomically(keep, *text);
+    if (failure.empty())
+        Engine::Log::Error("the unreadable impression log was kept as " + keep);
+    else
+        Engine::Log::Error(failure);
+}
+
+void ImpressionLogService::SaveImpressionLog() {
+    std::lock_guard lock(DataFileLock);
+    const std::string path = GetDataFilePath();
+    std::string text = WriteImpressionLog(_impressionLog);
+    if (_writtenPath == path && text == _writtenText && Engine::FileExists(path)) return;  // the file already says this
+    const std::string failure = Engine::WriteFileAtomically(path, text);
+    if (!failure.empty()) {
+        Engine::Log::Error(failure);
+        return;
+    }
+    _writtenPath = path;
+    _writtenText = std::move(text);
+    _writtenLog = _impressionLog;
+}
+
+Engine::Routine ImpressionLogService::SaveNewImpressionAsync(Impression::Type type, int32_t timestamp, float cpm) {
+    SaveNewImpression(type, timestamp, cpm);
+    co_return;
+}
+
+void ImpressionLogService::SaveNewImpression(Impression::Type type, int32_t timestamp, float cpm) {
+    Guarded([&] {
+        const Impression impression(type, timestamp, cpm);
+        SendImpressionEarnings(impression);
+        // A log without a start (written so, or unreadable) starts one second before its earliest
+        // impression, as the milestone walk would set it; against 0 every impression would
+        // fall outside the tracking period and tracking would never resume.
+        if (_impressionLog.firstStartTimestamp == 0) {
+            int32_t earliest = impression.timestamp;
+            for (const Impression& i : _impressionLog.impressions) earliest = std::min(earliest, i.timestamp);
+            _impressionLog.firstStartTimestamp = earliest - 1;
+        }
+        const double elapsed =
+            std::trunc(ElapsedDays(_impressionLog.firstStartTimestamp, ImpressionHelper::CurrentTimestamp()));
+        if (elapsed >= ImpressionHelper::GetMaxTrackingDays()) return;  // past tracking: earnings only
+        _impressionLog.impressions.push_back(impression);
+        SaveImpressionLog();
+        UpdateEvents();
+        SendTotalEarnings(_impressionLog.impressions);
+    });
+}
+
+void ImpressionLogService::SendImpressionEarnings(const Impression& impression) {
+    if (impression.cpm > 0) ImpressionHelper::TrackCurrencyEventWithValue(EARNINGS_EVENT, impression.cpm, CURRENCY);
+}
+
+void ImpressionLogService::SendTotalEarnings(const std::vector<Impression>& impressions) {
+    float total = 0;
+    for (const Impression& i : impressions) total += i.cpm;
+    if (total > 0) ImpressionHelper::TrackCurrencyEventWithValue(TOTAL_EARNINGS_EVENT, total, CURRENCY);
+}
+
+MilestoneProgress ImpressionLogService::GetCurrentEvents() { return MilestoneProgress::Of(_impressionLog); }
+
+void ImpressionLogService::UpdateEvents() {
+    LoadImpressionLog();
+    Guarded([] {
+        const std::vector<std::string> targets = ImpressionHelper::GetTargetEvents();
+        const MilestoneProgress progress = GetCurrentEvents();
+        // Reached, configured and not yet reported, in the order the reached names come.
+        std::vector<std::pair<int64_t, const std::string*>> due;
+        for (const std::string& target : targets) {
+            auto position = progress.Position(target);
+            if (!position) continue;
+            auto& registered = _impressionLog.registeredEvents;
+            if (std::find(registered.begin(), registered.end(), target) != registered.end()) continue;
+            if (std::any_of(due.begin(), due.end(), [&](const auto& d) { return *d.second == target; })) continue;
+            due.emplace_back(*position, &target);
+        }
+        std::sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [position, name] : due) {
+            ImpressionHelper::TrackEvent(*name);
+            _impressionLog.registeredEvents.push_back(*name);
+        }
+        SaveImpressionLog();
+    });
+}
+
+void ImpressionLogService::ResetForTesting() {
+    std::lock_guard lock(DataFileLock);
+    _impressionLog = ImpressionLog{};
+    _writtenPath.clear();
+    _writtenText.clear();
+    _writtenLog = ImpressionLog{};
+}
+
+}  // namespace Game::TrackingModule::Impressions
