@@ -8,7 +8,7 @@
 namespace Engine {
 class GameObject;
 class Rigidbody2D;
-class LineRenderer;
+class ShapeRenderer;
 class Camera;
 }  // namespace Engine
 
@@ -33,7 +33,7 @@ public:
 
     // --- designer-set references and tuning
     Engine::Rigidbody2D* rb = nullptr;
-    Engine::LineRenderer* lineRenderer = nullptr;
+    Engine::ShapeRenderer* lineRenderer = nullptr;
     Engine::GameObject* aimRing = nullptr;
     Engine::GameObject* arrow = nullptr;
     float minDistance = 1.1f;

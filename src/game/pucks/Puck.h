@@ -16,7 +16,7 @@ class Template;
 class Rigidbody2D;
 class CircleCollider2D;
 class TextMesh;
-class ParticleSystem;
+class ParticleEmitter;
 }  // namespace Engine
 
 class PuckMaterial;
@@ -53,7 +53,7 @@ public:
     const Engine::Template* sparksLittlePrefab = nullptr;
     Engine::GameObject* wave = nullptr;
     Engine::GameObject* cursor = nullptr;
-    Engine::ParticleSystem* mergeWave = nullptr;
+    Engine::ParticleEmitter* mergeWave = nullptr;
     Engine::CircleCollider2D* triggerCollider = nullptr;
     Engine::CircleCollider2D* collider = nullptr;
     float littleSparkVelocity = 1.0f;
@@ -91,6 +91,8 @@ public:
     void SizePump();
 
     float DefaultTriggerColliderSize() const { return _defaultTriggerColliderSize; }
+    // The puck a collider belongs to: on the collider's object or on the body carrying it.
+    static Puck* Of(const Engine::Collider2D& collider);
 
     void OnEnable() override;
     void Start() override;
@@ -106,7 +108,6 @@ private:
     void Explosion(Engine::Vector2 pos);
     void BigExplosion();
     void SetMergeDelay();
-    void CancelMergeDelay();
     void ReturnMergeDelay();
     void ClearMaxValue();
     void HidePuck();

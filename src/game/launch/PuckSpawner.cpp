@@ -1,0 +1,71 @@
+#include "game/launch/PuckSpawner.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Template.h"
+#include "game/launch/PucksControl.h"
+#include "game/level/FailController.h"
+#include "game/level/GameManager.h"
+#include "game/level/Keys.h"
+
+int PuckSpawner::StartQueueIndex(int layout, int designerIndex) {
+    switch (layout) {
+        case 4: case 15: return 1;
+        case 5: case 16: case 17: case 18: return 4;
+        default: return designerIndex;
+    }
+}
+
+void PuckSpawner::Awake() { queueIndex = StartQueueIndex(Engine::Prefs::GetInt(Keys::Level), queueIndex); }
+
+void PuckSpawner::OnEnable() {
+    PucksControl::OnPuckLaunch.Subscribe(this, [this] {
+        DelayCreatePuck();
+        HideLocker();
+    });
+    FailController::OnGameOver.Subscribe(this, [this] { SetGameOver(); });
+    GameManager::OnStopSpawner.Subscribe(this, [this] { SetGameOver(); });
+}
+
+void PuckSpawner::OnDisable() {
+    PucksControl::OnPuckLaunch.Unsubscribe(this);
+    FailController::OnGameOver.Unsubscribe(this);
+    GameManager::OnStopSpawner.Unsubscribe(this);
+    CancelInvoke("CreatePuck");
+}
+
+void PuckSpawner::Start() { CreatePuck(); }
+
+void PuckSpawner::CreatePuck() {
+    if (pucksQueue.empty()) return;
+    if (queueIndex < 0 || queueIndex >= static_cast<int>(pucksQueue.size())) queueIndex = 0;
+    const Engine::Template* next = pucksQueue[static_cast<size_t>(queueIndex)];
+    ++queueIndex;
+    if (next) next->Instantiate(transform()->position(), startAngle);
+}
+
+void PuckSpawner::DelayCreatePuck() {
+    if (_isGameOver) {
+        CancelInvoke("CreatePuck");
+        return;
+    }
+    Invoke("CreatePuck", respawnTime, [this] { CreatePuck(); });
+}
+
+void PuckSpawner::HideLocker() {
+    if (puckLocker) puckLocker->SetActive(false);
+}
+
+void PuckSpawner::SetGameOver() {
+    CancelInvoke("CreatePuck");
+    _isGameOver = true;
+}
+
+REGISTER_COMPONENT(PuckSpawner) {
+    type.Field("startAngle", &PuckSpawner::startAngle)
+        .Field("respawnTime", &PuckSpawner::respawnTime)
+        .Field("puckLocker", &PuckSpawner::puckLocker)
+        .Field("pucksQueue", &PuckSpawner::pucksQueue)
+        .Field("queueIndex", &PuckSpawner::queueIndex);
+}

@@ -1,0 +1,66 @@
+#include "game/launch/SpawnersControl.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Time.h"
+#include "game/launch/AssistantSpawner.h"
+#include "game/launch/PuckSpawner.h"
+#include "game/launch/PucksControl.h"
+#include "game/launch/RaycastAssistantSpawner.h"
+#include "game/level/Keys.h"
+
+SpawnersControl::Variant SpawnersControl::VariantFor(int layout) {
+    if (layout >= 2 && layout <= 18) {
+        if (layout % 3 == 2) return Variant::B;  // 2, 5, 8, 11, 14, 17
+        if (layout % 3 == 0) return Variant::A;  // 3, 6, 9, 12, 15, 18
+    }
+    return Variant::Queue;
+}
+
+void SpawnersControl::OnEnable() {
+    PucksControl::OnPuckOnField.Subscribe(this, [this] { SetNotReady(); });
+    PucksControl::OnCheckToChangeSpawner.Subscribe(this, [this] { SetReadyDelay(); });
+}
+
+void SpawnersControl::Unsubscribe() {
+    PucksControl::OnPuckOnField.Unsubscribe(this);
+    PucksControl::OnCheckToChangeSpawner.Unsubscribe(this);
+}
+
+void SpawnersControl::OnDisable() { Unsubscribe(); }
+void SpawnersControl::OnDestroy() { Unsubscribe(); }
+
+void SpawnersControl::Start() {
+    if (variantQueue) variantQueue->SetEnabled(true);
+}
+
+void SpawnersControl::Update() {
+    changeSpawnerTime -= Engine::Time::deltaTime();
+    if (changeSpawnerTime >= 0 || !isReadyToChange) return;
+    switch (VariantFor(Engine::Prefs::GetInt(Keys::Level))) {
+        case Variant::A: SetSpawnerVariantA(); break;
+        case Variant::B: SetSpawnerVariantB(); break;
+        case Variant::Queue: break;
+    }
+}
+
+void SpawnersControl::Switch(Engine::Component* variant) {
+    if (variantQueue) variantQueue->SetEnabled(false);
+    if (variant) variant->SetEnabled(true);
+    SetEnabled(false);
+}
+
+void SpawnersControl::SetSpawnerVariantA() { Switch(variantA); }
+void SpawnersControl::SetSpawnerVariantB() { Switch(variantB); }
+
+void SpawnersControl::SetReadyDelay() {
+    Invoke("SetReady", READY_DELAY, [this] { SetReady(); });
+}
+
+REGISTER_COMPONENT(SpawnersControl) {
+    type.Field("variantQueue", &SpawnersControl::variantQueue)
+        .Field("variantA", &SpawnersControl::variantA)
+        .Field("variantB", &SpawnersControl::variantB)
+        .Field("changeSpawnerTime", &SpawnersControl::changeSpawnerTime)
+        .Field("isReadyToChange", &SpawnersControl::isReadyToChange);
+}

@@ -1,0 +1,94 @@
+#include "game/pucks/ComboManager.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Template.h"
+#include "engine/render/ui/Text.h"
+#include "game/launch/PucksControl.h"
+#include "game/pucks/ComboParticles.h"
+#include "game/pucks/Puck.h"
+#include "game/pucks/PuckComboMerger.h"
+#include "platform/haptics/Haptics.h"
+
+std::string ComboManager::ComboText(int count) { return "COMBO\nX" + std::to_string(count); }
+
+void ComboManager::OnEnable() {
+    Puck::OnStartCombo.Subscribe(this, [this](Engine::Vector3 pos) { SetComboCount(pos); });
+    PucksControl::OnNewControlPuck.Subscribe(this, [this](ComboParticles* p) { SetActiveParticles(p); });
+    PucksControl::OnPuckLaunch.Subscribe(this, [this] { SetEnabledToCombo(); });
+}
+
+void ComboManager::OnDisable() {
+    Puck::OnStartCombo.Unsubscribe(this);
+    PucksControl::OnNewControlPuck.Unsubscribe(this);
+    PucksControl::OnPuckLaunch.Unsubscribe(this);
+}
+
+void ComboManager::Update() { SetParticlesState(); }
+
+void ComboManager::SetComboCount(Engine::Vector3 pos) {
+    ++comboValue;
+    if (comboValue > 1) {
+        if (_comboText) _comboText->SetText(ComboText(comboValue));
+        if (comboTextPrefab) {
+            comboTextPrefab->SetActive(false);
+            comboTextPrefab->SetActive(true);
+        }
+        if (indexParticles > PARTICLE_COUNT - 1) indexParticles = 0;
+        if (indexParticles < static_cast<int>(mergeParticles.size()))
+            if (const Engine::Template* effect = mergeParticles[static_cast<size_t>(indexParticles)])
+                effect->Instantiate(pos, Engine::Quaternion::Identity());
+        ++indexParticles;
+        Platform::Haptics::HeavyTap();
+        if (comboValue == 2) OnCombo2x.Raise();
+        if (comboValue > 2) OnCombo3x.Raise();
+    }
+    CancelInvoke("ResetCombo");
+    Invoke("ResetCombo", COMBO_WINDOW, [this] { ResetCombo(); });
+}
+
+void ComboManager::ResetCombo() {
+    comboValue = 0;
+    OnComboEnd.Raise();
+}
+
+void ComboManager::SetParticlesState() {
+    ComboParticles* particles = controlPuckParticles.get();
+    if (!particles) return;
+    if (comboValue == 1) {
+        particles->ComboParticles1x();
+    } else if (comboValue == 2) {
+        particles->ComboParticles2x();
+    } else if (comboValue > 2) {
+        particles->ComboParticles3x();
+        particles->FireTrailEnabled();
+    }
+}
+
+void ComboManager::SetActiveParticles(ComboParticles* particles) {
+    if (ComboParticles* previous = controlPuckParticles.get()) {
+        if (auto* merger = previous->gameObject()->GetComponent<PuckComboMerger>()) Engine::Destroy(merger);
+        previous->FireTrailDisabled();
+        previous->ComboParticlesDisabled();
+    }
+    controlPuckParticles = particles;
+    SetParticlesState();
+}
+
+void ComboManager::SetEnabledToCombo() {
+    ComboParticles* particles = controlPuckParticles.get();
+    if (!particles) return;
+    if (auto* merger = particles->gameObject()->GetComponent<PuckComboMerger>()) {
+        merger->SetEnabled(true);
+        merger->SetIsMergeCheck(true);
+    }
+}
+
+REGISTER_COMPONENT(ComboManager) {
+    type.Field("comboValue", &ComboManager::comboValue)
+        .Field("indexParticles", &ComboManager::indexParticles)
+        .Field("comboTextPrefab", &ComboManager::comboTextPrefab)
+        .Field("_comboText", &ComboManager::_comboText)
+        .Field("mergeParticles", &ComboManager::mergeParticles);
+}

@@ -1,0 +1,254 @@
+#include "game/pucks/Puck.h"
+
+#include <string>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Template.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Collision2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/render/TextMesh.h"
+#include "engine/tween/Tweens.h"
+#include "game/field/IceObstacle.h"
+#include "game/level/ClearField.h"
+#include "game/level/GameManager.h"
+#include "game/level/Keys.h"
+#include "game/pucks/ComboManager.h"
+#include "game/pucks/FrezeeRotation.h"
+#include "game/pucks/MergeLock.h"
+#include "game/pucks/PuckComboMerger.h"
+#include "game/pucks/PuckMagnetism.h"
+#include "game/pucks/PuckMaterial.h"
+#include "game/pucks/PuckMoveMerger.h"
+#include "game/pucks/PuckWinMove.h"
+#include "game/pucks/TimedRemoval.h"
+#include "game/pucks/Torus.h"
+#include "platform/haptics/Haptics.h"
+
+using Engine::Vector2;
+using Engine::Vector3;
+
+void Puck::ResetClassState() {
+    maxValue = 0;
+    _isDelayMerge = false;
+    cancelMergeDelayTime = DEFAULT_MERGE_DELAY;
+}
+
+Puck* Puck::Of(const Engine::Collider2D& collider) {
+    Engine::GameObject* object = collider.gameObject();
+    if (Puck* p = object->GetComponent<Puck>()) return p;
+    // Colliders sit on the model child; the puck is on the body's object.
+    if (Engine::Rigidbody2D* body = collider.attachedRigidbody()) return body->gameObject()->GetComponent<Puck>();
+    return nullptr;
+}
+
+Vector2 Puck::Position2D() const { return transform()->position().XY(); }
+
+void Puck::OnEnable() {
+    GameManager::OnPuckMaxValueClear.Subscribe(this, [this] { ClearMaxValue(); });
+    OnExplosion.Subscribe(this, [this](Vector2 pos) { Explosion(pos); });
+    IceObstacle::OnIceDestroy.Subscribe(this, [this](Vector2 pos) { Explosion(pos); });
+    ComboManager::OnComboEnd.Subscribe(this, [this] { ReturnMergeDelay(); });
+    GameManager::OnStopSpawner.Subscribe(this, [this] { HidePuck(); });
+    PuckWinMove::OnPuckToCam.Subscribe(this, [this] { BigExplosion(); });
+    ClearField::OnGetPuckValues.Subscribe(this, [this] { SendValuesToClear(); });
+    PuckComboMerger::OnGetPuckOnField.Subscribe(this, [this] { SendComboValue(); });
+
+    const int layout = Engine::Prefs::GetInt(Keys::Level);
+    if (layout >= 7 && layout <= 9)
+        if (auto* hold = GetComponent<FrezeeRotation>()) hold->SetEnabled(true);
+
+    if (_isShooting && cursor) {
+        Engine::Destroy(cursor);
+        cursor = nullptr;
+    }
+}
+
+void Puck::OnDisable() {
+    GameManager::OnPuckMaxValueClear.Unsubscribe(this);
+    OnExplosion.Unsubscribe(this);
+    IceObstacle::OnIceDestroy.Unsubscribe(this);
+    ComboManager::OnComboEnd.Unsubscribe(this);
+    GameManager::OnStopSpawner.Unsubscribe(this);
+    PuckWinMove::OnPuckToCam.Unsubscribe(this);
+    ClearField::OnGetPuckValues.Unsubscribe(this);
+    PuckComboMerger::OnGetPuckOnField.Unsubscribe(this);
+}
+
+void Puck::Start() {
+    SendComboValue();
+    OnAddValueToSpawner.Raise(puckValue);
+    if (triggerCollider) _defaultTriggerColliderSize = triggerCollider->radius;
+    if (textValue) textValue->SetText(std::to_string(puckValue));
+    if (isStartExplosion) OnExplosion.Raise(Position2D());
+}
+
+void Puck::OnTriggerEnter2D(Engine::Collider2D& other) {
+    Puck* otherPuck = Of(other);
+    if (!otherPuck || otherPuck == this) return;
+    if (!isTorus) {
+        Merge(puckValue, otherPuck->puckValue, otherPuck);
+    } else if (otherPuck->isTorus) {
+        OnExplosion.Raise(Position2D());
+        if (auto* torus = GetComponent<Torus>()) torus->TorusExplosion();
+    }
+}
+
+void Puck::Merge(int firtsValue, int secondValue, Puck* otherPuck) {
+    if (_isDelayMerge || firtsValue != secondValue || !_isShooting || !otherPuck || !otherPuck->_isShooting) return;
+    // A switched-off puck is absorbed, winning or blasted: it neither survives nor is absorbed
+    // again (a second absorption would count its value twice).
+    if (!isActiveAndEnabled() || !otherPuck->isActiveAndEnabled()) return;
+
+    Platform::Haptics::LightTap();
+    SetMergeDelay();
+    const Vector3 pos = transform()->position();
+    OnExplosion.Raise(pos.XY());
+    OnDestruction.Raise(otherPuck->Position2D(), destructionRangeValue);
+    OnStartCombo.Raise(pos);
+    MergeLock::ScheduleRelease(cancelMergeDelayTime);
+    cancelMergeDelayTime -= minusMergeTimeValue;
+
+    if (mergeWave) mergeWave->Play();
+    if (wave) wave->SetActive(true);
+
+    PuckMoveMerger* mover = otherPuck->GetComponent<PuckMoveMerger>();
+    RemoveValue(otherPuck->puckValue);
+    otherPuck->SetEnabled(false);
+    if (mover) {
+        mover->SetEnabled(true);
+        mover->SetMergeMove(gameObject());
+    }
+
+    OnRemoveValueOnSpawner.Raise(puckValue);
+    puckValue *= _multiplyValue;
+    OnAddValueToSpawner.Raise(puckValue);
+    if (puckValue > maxValue) {
+        maxValue = puckValue;
+        OnWinValueCheck.Raise(maxValue, gameObject());
+    }
+    if (textValue) {
+        textValue->SetText(std::to_string(puckValue));
+        textValue->characterSize -= FONT_STEP;
+    }
+    if (puckMaterial) puckMaterial->UpgradePuck();
+    SpawnEffect(sparksPrefab, {pos.x, pos.y, 1.0f});
+    ReturnColliderSize();
+    OnMerge.Raise();
+}
+
+void Puck::RemoveValue(int value) { OnRemoveValueOnSpawner.Raise(value); }
+
+void Puck::OnCollisionEnter2D(const Engine::Collision2D& collision) {
+    Puck* otherPuck = collision.collider ? Of(*collision.collider) : nullptr;
+    if (!otherPuck || otherPuck->puckValue == puckValue) return;
+    if (!_rigidbody || _rigidbody->velocity().Magnitude() <= littleSparkVelocity) return;
+    OnCollider.Raise();
+    const Vector2 at = collision.contactCount > 0 ? collision.contacts[0].point : Position2D();
+    SpawnEffect(sparksLittlePrefab, {at.x, at.y, 0.0f});
+}
+
+void Puck::SpawnEffect(const Engine::Template* effect, Vector3 at) {
+    if (!effect) return;
+    Engine::GameObject* copy = effect->Instantiate(at, Engine::Quaternion::Identity());
+    TimedRemoval::Schedule(copy, EFFECT_LIFETIME);
+}
+
+void Puck::Explosion(Vector2 pos) {
+    if (!_isShooting) return;
+    const Vector2 self = Position2D();
+    const float d = Vector2::Distance(self, pos);
+    if (d < _exlosionRange && _rigidbody)
+        _rigidbody->AddForce((self - pos).Normalized() * _exlosionMultiply, Engine::ForceMode2D::Impulse);
+}
+
+void Puck::BigExplosion() {
+    OnExplosion.Raise(Position2D());
+    SetEnabled(false);
+}
+
+void Puck::DelaySetColliderSize() {
+    Invoke("SetColldierSize", SHRINK_DELAY, [this] { SetColldierSize(); });
+}
+
+void Puck::SetColldierSize() {
+    if (puckMagnetism) puckMagnetism->ClearFieldUpMagnetism();
+    if (collider) collider->SetEnabled(false);
+    if (triggerCollider) triggerCollider->radius = SHRUNK_TRIGGER_RADIUS;
+    minusMergeTimeValue = 0;
+}
+
+void Puck::ReturnColliderSize() {
+    if (triggerCollider) triggerCollider->radius = _defaultTriggerColliderSize;
+    if (collider) collider->SetEnabled(true);
+    minusMergeTimeValue = MERGE_TIME_STEP;
+}
+
+void Puck::DestroyPuck() {
+    // The effects leave the puck so that they can play out after it is gone.
+    Engine::GameObject* waveEffect = mergeWave ? mergeWave->gameObject() : nullptr;
+    if (waveEffect) waveEffect->transform()->SetParent(nullptr);
+    if (wave) wave->transform()->SetParent(nullptr);
+    if (mergeWave) mergeWave->Play();
+    if (wave) wave->SetActive(true);
+    Engine::Destroy(gameObject());
+    TimedRemoval::Schedule(waveEffect, WAVE_LIFETIME);
+    if (wave != waveEffect) TimedRemoval::Schedule(wave, WAVE_LIFETIME);
+}
+
+void Puck::ApproveSendPuckValues() { isNotSendValueToComboMerger = false; }
+
+void Puck::SendComboValue() {
+    if (!isNotSendValueToComboMerger) OnCheckValueToComboMerge.Raise(puckValue, gameObject());
+}
+
+void Puck::SendValuesToClear() { OnAddValueToClearField.Raise(this); }
+
+void Puck::SetMergeDelay() { _isDelayMerge = true; }
+void Puck::ReturnMergeDelay() { cancelMergeDelayTime = DEFAULT_MERGE_DELAY; }
+
+void Puck::ClearMaxValue() {
+    _isDelayMerge = false;
+    maxValue = 0;
+}
+
+void Puck::HidePuck() {
+    if (!_isShooting) Engine::Tweens::Scale(transform(), 0.0f, _duration);
+}
+
+void Puck::SizePump() {
+    _scale = transform()->localScale;
+    GrowScale();
+}
+
+void Puck::GrowScale() {
+    Engine::Tweens::Scale(transform(), _scale * 1.1f, _duration).OnComplete([this] { ReturnSize(); });
+}
+
+void Puck::ReturnSize() { Engine::Tweens::Scale(transform(), _scale, _duration); }
+
+REGISTER_COMPONENT(Puck) {
+    type.Field("puckValue", &Puck::puckValue)
+        .Field("textValue", &Puck::textValue)
+        .Field("puckMaterial", &Puck::puckMaterial)
+        .Field("puckMagnetism", &Puck::puckMagnetism)
+        .Field("sparksPrefab", &Puck::sparksPrefab)
+        .Field("sparksLittlePrefab", &Puck::sparksLittlePrefab)
+        .Field("wave", &Puck::wave)
+        .Field("cursor", &Puck::cursor)
+        .Field("mergeWave", &Puck::mergeWave)
+        .Field("triggerCollider", &Puck::triggerCollider)
+        .Field("collider", &Puck::collider)
+        .Field("littleSparkVelocity", &Puck::littleSparkVelocity)
+        .Field("destructionRangeValue", &Puck::destructionRangeValue)
+        .Field("minusMergeTimeValue", &Puck::minusMergeTimeValue)
+        .Field("_isShooting", &Puck::_isShooting)
+        .Field("_rigidbody", &Puck::_rigidbody)
+        .Field("isStartExplosion", &Puck::isStartExplosion)
+        .Field("isTorus", &Puck::isTorus)
+        .Field("isNotSendValueToComboMerger", &Puck::isNotSendValueToComboMerger);
+}
