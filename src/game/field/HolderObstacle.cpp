@@ -1,0 +1,29 @@
+#include "game/field/HolderObstacle.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/ParticleEmitter.h"
+#include "game/field/BreakEffects.h"
+#include "game/pucks/Puck.h"
+#include "platform/haptics/Haptics.h"
+
+REGISTER_COMPONENT(HolderObstacle) {
+    type.Field("particles", &HolderObstacle::particles).Field("partsHolder", &HolderObstacle::partsHolder);
+}
+
+void HolderObstacle::OnEnable() {
+    Puck::OnDestruction.Subscribe(this, [this](Engine::Vector2 pos, float range) { Explosion(pos, range); });
+}
+
+void HolderObstacle::OnDisable() { Puck::OnDestruction.Unsubscribe(this); }
+
+void HolderObstacle::Explosion(Engine::Vector2 pos, float) {
+    if (_broken || Engine::Vector2::Distance(transform()->position().XY(), pos) >= BREAK_RANGE) return;
+    _broken = true;
+    Platform::Haptics::LightTap();
+    // Effect and pieces stay in the scene.
+    BreakEffects::PlayDetached(particles, 0);
+    BreakEffects::ShowDetached(partsHolder.get());
+    Engine::Destroy(gameObject());
+}

@@ -1,0 +1,5 @@
+#include "game/field/Mover.h"
+
+#include "engine/core/ComponentRegistry.h"
+
+REGISTER_COMPONENT(Mover) {}

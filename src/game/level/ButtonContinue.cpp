@@ -1,0 +1,35 @@
+#include "game/level/ButtonContinue.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/ui/Button.h"
+#include "game/level/Keys.h"
+#include "game/level/LevelGoals.h"
+#include "game/level/Scenes.h"
+#include "platform/haptics/Haptics.h"
+#include "services/ads/AdsService.h"
+
+REGISTER_COMPONENT(ButtonContinue) {}
+
+void ButtonContinue::OnEnable() {
+    if (auto* button = GetComponent<Engine::UI::Button>()) button->onClick.AddListener(this, [this] { NextLevel(); });
+}
+
+void ButtonContinue::OnDisable() {
+    if (auto* button = GetComponent<Engine::UI::Button>()) button->onClick.RemoveListener(this);
+}
+
+void ButtonContinue::NextLevel() {
+    Platform::Haptics::LightTap();
+    Services::Ads::AdsService::ShowInterstitialAd(PLACEMENT, &ButtonContinue::LoadNextLevel);
+}
+
+void ButtonContinue::LoadNextLevel() {
+    const int level = Engine::Prefs::GetInt(Keys::Level);
+    const int shown = Engine::Prefs::GetInt(Keys::Level_GUI);
+    Engine::Prefs::SetInt(Keys::Level, level >= LevelGoals::LAYOUT_COUNT ? 1 : level + 1);
+    Engine::Prefs::SetInt(Keys::Level_GUI, shown + 1);
+    Engine::SceneManager::LoadScene(Scenes::GAME);
+}

@@ -1,0 +1,66 @@
+#include "game/level/ClearField.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "game/level/FailController.h"
+#include "game/pucks/Puck.h"
+
+REGISTER_COMPONENT(ClearField) {
+    type.Field("raycastObject", &ClearField::raycastObject).Field("failController", &ClearField::failController);
+}
+
+void ClearField::OnEnable() {
+    Puck::OnAddValueToClearField.Subscribe(this, [this](Puck* puck) { AddValue(puck); });
+}
+
+void ClearField::OnDisable() { Puck::OnAddValueToClearField.Unsubscribe(this); }
+
+void ClearField::StartToClear() {
+    if (failController) failController->ClearAllCheckers();
+    if (raycastObject) raycastObject->SetActive(false);
+    OnGetPuckValues.Raise();
+    Invoke("Delay", DECIDE_DELAY, [this] { Delay(); });
+}
+
+std::vector<Engine::Ref<Engine::GameObject>>* ClearField::GroupOf(int value) {
+    switch (value) {
+        case 2: return &pucks2x;
+        case 4: return &pucks4x;
+        case 8: return &pucks8x;
+        case 16: return &pucks16x;
+        case 32: return &pucks32x;
+        case 64: return &pucks64x;
+        case 128: return &pucks128x;
+        case 256: return &pucks256x;
+        case 512: return &pucks512x;
+        default: return nullptr;  // 1024 and 2048 are never touched
+    }
+}
+
+void ClearField::AddValue(Puck* puck) {
+    if (!puck) return;
+    if (auto* group = GroupOf(puck->PuckValue())) group->push_back(puck->gameObject());
+}
+
+void ClearField::Delay() { CheckPairs(); }
+
+void ClearField::CheckPairs() {
+    for (int value = 2; value <= 512; value *= 2) DestroyCheck(*GroupOf(value));
+    Invoke("ReturnFailChecker", SENSORS_OFF_TIME, [this] { ReturnFailChecker(); });
+}
+
+void ClearField::DestroyCheck(std::vector<Engine::Ref<Engine::GameObject>>& list) {
+    // The count gathered decides; a puck that merged away in the 0.1 s since it answered is
+    // skipped rather than breaking off the clear (which would leave the sensors off).
+    auto puckAt = [&list](size_t i) -> Puck* { return list[i] ? list[i]->GetComponent<Puck>() : nullptr; };
+    if (list.size() == 1) {
+        if (Puck* p = puckAt(0)) p->DestroyPuck();
+    } else if (list.size() >= 2) {
+        for (size_t i = 0; i < 2; ++i)
+            if (Puck* p = puckAt(i)) p->DelaySetColliderSize();
+    }
+    list.clear();
+}
+
+void ClearField::ReturnFailChecker() {
+    if (raycastObject) raycastObject->SetActive(true);
+}

@@ -1,0 +1,84 @@
+#include "game/level/FailController.h"
+
+#include <algorithm>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/render/ui/Button.h"
+#include "game/level/FailChecker.h"
+#include "platform/haptics/Haptics.h"
+
+REGISTER_COMPONENT(FailController) {
+    type.Field("warningArea", &FailController::warningArea)
+        .Field("modalScreen", &FailController::modalScreen)
+        .Field("isClose", &FailController::isClose)
+        .Field("warningValue", &FailController::warningValue)
+        .Field("criticalValue", &FailController::criticalValue);
+}
+
+void FailController::OnEnable() {
+    FailChecker::OnAddChecker.Subscribe(this, [this](Engine::GameObject* c) { AddChecker(c); });
+    FailChecker::OnRemoveChecker.Subscribe(this, [this](Engine::GameObject* c) { RemoveChecker(c); });
+    if (auto* ok = ModalButton()) ok->onClick.AddListener(this, [this] { TimeNormalize(); });
+    _routine = StartCoroutine(CheckOnInterval());
+}
+
+Engine::UI::Button* FailController::ModalButton() const {
+    return modalScreen ? modalScreen->GetComponentInChildren<Engine::UI::Button>() : nullptr;
+}
+
+void FailController::OnDisable() {
+    FailChecker::OnAddChecker.Unsubscribe(this);
+    FailChecker::OnRemoveChecker.Unsubscribe(this);
+    if (auto* ok = ModalButton()) ok->onClick.RemoveListener(this);
+    StopCoroutine(_routine);
+    _routine = {};
+}
+
+void FailController::AddChecker(Engine::GameObject* checker) {
+    if (std::find(container.begin(), container.end(), checker) == container.end()) container.push_back(checker);
+}
+
+void FailController::RemoveChecker(Engine::GameObject* checker) {
+    std::erase(container, checker);
+}
+
+void FailController::ClearAllCheckers() {
+    container.clear();
+    if (warningArea) warningArea->SetActive(false);
+}
+
+void FailController::HideModalScreen() {
+    // More than every sensor can report: the modal screen does not come back this level.
+    criticalValue = static_cast<float>(isClose.size()) + 1;
+    OnHideModalScreen.Raise();
+}
+
+void FailController::TimeNormalize() {
+    Platform::Haptics::LightTap();
+    Engine::Time::SetTimeScale(1);
+    if (modalScreen) modalScreen->SetActive(false);
+    HideModalScreen();
+}
+
+Engine::Routine FailController::CheckOnInterval() {
+    for (;;) {
+        Check();
+        co_await Engine::WaitForSeconds(CHECK_INTERVAL);
+    }
+}
+
+void FailController::Check() {
+    const float n = static_cast<float>(container.size());
+    if (warningArea) warningArea->SetActive(warningValue < n);
+    if (criticalValue < n) {
+        OnShowModalScreen.Raise();
+        if (modalScreen) modalScreen->SetActive(true);
+        Engine::Time::SetTimeScale(0);
+    }
+    if (container.size() >= isClose.size() && !_isGameOver) {
+        _isGameOver = true;
+        OnGameOver.Raise();
+    }
+}

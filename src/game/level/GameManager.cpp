@@ -1,0 +1,154 @@
+#include "game/level/GameManager.h"
+
+#include <string>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Time.h"
+#include "engine/render/VirtualCamera.h"
+#include "engine/render/ui/Text.h"
+#include "game/field/IceObstacle.h"
+#include "game/level/FailController.h"
+#include "game/level/GoalsController.h"
+#include "game/level/Keys.h"
+#include "game/level/LevelGoals.h"
+#include "game/level/LevelManager.h"
+#include "game/pucks/Puck.h"
+#include "platform/haptics/Haptics.h"
+#include "services/analytics/AnalyticsService.h"
+
+REGISTER_COMPONENT(GameManager) {
+    type.Field("levelNum", &GameManager::levelNum)
+        .Field("levelNumWinPopUp", &GameManager::levelNumWinPopUp)
+        .Field("levelNumFailPopUp", &GameManager::levelNumFailPopUp)
+        .Field("winPopUp", &GameManager::winPopUp)
+        .Field("defeatPopUp", &GameManager::defeatPopUp)
+        .Field("winValue", &GameManager::winValue)
+        .Field("secondWinValue", &GameManager::secondWinValue)
+        .Field("indexOfObstacle", &GameManager::indexOfObstacle)
+        .Field("shakecam", &GameManager::shakecam)
+        .Field("winCam", &GameManager::winCam)
+        .Field("shakeDuration", &GameManager::shakeDuration)
+        .Field("winParticles", &GameManager::winParticles)
+        .Field("fireTrail", &GameManager::fireTrail)
+        .Field("tutor", &GameManager::tutor)
+        .Field("goalsController", &GameManager::goalsController)
+        .Field("isLockControl", &GameManager::isLockControl);
+}
+
+std::string GameManager::LevelText() { return "level " + std::to_string(Engine::Prefs::GetInt(Keys::Level_GUI)); }
+
+void GameManager::Awake() {
+    if (Engine::Prefs::GetInt(Keys::Level) == 1 && Engine::Prefs::GetInt(Keys::Tutor) == 0) {
+        if (tutor) tutor->SetActive(true);
+        Engine::Prefs::SetInt(Keys::Tutor, 1);
+    }
+    if (Engine::Prefs::GetInt(Keys::Level_GUI) == 0) Engine::Prefs::SetInt(Keys::Level_GUI, 1);
+    if (auto goal = LevelGoals::For(Engine::Prefs::GetInt(Keys::Level))) {
+        winValue = goal->winValue;
+        if (goal->HasSecondGoal()) {
+            secondWinValue = goal->secondWinValue;
+            indexOfObstacle = goal->indexOfObstacle;
+        }
+    }
+    IceObstacle::isSlowmoShowed = false;  // the first counting break of each level slows time
+    if (!goalsController) return;
+    if (secondWinValue == 0)
+        goalsController->SetGoalsScreen(winValue);
+    else
+        goalsController->SetGoalsScreen(winValue, secondWinValue, indexOfObstacle);
+}
+
+void GameManager::OnEnable() {
+    Engine::Time::SetTimeScale(1);
+    Puck::OnMerge.Subscribe(this, [this] { Shake(); });
+    Puck::OnWinValueCheck.Subscribe(this, [this](int value, Engine::GameObject* puck) { WinCheck(value, puck); });
+    FailController::OnGameOver.Subscribe(this, [this] { GameOver(); });
+    IceObstacle::OnIceSlowMo.Subscribe(this, [this] { SlowMoDelay(); });
+}
+
+void GameManager::OnDisable() {
+    Puck::OnMerge.Unsubscribe(this);
+    Puck::OnWinValueCheck.Unsubscribe(this);
+    FailController::OnGameOver.Unsubscribe(this);
+    IceObstacle::OnIceSlowMo.Unsubscribe(this);
+}
+
+void GameManager::Start() {
+    Invoke("DelayClearValueOnPucks", CLEAR_DELAY, [this] { DelayClearValueOnPucks(); });
+    Invoke("UnlockControl", UNLOCK_DELAY, [this] { UnlockControl(); });
+    if (levelNum) levelNum->SetText(LevelText());
+}
+
+void GameManager::Update() { OnLockControl.Raise(isLockControl); }
+
+void GameManager::DelayClearValueOnPucks() { OnPuckMaxValueClear.Raise(); }
+
+void GameManager::Shake() {
+    if (shakecam) shakecam->Priority = SHAKE_PRIORITY;
+    // Each shake schedules its own stop under its own name: a later merge does not postpone it.
+    Invoke("StopShake" + std::to_string(++_shakeSerial), shakeDuration, [this] { StopShake(); });
+}
+
+void GameManager::ShakeWin() {
+    if (shakecam) shakecam->Priority = SHAKE_PRIORITY;
+    Invoke("StopShake" + std::to_string(++_shakeSerial), shakeDuration + WIN_SHAKE_EXTRA, [this] { StopShake(); });
+}
+
+void GameManager::StopShake() {
+    if (shakecam) shakecam->Priority = 0;
+}
+
+void GameManager::WinCheck(int value, Engine::GameObject* puck) {
+    if (value != winValue) return;  // equality: a maximum that jumps past the target never wins
+    OnStopSpawner.Raise();
+    if (puck) {
+        if (auto* p = puck->GetComponent<Puck>()) p->SetEnabled(false);
+        Engine::ComponentRegistry::Instance().Add(*puck, "PuckWinMove");
+    }
+    Invoke("ShakeWin", WIN_SCREEN_DELAY, [this] { ShakeWin(); });
+    Invoke("WinGame", WIN_SCREEN_DELAY, [this] { WinGame(); });
+    Invoke("ShowFireTrail", FIRE_TRAIL_DELAY, [this] { ShowFireTrail(); });
+    SetEnabled(false);
+}
+
+void GameManager::ShowFireTrail() {
+    if (fireTrail) fireTrail->SetActive(true);
+}
+
+void GameManager::WinGame() {
+    OnWinGame.Raise();
+    const int n = Engine::Prefs::GetInt(Keys::Level_GUI);
+    Services::Analytics::AnalyticsService::Instance().TrackLevelComplete(n, LevelManager::CurrentLevelPlayData());
+    Platform::Haptics::LightTap();
+    Engine::Time::SetTimeScale(WIN_TIME_SCALE);
+    if (winCam) winCam->Priority = WIN_CAM_PRIORITY;
+    if (levelNumWinPopUp) levelNumWinPopUp->SetText(LevelText());
+    if (winPopUp) winPopUp->SetActive(true);
+}
+
+void GameManager::GameOver() {
+    const int n = Engine::Prefs::GetInt(Keys::Level_GUI);
+    Services::Analytics::AnalyticsService::Instance().TrackLevelFail(n, LevelManager::CurrentLevelPlayData());
+    if (levelNumFailPopUp) levelNumFailPopUp->SetText(LevelText());
+    if (defeatPopUp) defeatPopUp->SetActive(true);
+}
+
+void GameManager::SlowMoDelay() { Invoke("SetSlowMo", SLOW_MO_DELAY, [this] { SetSlowMo(); }); }
+
+void GameManager::SetSlowMo() {
+    Platform::Haptics::HeavyTap();
+    CancelInvoke("UnSetSlowMo");
+    Engine::Time::SetTimeScale(SLOW_MO_SCALE);
+    Invoke("UnSetSlowMo", SLOW_MO_TIME, [this] { UnSetSlowMo(); });
+}
+
+void GameManager::UnSetSlowMo() { Engine::Time::SetTimeScale(1); }
+
+void GameManager::ShowWinParticles(Engine::GameObject* parent) {
+    if (!winParticles || !parent) return;
+    winParticles->transform()->SetPosition(parent->transform()->position());
+    winParticles->transform()->SetParent(parent->transform());
+    winParticles->SetActive(true);
+}

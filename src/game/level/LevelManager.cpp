@@ -1,0 +1,72 @@
+#include "game/level/LevelManager.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/core/CommandLine.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Template.h"
+#include "game/level/Keys.h"
+#include "game/level/LevelGoals.h"
+#include "platform/BuildSettings.h"
+
+REGISTER_COMPONENT(LevelManager) { type.Field("levels", &LevelManager::levels); }
+
+void LevelManager::ResetClassState() {
+    _currentLevelPlayData = {};
+    _commandLineLevelApplied = false;
+}
+
+std::string LevelManager::LayoutFile(int index, const std::vector<std::string>& files) {
+    if (index < 1) return {};
+    std::string relative;
+    if (!files.empty()) {
+        if (static_cast<size_t>(index) > files.size()) return {};
+        relative = files[static_cast<size_t>(index - 1)];
+    } else {
+        if (index > LevelGoals::LAYOUT_COUNT) return {};
+        char name[40];
+        std::snprintf(name, sizeof name, "layouts/layout_%02d.json", index);
+        relative = name;
+    }
+    if (std::filesystem::path(relative).is_absolute()) return relative;
+    return Platform::BuildSettings::AssetsDir() + "/" + relative;
+}
+
+bool LevelManager::BuildLayout(const std::string& path) {
+    std::vector<std::string> errors;
+    auto list = Engine::ObjectList::FromSceneFile(path, errors);
+    for (auto& e : errors) Engine::Log::Error(e);
+    if (!list) return false;
+    list->Instantiate();
+    return true;
+}
+
+void LevelManager::Awake() {
+    // `--level L` picks the first level of the run only; continuing moves on from there.
+    if (!_commandLineLevelApplied && Engine::CommandLine::Has("level")) {
+        _commandLineLevelApplied = true;
+        const std::string text = Engine::CommandLine::Get("level");
+        int level = 0;
+        try {
+            level = std::stoi(text);
+        } catch (const std::exception&) {
+        }
+        if (level >= 1 && level <= LevelGoals::LAYOUT_COUNT)
+            Engine::Prefs::SetInt(Keys::Level, level);
+        else
+            Engine::Log::Error("--level must be a layout index from 1 to 33, not \"" + text + "\"");
+    }
+    if (Engine::Prefs::GetInt(Keys::Level) == 0) Engine::Prefs::SetInt(Keys::Level, 1);
+    _currentLevelPlayData = {};
+}
+
+void LevelManager::Start() {
+    const std::string file = Engine::CommandLine::Has("layout")
+                                 ? Engine::CommandLine::Get("layout")
+                                 : LayoutFile(Engine::Prefs::GetInt(Keys::Level), levels);
+    if (file.empty()) return;  // no layout for this index
+    BuildLayout(file);
+}

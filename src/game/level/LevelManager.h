@@ -1,0 +1,37 @@
+#pragma once
+// Sets up one level: makes sure a layout index is stored, builds the layout it selects (or the
+// file given on the command line), and counts the moves and granted field clears of the level
+// being played.
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "services/analytics/LevelPlayData.h"
+
+class LevelManager : public Engine::Component {
+public:
+    using LevelPlayData = Services::Analytics::Data::LevelPlayData;
+
+    // Layout files in layout order, relative to the assets folder; empty: the 33 files
+    // "layouts/layout_01.json" ... "layouts/layout_33.json".
+    std::vector<std::string> levels;
+
+    static const LevelPlayData& CurrentLevelPlayData() { return _currentLevelPlayData; }
+    static void RegisterMove() { ++_currentLevelPlayData.moveCount; }
+    static void RegisterBoosterUse() { ++_currentLevelPlayData.usedBoosterCount; }
+
+    // The file of layout `index` (1..33) among `files` (or the default list); empty if none.
+    static std::string LayoutFile(int index, const std::vector<std::string>& files = {});
+    // Builds a layout file into the scene; logs every error and builds nothing on a bad file.
+    static bool BuildLayout(const std::string& path);
+
+    // Process start: the play data and the once-only command-line level are forgotten.
+    static void ResetClassState();
+
+    void Awake() override;
+    void Start() override;
+
+private:
+    static inline LevelPlayData _currentLevelPlayData{};
+    static inline bool _commandLineLevelApplied = false;
+};
