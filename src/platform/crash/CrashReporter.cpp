@@ -1,0 +1,128 @@
+#include "platform/crash/CrashReporter.h"
+
+#include <execinfo.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstring>
+#include <cstdlib>
+#include <ctime>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/AtomicFile.h"
+#include "engine/core/DataFolder.h"
+
+namespace Platform::Crash {
+
+struct DependencyCheck::State {
+    std::atomic<bool> done{false};
+    std::atomic<DependencyStatus> status{DependencyStatus::UnavailableOther};
+};
+
+bool DependencyCheck::IsCompleted() const { return _state && _state->done.load(); }
+DependencyStatus DependencyCheck::Result() const {
+    return _state ? _state->status.load() : DependencyStatus::UnavailableOther;
+}
+
+const char* StatusName(DependencyStatus status) {
+    switch (status) {
+        case DependencyStatus::Available: return "Available";
+        case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
+        case DependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
+        case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
+        case DependencyStatus::UnavailablePermission: return "UnavailablePermission";
+        case DependencyStatus::UnavailableOther: return "UnavailableOther";
+    }
+    return "UnavailableOther";
+}
+
+namespace {
+
+std::string _reportFolder;  // fixed when the handler is installed: no allocation decisions at crash time
+std::atomic<bool> _installed{false};
+std::atomic<bool> _crashing{false};
+
+DependencyStatus Check(const std::string& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec || !std::filesystem::is_directory(folder, ec)) return DependencyStatus::UnavailableMissing;
+    if (access(folder.c_str(), W_OK) != 0) return DependencyStatus::UnavailablePermission;
+    void* frames[2];
+    if (backtrace(frames, 2) <= 0) return DependencyStatus::UnavailableInvalid;
+    return DependencyStatus::Available;
+}
+
+void OnFatalSignal(int sig) {
+    if (!_crashing.exchange(true)) {
+        CrashReporter::WriteReport(std::string("signal ") + std::to_string(sig) + " (" + strsignal(sig) + ")");
+    }
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
+void OnTerminate() {
+    std::string cause = "unhandled C++ exception";
+    if (auto e = std::current_exception()) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const std::exception& ex) {
+            cause += ": " + std::string(ex.what());
+        } catch (...) {
+        }
+    }
+    if (!_crashing.exchange(true)) CrashReporter::WriteReport(cause);
+    std::signal(SIGABRT, SIG_DFL);
+    std::abort();
+}
+
+}  // namespace
+
+DependencyCheck CrashReporter::CheckAndFixDependenciesAsync() {
+    DependencyCheck check;
+    check._state = std::make_shared<DependencyCheck::State>();
+    const std::string folder = Engine::DataFolder::File(REPORT_FOLDER);
+    std::thread([state = check._state, folder] {
+        state->status = Check(folder);
+        state->done = true;
+    }).detach();
+    return check;
+}
+
+void CrashReporter::DefaultInstance() {
+    if (_installed.exchange(true)) return;
+    _reportFolder = Engine::DataFolder::File(REPORT_FOLDER);
+    for (int sig : {SIGSEGV, SIGABRT, SIGFPE, SIGILL, SIGBUS}) std::signal(sig, OnFatalSignal);
+    std::set_terminate(OnTerminate);
+}
+
+bool CrashReporter::IsInstalled() { return _installed; }
+
+std::string CrashReporter::BuildReport(const std::string& cause) {
+    void* frames[64];
+    const int n = backtrace(frames, 64);
+    nlohmann::json stack = nlohmann::json::array();
+    if (char** symbols = backtrace_symbols(frames, n)) {
+        for (int i = 0; i < n; ++i) stack.push_back(symbols[i]);
+        std::free(symbols);
+    }
+    nlohmann::json report{{"cause", cause}, {"time", static_cast<int64_t>(std::time(nullptr))},
+                          {"pid", static_cast<int64_t>(getpid())}, {"stack", stack}};
+    return report.dump(2) + "\n";
+}
+
+std::string CrashReporter::WriteReport(const std::string& cause) {
+    // A crash can leave the heap broken; this is best effort, and the atomic write means a
+    // report is either whole or absent.
+    const std::string folder = _reportFolder.empty() ? Engine::DataFolder::File(REPORT_FOLDER) : _reportFolder;
+    const std::string path = folder + "/crash_" + std::to_string(std::time(nullptr)) + "_" + std::to_string(getpid()) + ".json";
+    if (!Engine::WriteFileAtomically(path, BuildReport(cause)).empty()) return "";
+    return path;
+}
+
+}  // namespace Platform::Crash

@@ -1,0 +1,32 @@
+#pragma once
+// Turns game events into one-shot sounds. One instance for the whole process: the first one
+// made survives scene loads, later copies remove themselves. Collision sounds are throttled
+// to one start per 0.1 s; collisions inside that window are dropped, not queued.
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundClip.h"
+#include "engine/core/Component.h"
+
+class SoundManager : public Engine::Component {
+public:
+    static inline SoundManager* instance = nullptr;
+
+    Engine::AudioSource* audioSource = nullptr;
+    Engine::SoundClip launch{"launch"}, win{"win"}, merge{"merge"}, merge2x{"merge2x"}, merge3x{"merge3x"},
+        collider{"collision"};
+
+    // Flips the sound switch and stores it.
+    void SoundsMute();
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    void Play(const Engine::SoundClip& clip);
+    void Collider();
+    Engine::Routine ColliderSoundDelay();
+
+    bool _isColliderSoundDelay = false;
+    bool _duplicate = false;
+};
