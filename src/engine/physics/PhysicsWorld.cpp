@@ -358,6 +358,10 @@ void PhysicsWorld::OnPhysicsStep(float dt) {
     _begins.clear();
     _stays.clear();
     PushTransforms();
+    // Box2D pairs up proxies touched since the last step (layer refilters, type switches,
+    // teleports) only after solving, so their contacts would begin a step late; pairing them
+    // now makes every such change take effect at this step. Without such changes it is a no-op.
+    const_cast<b2ContactManager&>(_world->GetContactManager()).FindNewContacts();
     _stepping = true;
     _world->Step(dt, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
     _stepping = false;
