@@ -1,0 +1,44 @@
+#include "app/windowed_ad_overlay.h"
+
+#include <cmath>
+
+#include "engine/render/Canvas.h"
+#include "engine/render/Palette.h"
+#include "engine/render/TextRenderer.h"
+#include "platform/ads/AdScreen.h"
+
+namespace App {
+namespace {
+
+// Reference-pixel rectangle of the close button (top right, out of the way of the countdown).
+constexpr float CLOSE_X = 900, CLOSE_Y = 60, CLOSE_SIZE = 120;
+
+}  // namespace
+
+bool WindowedAdOverlay::Showing() { return Platform::Ads::AdScreen::State().showing; }
+
+void WindowedAdOverlay::Draw(Engine::Canvas& canvas, Engine::TextRenderer& text, float k) {
+    const auto state = Platform::Ads::AdScreen::State();
+    if (!state.showing) return;
+    using Engine::Color;
+    canvas.FillRect(0, 0, 1080 * k, 1920 * k, {0.05f, 0.05f, 0.08f, 1});
+    canvas.FillRoundedRect(90 * k, 560 * k, 900 * k, 700 * k, 40 * k, {0.22f, 0.36f, 0.75f, 1});
+    const bool rewarded = state.format == Platform::Ads::AdFormat::Rewarded;
+    text.Draw(rewarded ? "REWARDED AD" : "AD", {540 * k, 760 * k}, 110 * k, {1, 1, 1, 1});
+    text.Draw(state.placement, {540 * k, 900 * k}, 40 * k, {0.85f, 0.9f, 1, 1}, Engine::HAlign::Center, false, 860 * k);
+    if (state.secondsLeft > 0)
+        text.Draw(std::to_string(static_cast<int>(std::ceil(state.secondsLeft))), {540 * k, 1080 * k}, 120 * k, {1, 0.85f, 0.3f, 1});
+    if (state.closable) {
+        canvas.FillCircle({(CLOSE_X + CLOSE_SIZE / 2) * k, (CLOSE_Y + CLOSE_SIZE / 2) * k}, CLOSE_SIZE / 2 * k, {1, 1, 1, 0.9f});
+        text.Draw("X", {(CLOSE_X + CLOSE_SIZE / 2) * k, (CLOSE_Y + CLOSE_SIZE / 2) * k}, 64 * k, {0.1f, 0.1f, 0.12f, 1}, Engine::HAlign::Center, false);
+    }
+}
+
+void WindowedAdOverlay::Press(Engine::Vector2 p) {
+    const auto state = Platform::Ads::AdScreen::State();
+    if (!state.showing || !state.closable) return;
+    if (p.x >= CLOSE_X && p.x <= CLOSE_X + CLOSE_SIZE && p.y >= CLOSE_Y && p.y <= CLOSE_Y + CLOSE_SIZE)
+        Platform::Ads::AdScreen::RequestClose();
+}
+
+}  // namespace App

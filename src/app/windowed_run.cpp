@@ -1,0 +1,115 @@
+#include "app/windowed_run.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "app/windowed_ad_overlay.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/SdlInput.h"
+#include "engine/render/Display.h"
+#include "engine/render/FrameRate.h"
+#include "engine/render/Renderer.h"
+#include "platform/haptics/Haptics.h"
+#include "platform/haptics/RumbleHaptics.h"
+
+namespace App {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void ToggleFullscreen(SDL_Window* window) {
+    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+}  // namespace
+
+bool CanOpenWindow() { return Engine::Display::CanOpen(); }
+
+int RunWindowed(const WindowedOptions& options, const std::function<void()>& startGame) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Engine::Log::Error(std::string("The window could not be opened: ") + SDL_GetError());
+        return 1;
+    }
+    SDL_Window* window = SDL_CreateWindow("Puckmerge", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          std::max(90, options.width), std::max(160, options.height),
+                                          SDL_WINDOW_RESIZABLE);
+    if (!window) {
+        Engine::Log::Error(std::string("The window could not be opened: ") + SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return 1;
+    }
+    SDL_SetWindowMinimumSize(window, 180, 320);
+
+    Engine::Runtime& runtime = Engine::Runtime::Current();
+    const auto started = Clock::now();
+    runtime.SetRealClock([started] { return std::chrono::duration<double>(Clock::now() - started).count(); });
+    {
+        Engine::Renderer renderer(window);
+        renderer.SetOverlay(&WindowedAdOverlay::Draw);
+        Engine::SdlInput input(renderer);
+        Platform::RumbleHaptics rumble;
+        Platform::Haptics::SetBackend(&rumble);
+        Engine::AudioDevice::Open();
+
+        if (startGame) startGame();
+
+        auto last = Clock::now();
+        bool quit = false;
+        while (!quit) {
+            const auto frameStart = Clock::now();
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+                switch (e.type) {
+                    case SDL_QUIT: quit = true; break;
+                    case SDL_KEYDOWN:
+                        if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) ToggleFullscreen(window);
+                        break;
+                    case SDL_WINDOWEVENT:
+                        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) renderer.Resize();
+                        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) runtime.SetFocus(true);
+                        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) runtime.SetFocus(false);
+                        break;
+                    case SDL_CONTROLLERDEVICEADDED: rumble.ControllerAdded(e.cdevice.which); break;
+                    case SDL_CONTROLLERDEVICEREMOVED: rumble.ControllerRemoved(e.cdevice.which); break;
+                    default: break;
+                }
+                // While an ad covers the game, presses belong to the ad.
+                if (WindowedAdOverlay::Showing() && (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
+                                                     e.type == SDL_MOUSEMOTION)) {
+                    if (e.type == SDL_MOUSEBUTTONDOWN)
+                        WindowedAdOverlay::Press(renderer.WindowToReference(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                    continue;
+                }
+                input.HandleEvent(e);
+            }
+            const auto now = Clock::now();
+            const float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, 0.25f);
+            last = now;
+            if (options.beforeFrame) options.beforeFrame();
+            runtime.Frame(dt);
+            if (runtime.quitRequested()) quit = true;
+            if (options.seconds > 0 && std::chrono::duration<double>(Clock::now() - started).count() >= options.seconds)
+                quit = true;
+            if (const int fps = Engine::FrameRate::Target(); fps > 0) {
+                const auto due = frameStart + std::chrono::microseconds(1000000 / fps);
+                if (Clock::now() < due) std::this_thread::sleep_until(due);
+            }
+        }
+        if (!options.screenshot.empty()) renderer.SaveLastFrame(options.screenshot);
+        runtime.Shutdown();
+        Platform::Haptics::SetBackend(nullptr);
+        Engine::AudioDevice::Close();
+    }
+    runtime.SetRealClock(nullptr);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return 0;
+}
+
+}  // namespace App
