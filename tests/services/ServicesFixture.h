@@ -1,0 +1,150 @@
+#pragma once
+// A fresh process for the services: temporary data folder, a Runtime on a controllable
+// real-time clock, clean statics of kit, ads, analytics and impression log, the kit marked
+// started (so its events reach the native kit's file), and the log lines collected.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "TempFolder.h"
+#include "engine/core/AtomicFile.h"
+#include "engine/core/CommandLine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "kit/Velmora.h"
+#include "platform/BuildSettings.h"
+#include "platform/ads/AdNetwork.h"
+#include "platform/analytics/AnalyticsSdk.h"
+#include "platform/nativekit/VelmoraJava.h"
+#include "services/ads/AdsService.h"
+#include "services/ads/ApplovinMax.h"
+#include "services/analytics/AnalyticsService.h"
+#include "services/impressions/ImpressionHelper.h"
+#include "services/impressions/ImpressionLogService.h"
+
+namespace ServicesTest {
+
+struct KitEvent {
+    std::string name;
+    int level = 0;
+    std::string context;
+};
+
+struct LogLine {
+    std::string message;
+    Engine::LogLevel level;
+};
+
+class ServicesFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = std::make_unique<TempFolder>();
+        Engine::CommandLine::Clear();
+        Platform::BuildSettings::Reload();
+        ResetStatics();
+        Velmora::initialized = true;
+        Velmora::velmoraSavePath = folder->File(Velmora::SETTINGS_FILE);
+        Game::TrackingModule::Impressions::ImpressionHelper::unixClock = [this] { return unixNow; };
+        runtime = std::make_unique<Engine::Runtime>();
+        runtime->SetRealClock([this] { return realNow; });
+        Engine::Log::MessageReceived.Subscribe(this, [this](const std::string& m, const std::string&, Engine::LogLevel l) {
+            logs.push_back({m, l});
+        });
+    }
+    void TearDown() override {
+        Engine::Log::MessageReceived.Unsubscribe(this);
+        Platform::Ads::AdNetwork::Reset();
+        runtime.reset();
+        ResetStatics();
+        folder.reset();
+    }
+    static void ResetStatics() {
+        Platform::Ads::AdNetwork::Reset();
+        Platform::Analytics::AnalyticsSdk::Close();
+        Velmora::ResetState();
+        Services::Analytics::AnalyticsService::ResetForTesting();
+        Services::Ads::AdsService::ResetForTesting();
+        Services::Ads::ApplovinMax::ResetForTesting();
+        Game::TrackingModule::Impressions::ImpressionLogService::ResetForTesting();
+        Game::TrackingModule::Impressions::ImpressionHelper::unixClock = nullptr;
+        Engine::Input::Reset();
+    }
+
+    // One frame with the real-time clock at `seconds`; game time moves as much (at most 0.333 s).
+    void FrameAt(double seconds) {
+        const double dt = seconds > realNow ? seconds - realNow : 1 / 60.0;
+        realNow = seconds;
+        runtime->Frame(static_cast<float>(dt));
+    }
+    // Frames of `step` real seconds until `seconds` have passed.
+    void Run(double seconds, double step = 0.05) {
+        const double end = realNow + seconds;
+        while (realNow + 1e-9 < end) FrameAt(std::min(end, realNow + step));
+    }
+
+    // An ad network that answers at once and fills every request, with an adapter started
+    // and both formats loaded.
+    Services::Ads::ApplovinMax* StartAdapter(Platform::Ads::AdNetworkSettings settings = Quick()) {
+        Platform::Ads::AdNetwork::Configure(settings);
+        auto* object = runtime->CreateObject("Ads");
+        auto* adapter = object->AddComponent<Services::Ads::ApplovinMax>();
+        Run(0.2);
+        return adapter;
+    }
+    static Platform::Ads::AdNetworkSettings Quick() {
+        Platform::Ads::AdNetworkSettings s;
+        s.initLatencySeconds = 0;
+        s.interstitial.loadLatencySeconds = 0;
+        s.rewarded.loadLatencySeconds = 0;
+        return s;
+    }
+
+    std::vector<KitEvent> KitEvents() const {
+        std::vector<KitEvent> out;
+        auto text = Engine::ReadWholeFile(folder->File(Platform::NativeKit::VelmoraJava::EVENTS_FILE));
+        if (!text) return out;
+        std::istringstream lines(*text);
+        for (std::string line; std::getline(lines, line);) {
+            auto j = nlohmann::json::parse(line);
+            if (j["call"] != "SendEvent") continue;
+            out.push_back({j["args"][0].get<std::string>(), j["args"][1].get<int>(), j["args"][3].get<std::string>()});
+        }
+        return out;
+    }
+    std::vector<std::string> KitEventNames() const {
+        std::vector<std::string> names;
+        for (auto& e : KitEvents()) names.push_back(e.name);
+        return names;
+    }
+    static std::vector<Platform::Analytics::RecordedCall> SdkEvents() {
+        auto calls = Platform::Analytics::AnalyticsSdk::Calls();
+        std::erase_if(calls, [](auto& c) { return c.kind != Platform::Analytics::RecordedCall::Kind::Event; });
+        return calls;
+    }
+    static std::vector<std::string> SdkEventNames() {
+        std::vector<std::string> names;
+        for (auto& e : SdkEvents()) names.push_back(e.name);
+        return names;
+    }
+    int CountLogs(const std::string& message) const {
+        return static_cast<int>(std::count_if(logs.begin(), logs.end(), [&](auto& l) { return l.message == message; }));
+    }
+    bool HasLogStartingWith(const std::string& prefix) const {
+        return std::any_of(logs.begin(), logs.end(), [&](auto& l) { return l.message.starts_with(prefix); });
+    }
+
+    std::unique_ptr<TempFolder> folder;
+    std::unique_ptr<Engine::Runtime> runtime;
+    std::vector<LogLine> logs;
+    double realNow = 0;
+    double unixNow = 1'700'000'000;
+};
+
+}  // namespace ServicesTest
