@@ -23,7 +23,7 @@ TEST_P(TweenEaseValues, MatchesTheCurve) {
 
 const float S45 = std::sqrt(0.5f);
 
-INSTANTIATE_TEST_SUITE_P(Points, TweenEaseValues,
+INSTANTIATE_TEST_SUITE_P(TweenEasePoints, TweenEaseValues,
                          ::testing::Values(EaseCase{Ease::Linear, 0.25f, 0.25f},
                                            EaseCase{Ease::InSine, 0.5f, 1 - S45},
                                            EaseCase{Ease::OutSine, 0.5f, S45},

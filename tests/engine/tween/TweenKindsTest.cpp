@@ -71,7 +71,7 @@ std::string KindName(const ::testing::TestParamInfo<KindCase>& param) {
     return n;
 }
 
-INSTANTIATE_TEST_SUITE_P(AllKinds, TweenKinds, ::testing::ValuesIn(KINDS), KindName);
+INSTANTIATE_TEST_SUITE_P(TweenAllKinds, TweenKinds, ::testing::ValuesIn(KINDS), KindName);
 
 TEST_F(TweenTest, UsesOutQuadUnlessAnEaseIsSet) {
     Transform* a = Object("a")->transform();

@@ -37,7 +37,7 @@ TEST_P(TweenLoops, CyclesAsTold) {
     EXPECT_EQ(completions, c.completions) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, TweenLoops,
+INSTANTIATE_TEST_SUITE_P(TweenLoopTypes, TweenLoops,
                          ::testing::Values(LoopCase{"once", 1, LoopType::Restart, {0.5f, 1, 1, 1, 1}, 1},
                                            LoopCase{"restart", 2, LoopType::Restart, {0.5f, 0, 0.5f, 1, 1}, 1},
                                            LoopCase{"yoyo", 2, LoopType::Yoyo, {0.5f, 1, 0.5f, 0, 0}, 1},
