@@ -118,6 +118,14 @@ protected:
         }
         return out;
     }
+    // The ad moments only, without the impression log's earnings and milestones.
+    std::vector<std::string> AdKitEventNames() const {
+        auto names = KitEventNames();
+        std::erase_if(names, [](const std::string& n) {
+            return n.starts_with("ads_") || n.starts_with("imp_") || n.starts_with("ltv_");
+        });
+        return names;
+    }
     std::vector<std::string> KitEventNames() const {
         std::vector<std::string> names;
         for (auto& e : KitEvents()) names.push_back(e.name);
