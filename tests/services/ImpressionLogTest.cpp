@@ -1,0 +1,208 @@
+#include "ServicesFixture.h"
+#include "services/impressions/ImpressionLogFormat.h"
+#include "services/impressions/MilestoneProgress.h"
+
+namespace ServicesTest {
+namespace {
+
+using namespace Game::TrackingModule::Impressions;
+
+constexpr int32_t kStart = 1'700'000'000;
+constexpr int32_t kDay = 24 * 3600;
+
+class ImpressionLogTest : public ServicesFixture {
+protected:
+    void SetUp() override {
+        ServicesFixture::SetUp();
+        unixNow = kStart;
+    }
+    // One displayed ad at `offset` seconds after the start, as the listener hands it over.
+    void Impress(Impression::Type type, int32_t offset, float cpm) {
+        unixNow = kStart + offset;
+        ImpressionLogService::SaveNewImpression(type, kStart + offset, cpm);
+    }
+    std::string FileText() const { return Engine::ReadWholeFile(ImpressionLogService::GetDataFilePath()).value_or(""); }
+    std::vector<std::string> Milestones() const {
+        auto names = SdkEventNames();
+        std::erase_if(names, [](const std::string& n) { return n.starts_with("ads_"); });
+        return names;
+    }
+    // Values of one earnings event in the SDK, and its kit contexts.
+    std::vector<double> SdkValues(const std::string& event) const {
+        std::vector<double> values;
+        for (auto& e : SdkEvents())
+            if (e.name == event) {
+                EXPECT_EQ(e.parameters.size(), 2u);
+                EXPECT_EQ(e.parameters[0].name, "value");
+                EXPECT_EQ(e.parameters[1], (Platform::Analytics::Parameter{"currency", std::string("USD")}));
+                values.push_back(std::get<double>(e.parameters[0].value));
+            }
+        return values;
+    }
+    std::vector<std::string> KitContexts(const std::string& event) const {
+        std::vector<std::string> contexts;
+        for (auto& e : KitEvents())
+            if (e.name == event) contexts.push_back(e.context);
+        return contexts;
+    }
+};
+
+TEST_F(ImpressionLogTest, AFreshInstallWritesAnEmptyLogStartingNow) {
+    ImpressionLogService::Init();
+    EXPECT_EQ(FileText(), R"({"firstStartTimestamp":1700000000,"impressions":[],"registeredEvents":[]})");
+}
+
+TEST_F(ImpressionLogTest, TwoInterstitialsReachImpD1TwoOnce) {
+    ImpressionLogService::Init();
+    Impress(Impression::Type::Interstitial, 600, 0.01f);
+    EXPECT_TRUE(Milestones().empty());
+    Impress(Impression::Type::Interstitial, 1200, 0.01f);
+    EXPECT_EQ(Milestones(), (std::vector<std::string>{"imp_d1_2"}));
+    Impress(Impression::Type::Interstitial, 1800, 0.01f);
+    EXPECT_EQ(Milestones(), (std::vector<std::string>{"imp_d1_2"}));
+    EXPECT_EQ(ImpressionLogService::Log().registeredEvents, (std::vector<std::string>{"imp_d1_2"}));
+    EXPECT_NE(FileText().find(R"("registeredEvents":["imp_d1_2"])"), std::string::npos);
+    auto kit = KitEvents();
+    EXPECT_TRUE(std::any_of(kit.begin(), kit.end(), [](auto& e) { return e.name == "imp_d1_2" && e.context.empty(); }));
+}
+
+TEST_F(ImpressionLogTest, OneRewardedCountsTwoUnits) {
+    ImpressionLogService::Init();
+    Impress(Impression::Type::Rewarded, 60, 0.02f);
+    EXPECT_EQ(Milestones(), (std::vector<std::string>{"imp_d1_2"}));
+}
+
+TEST_F(ImpressionLogTest, FloatRevenueOfFiveFiveSixCentsReachesLtvD1Fifteen) {
+    ImpressionLogService::Init();
+    for (auto [offset, cpm] : {std::pair{100, 0.05f}, {200, 0.05f}, {300, 0.06f}}) Impress(Impression::Type::Interstitial, offset, cpm);
+    EXPECT_EQ(Milestones(), (std::vector<std::string>{"imp_d1_2", "ltv_d1_15"}));
+
+    auto earnings = SdkValues("ads_earnings");
+    ASSERT_EQ(earnings.size(), 3u);
+    EXPECT_DOUBLE_EQ(earnings[0], static_cast<double>(0.05f));
+    EXPECT_DOUBLE_EQ(earnings[2], static_cast<double>(0.06f));
+    auto totals = SdkValues("ads_total_earnings");
+    ASSERT_EQ(totals.size(), 3u);
+    EXPECT_DOUBLE_EQ(totals[2], static_cast<double>(0.05f + 0.05f + 0.06f));
+    EXPECT_LT(totals[2], 0.16);
+    EXPECT_EQ(KitContexts("ads_earnings"), (std::vector<std::string>{"0.05 USD", "0.05 USD", "0.06 USD"}));
+    EXPECT_EQ(KitContexts("ads_total_earnings"), (std::vector<std::string>{"0.05 USD", "0.10 USD", "0.16 USD"}));
+}
+
+TEST_F(ImpressionLogTest, OnDayEightAnImpressionOnlySendsEarnings) {
+    ImpressionLogService::Init();
+    Impress(Impression::Type::Interstitial, 7 * kDay + 10, 0.03f);
+    EXPECT_EQ(SdkEventNames(), (std::vector<std::string>{"ads_earnings"}));
+    EXPECT_TRUE(ImpressionLogService::Log().impressions.empty());
+    EXPECT_EQ(FileText(), R"({"firstStartTimestamp":1700000000,"impressions":[],"registeredEvents":[]})");
+}
+
+TEST_F(ImpressionLogTest, AnImpressionWithoutRevenueSendsNoEarnings) {
+    ImpressionLogService::Init();
+    Impress(Impression::Type::Interstitial, 10, -1);
+    EXPECT_TRUE(SdkEventNames().empty());
+    EXPECT_EQ(ImpressionLogService::Log().impressions.size(), 1u);
+}
+
+TEST_F(ImpressionLogTest, AStartOfZeroBecomesOneSecondBeforeTheEarliestImpression) {
+    ASSERT_EQ(Engine::WriteFileAtomically(ImpressionLogService::GetDataFilePath(),
+                                          R"({"firstStartTimestamp":0,"impressions":[{"type":0,"timestamp":1700000500,"cpm":0.01}]})"),
+              "");
+    ImpressionLogService::Init();
+    Impress(Impression::Type::Interstitial, 900, 0.01f);
+    EXPECT_EQ(ImpressionLogService::Log().firstStartTimestamp, kStart + 499);
+    EXPECT_EQ(ImpressionLogService::Log().impressions.size(), 2u);
+    EXPECT_EQ(Milestones(), (std::vector<std::string>{"imp_d1_2"}));
+    EXPECT_NE(FileText().find(R"({"firstStartTimestamp":1700000499,)"), std::string::npos);
+}
+
+TEST_F(ImpressionLogTest, ADayTwoMilestoneCountsUnitsFromDayOne) {
+    Velmora::remoteConfig.adConfig.impressionEvents = {"imp_d2_10", "imp_d1_10"};
+    ImpressionLogService::Init();
+    for (int i = 0; i < 9; ++i) Impress(Impression::Type::Interstitial, 100 + i, 0);
+    Impress(Impression::Type::Interstitial, kDay + 100, 0);  // the tenth unit, on day 2
+    EXPECT_EQ(Milestones(), (std::vector<std::string>{"imp_d2_10"}));
+}
+
+TEST_F(ImpressionLogTest, MilestonesAreReportedOncePerDeviceAcrossRestarts) {
+    ImpressionLogService::Init();
+    Impress(Impression::Type::Rewarded, 60, 0);
+    ImpressionLogService::ResetForTesting();  // a new process
+    ImpressionLogService::Init();
+    Impress(Impression::Type::Interstitial, 120, 0);
+    Impress(Impression::Type::Interstitial, 180, 0);
+    Impress(Impression::Type::Interstitial, 240, 0);
+    auto names = Milestones();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "imp_d1_2"), 1);
+    EXPECT_EQ(names.back(), "imp_d1_5");
+}
+
+TEST_F(ImpressionLogTest, ACorruptLogIsLoggedKeptAsideAndTrackingGoesOn) {
+    const std::string corrupt = R"({"firstStartTimestamp":17000,"impressions":[{"type":0,"timesta)";
+    ASSERT_EQ(Engine::WriteFileAtomically(ImpressionLogService::GetDataFilePath(), corrupt), "");
+    ImpressionLogService::Init();
+    EXPECT_TRUE(HasLogStartingWith("the impression log is not valid JSON"));
+    EXPECT_EQ(Engine::ReadWholeFile(ImpressionLogService::GetDataFilePath() + ".unreadable").value_or(""), corrupt);
+
+    Impress(Impression::Type::Rewarded, 50, 0.02f);
+    ImpressionLog reread;
+    std::string error;
+    ASSERT_TRUE(ReadImpressionLog(FileText(), reread, error)) << error;
+    EXPECT_EQ(reread.impressions.size(), 1u);
+    EXPECT_EQ(reread.registeredEvents, (std::vector<std::string>{"imp_d1_2"}));
+}
+
+struct FormatCase {
+    const char* text;
+    bool readable;
+};
+
+TEST(ImpressionLogFormat, ReadsWhatItWritesAndRejectsWhatIsNotALog) {
+    ImpressionLog log;
+    log.firstStartTimestamp = kStart;
+    log.impressions = {{Impression::Type::Interstitial, kStart + 1, 0.05f}, {Impression::Type::Rewarded, kStart + 2, -1}};
+    log.registeredEvents = {"imp_d1_2", "quote\"d"};
+    const std::string text = WriteImpressionLog(log);
+    EXPECT_TRUE(text.starts_with(
+        R"({"firstStartTimestamp":1700000000,"impressions":[{"type":0,"timestamp":1700000001,"cpm":0.05},{"type":1,)"))
+        << text;
+    ImpressionLog back;
+    std::string error;
+    ASSERT_TRUE(ReadImpressionLog(text, back, error));
+    EXPECT_EQ(back, log);
+
+    const FormatCase cases[] = {
+        {"", true},
+        {R"({"impressions":[{"cpm":0.5}],"unknown":1})", true},
+        {"[]", false},
+        {R"({"impressions":{}})", false},
+        {R"({"firstStartTimestamp":"yesterday"})", false},
+        {R"({"registeredEvents":[1]})", false},
+        {R"({"firstStartTimestamp":99999999999})", false},
+    };
+    for (const auto& c : cases) {
+        ImpressionLog out;
+        out.firstStartTimestamp = 5;
+        std::string why;
+        EXPECT_EQ(ReadImpressionLog(c.text, out, why), c.readable) << c.text;
+        if (!c.readable) {
+            EXPECT_EQ(out.firstStartTimestamp, 5) << "unchanged on failure: " << c.text;
+        }
+    }
+}
+
+TEST(ImpressionMilestones, NamesMatchOnlyInCanonicalFormOnTheLatestDay) {
+    ImpressionLog log;
+    log.firstStartTimestamp = kStart;
+    log.impressions = {{Impression::Type::Rewarded, kStart + kDay + 5, 0.035f}};
+    const MilestoneProgress p = MilestoneProgress::Of(log);
+    EXPECT_EQ(p.day, 2);
+    EXPECT_EQ(p.Names(), (std::vector<std::string>{"imp_d2_1", "imp_d2_2", "ltv_d2_1", "ltv_d2_2", "ltv_d2_3"}));
+    for (const auto& name : p.Names()) EXPECT_TRUE(p.Position(name)) << name;
+    for (const char* name : {"imp_d2_3", "imp_d1_1", "imp_d02_1", "imp_d2_01", "imp_d2_0", "imp_d2_-1", "ltv_d2_4", "Imp_d2_1", "imp_d2_1x"})
+        EXPECT_FALSE(p.Position(name)) << name;
+    EXPECT_LT(*p.Position("imp_d2_2"), *p.Position("ltv_d2_1"));
+}
+
+}  // namespace
+}  // namespace ServicesTest
