@@ -1,0 +1,145 @@
+#pragma once
+// A field for puck tests: runtime, physics and tweens, a fresh data folder, class-wide state
+// reset, pucks built in code, and a log of the hub events raised.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TempFolder.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/tween/TweenSystem.h"
+#include "game/launch/PucksControl.h"
+#include "game/pucks/ComboManager.h"
+#include "game/pucks/Puck.h"
+#include "game/pucks/PuckComboMerger.h"
+#include "game/pucks/PuckMagnetism.h"
+#include "game/pucks/PuckMoveMerger.h"
+#include "game/pucks/PuckWinMove.h"
+#include "platform/haptics/Haptics.h"
+
+namespace PuckTesting {
+
+constexpr float STEP = 0.02f;  // one frame is one physics step
+
+// Names (and values where they matter) of the puck hub events, in raise order.
+class EventLog {
+public:
+    EventLog() {
+        Puck::OnMerge.Subscribe(this, [this] { Add("OnMerge"); });
+        Puck::OnCollider.Subscribe(this, [this] { Add("OnCollider"); });
+        Puck::OnAddValueToSpawner.Subscribe(this, [this](int v) { Add("OnAddValueToSpawner " + std::to_string(v)); });
+        Puck::OnRemoveValueOnSpawner.Subscribe(this, [this](int v) { Add("OnRemoveValueOnSpawner " + std::to_string(v)); });
+        Puck::OnStartCombo.Subscribe(this, [this](Engine::Vector3) { Add("OnStartCombo"); });
+        Puck::OnExplosion.Subscribe(this, [this](Engine::Vector2) { Add("OnExplosion"); });
+        Puck::OnDestruction.Subscribe(this, [this](Engine::Vector2, float) { Add("OnDestruction"); });
+        Puck::OnWinValueCheck.Subscribe(this, [this](int v, Engine::GameObject*) { Add("OnWinValueCheck " + std::to_string(v)); });
+        Puck::OnCheckValueToComboMerge.Subscribe(this, [this](int v, Engine::GameObject*) { Add("OnCheckValueToComboMerge " + std::to_string(v)); });
+    }
+    ~EventLog() {
+        Puck::OnMerge.Unsubscribe(this);
+        Puck::OnCollider.Unsubscribe(this);
+        Puck::OnAddValueToSpawner.Unsubscribe(this);
+        Puck::OnRemoveValueOnSpawner.Unsubscribe(this);
+        Puck::OnStartCombo.Unsubscribe(this);
+        Puck::OnExplosion.Unsubscribe(this);
+        Puck::OnDestruction.Unsubscribe(this);
+        Puck::OnWinValueCheck.Unsubscribe(this);
+        Puck::OnCheckValueToComboMerge.Unsubscribe(this);
+    }
+    EventLog(const EventLog&) = delete;
+    EventLog& operator=(const EventLog&) = delete;
+
+    int Count(const std::string& line) const {
+        int n = 0;
+        for (auto& l : lines) n += l == line;
+        return n;
+    }
+    void Clear() { lines.clear(); }
+    std::vector<std::string> lines;
+
+private:
+    void Add(std::string line) { lines.push_back(std::move(line)); }
+};
+
+inline void ResetClassState() {
+    Puck::ResetClassState();
+    PucksControl::ClearGameStopValue();
+    Engine::Prefs::DeleteAll();
+    Engine::Input::Reset();
+    Engine::Time::SetTimeScale(1);
+    Engine::Physics2D::ResetSettings();
+    Engine::Random::Seed(7);
+    Platform::Haptics::Reset();
+}
+
+struct PuckOptions {
+    bool shooting = true;
+    bool torus = false;
+    bool magnetism = false;
+    bool enabled = true;  // the Puck component
+    float mass = 1.0f;
+};
+
+class PuckTest : public ::testing::Test {
+protected:
+    PuckTest() { ResetClassState(); }
+    ~PuckTest() override { ResetClassState(); }
+
+    void Steps(int n) {
+        for (int i = 0; i < n; ++i) runtime.Frame(STEP);
+    }
+    // Runs frames until `seconds` of game time have passed (rounded to whole steps).
+    void Seconds(float seconds) { Steps(static_cast<int>(seconds / STEP + 0.5f)); }
+
+    // A disc of radius 0.5 with a merge area of radius 0.6, centred at `at`.
+    Puck* MakePuck(const std::string& name, int value, Engine::Vector2 at, PuckOptions o = {}) {
+        Engine::GameObject* obj = runtime.CreateObject(name);
+        obj->SetActive(false);
+        obj->transform()->SetPosition({at, 0});
+        auto* body = obj->AddComponent<Engine::Rigidbody2D>();
+        body->mass = o.mass;
+        body->angularDrag = 0;
+        auto* trigger = obj->AddComponent<Engine::CircleCollider2D>();
+        trigger->radius = 0.6f;
+        trigger->isTrigger = true;
+        auto* solid = obj->AddComponent<Engine::CircleCollider2D>();
+        solid->radius = 0.5f;
+        auto* puck = obj->AddComponent<Puck>();
+        puck->puckValue = value;
+        puck->_isShooting = o.shooting;
+        puck->isTorus = o.torus;
+        puck->_rigidbody = body;
+        puck->triggerCollider = trigger;
+        puck->collider = solid;
+        puck->SetEnabled(o.enabled);
+        auto* mover = obj->AddComponent<PuckMoveMerger>();
+        mover->SetEnabled(false);
+        if (o.magnetism) {
+            auto* magnet = obj->AddComponent<PuckMagnetism>();
+            magnet->rigidbody = body;
+            puck->puckMagnetism = magnet;
+        }
+        obj->SetActive(true);
+        return puck;
+    }
+
+    static Engine::Vector2 Velocity(const Puck* p) { return p->_rigidbody->velocity(); }
+
+    TempFolder folder;
+    Engine::Runtime runtime;
+    Engine::PhysicsWorld physics;
+    Engine::TweenSystem tweens;
+    EventLog events;
+};
+
+}  // namespace PuckTesting
