@@ -31,7 +31,19 @@ void PhysicsWorld::ContactRecorder::BeginContact(b2Contact* contact) {
         for (int i = 0; i < r.pointCount; ++i)
             r.points[i] = {{wm.points[i].x, wm.points[i].y}, {wm.normal.x, wm.normal.y}};
     }
-    _begins.push_back(r);
+    _world._begins.push_back(r);
+    if (r.trigger) _world._touching.push_back({contact, r.a, r.b, _world._stepIndex});
+}
+
+void PhysicsWorld::ContactRecorder::EndContact(b2Contact* contact) {
+    if (!contact->GetFixtureA()->IsSensor() && !contact->GetFixtureB()->IsSensor()) return;
+    auto& touching = _world._touching;
+    for (size_t i = 0; i < touching.size(); ++i) {
+        if (touching[i].contact != contact) continue;
+        touching[i] = touching.back();
+        touching.pop_back();
+        return;
+    }
 }
 
 }  // namespace Engine

@@ -21,6 +21,19 @@ Vector2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
 // Room for the contacts of a busy field, so steady steps never grow the queues.
 constexpr size_t INITIAL_RECORDS = 512;
 
+// `q` turned about world z by the rotation from (c0, s0) to (c1, s1), on top of the object's
+// own tilt (pucks are discs lying in x-y). Half-angle formulas on Box2D's own rotation avoid
+// trigonometry; a step turns far less than half a circle. The product of unit quaternions is
+// renormalized only once it drifts.
+Quaternion TurnAboutZ(Quaternion q, float c0, float s0, float c1, float s1) {
+    const float cd = c1 * c0 + s1 * s0, sd = s1 * c0 - c1 * s0;
+    const float c = std::sqrt(std::max(0.0f, 0.5f * (1.0f + cd)));
+    const float s = c > 1e-6f ? sd / (2.0f * c) : 1.0f;
+    Quaternion r{c * q.x - s * q.y, c * q.y + s * q.x, c * q.z + s * q.w, c * q.w - s * q.z};
+    const float n2 = r.x * r.x + r.y * r.y + r.z * r.z + r.w * r.w;
+    return std::fabs(n2 - 1.0f) > 1e-5f ? r.Normalized() : r;
+}
+
 int Depth(const Transform* t) {
     int d = 0;
     for (t = t->parent(); t; t = t->parent()) ++d;
@@ -43,7 +56,8 @@ PhysicsWorld::PhysicsWorld() {
     _world->SetAllowSleeping(false);
     _begins.reserve(INITIAL_RECORDS);
     _stays.reserve(INITIAL_RECORDS);
-    _recorder = std::make_unique<ContactRecorder>(_begins);
+    _touching.reserve(INITIAL_RECORDS);
+    _recorder = std::make_unique<ContactRecorder>(*this);
     _world->SetContactListener(_recorder.get());
     _world->SetContactFilter(_recorder.get());
     _current = this;
@@ -112,7 +126,7 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
     rb._hasMovePosition = false;
     rb._restoreVelocity = false;
     rb._syncedPosition = FromB2(def.position);
-    rb._syncedAngle = t->rotation().ZAngle();
+    rb._syncedRotation = t->rotation();
     rb.ApplySettings();
     ReattachColliders();
 }
@@ -260,8 +274,9 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
         CreateFixture(c);
         return;
     }
-    if (c._appliedLayer != Physics2D::LayerOf(c)) {
-        c._appliedLayer = Physics2D::LayerOf(c);
+    const int rawLayer = c.gameObject()->layer;
+    if (const int layer = rawLayer >= 0 && rawLayer < Physics2D::LayerCount ? rawLayer : 0; c._appliedLayer != layer) {
+        c._appliedLayer = layer;
         c._fixture->Refilter();
     }
     if (c._appliedFriction != c.friction) {
@@ -294,13 +309,14 @@ void PhysicsWorld::PushTransforms() {
         b2Body* body = rb->_body;
         const Transform* t = rb->transform();
         const Vector2 p = t->position().XY();
-        const float a = t->rotation().ZAngle();
-        if (p != rb->_syncedPosition || a != rb->_syncedAngle) {
-            body->SetTransform(ToB2(p), a * DEG2RAD);
+        const Quaternion q = t->rotation();
+        if (p != rb->_syncedPosition || !(q == rb->_syncedRotation)) {
+            body->SetTransform(ToB2(p), q.ZAngle() * DEG2RAD);
             rb->_syncedPosition = p;
-            rb->_syncedAngle = a;
+            rb->_syncedRotation = q;
         }
-        rb->_lastBodyAngle = body->GetAngle();
+        rb->_lastCos = body->GetTransform().q.c;
+        rb->_lastSin = body->GetTransform().q.s;
         if (rb->_hasMovePosition) {
             rb->_hasMovePosition = false;
             if (body->GetType() == b2_kinematicBody) {
@@ -337,24 +353,24 @@ void PhysicsWorld::WriteBack() {
         Transform* t = rb->transform();
         const Vector2 p = FromB2(body->GetPosition());
         if (p != rb->_syncedPosition) t->SetPosition({p, t->position().z});
-        const float turn = body->GetAngle() - rb->_lastBodyAngle;
-        if (turn != 0.0f) {
-            // About world z, on top of the object's own tilt (pucks are discs lying in x-y).
-            t->SetRotation((Quaternion::AngleAxis(turn * RAD2DEG, {0, 0, 1}) * t->rotation()).Normalized());
-        }
+        const b2Rot& rot = body->GetTransform().q;
+        if (rot.c != rb->_lastCos || rot.s != rb->_lastSin)
+            t->SetRotation(TurnAboutZ(t->rotation(), rb->_lastCos, rb->_lastSin, rot.c, rot.s));
         if (rb->_restoreVelocity) {
             rb->_restoreVelocity = false;
             body->SetLinearVelocity(ToB2(rb->_savedVelocity));
         }
         rb->_syncedPosition = t->position().XY();
-        rb->_syncedAngle = t->rotation().ZAngle();
-        rb->_lastBodyAngle = body->GetAngle();
+        rb->_syncedRotation = t->rotation();
+        rb->_lastCos = rot.c;
+        rb->_lastSin = rot.s;
     }
 }
 
 void PhysicsWorld::OnPhysicsStep(float dt) {
     if (dt <= 0.0f) return;
     _stepDt = dt;
+    ++_stepIndex;
     _begins.clear();
     _stays.clear();
     PushTransforms();
@@ -427,25 +443,11 @@ void PhysicsWorld::DeliverBegins() {
     }
 }
 
-bool PhysicsWorld::BeganThisStep(const b2Contact* contact) const {
-    for (const BeginRecord& r : _begins)
-        if (r.contact == contact) return true;
-    return false;
-}
-
 void PhysicsWorld::DeliverStays() {
     // Read after the begins were handled: a collider switched off meanwhile has no contacts,
     // one switched on again has only new ones that have not begun yet.
-    for (b2Contact* k = _world->GetContactList(); k; k = k->GetNext()) {
-        if (!k->IsTouching()) continue;
-        b2Fixture* fa = k->GetFixtureA();
-        b2Fixture* fb = k->GetFixtureB();
-        if (!fa->IsSensor() && !fb->IsSensor()) continue;
-        if (BeganThisStep(k)) continue;
-        Collider2D* a = ColliderOf(fa);
-        Collider2D* b = ColliderOf(fb);
-        if (a && b) _stays.push_back({a, b, a->_generation, b->_generation});
-    }
+    for (const TouchingTrigger& t : _touching)
+        if (t.beganAtStep != _stepIndex) _stays.push_back({t.a, t.b, t.a->_generation, t.b->_generation});
     for (size_t i = 0; i < _stays.size(); ++i) {
         const StayRecord s = _stays[i];
         // Skip pairs whose contact a handler ended (collider switched off or removed).

@@ -71,6 +71,13 @@ private:
         Collider2D* b;
         uint32_t generationA, generationB;
     };
+    // A trigger contact that is touching, from its begin to its end.
+    struct TouchingTrigger {
+        const b2Contact* contact;
+        Collider2D* a;
+        Collider2D* b;
+        uint64_t beganAtStep;
+    };
 
     void PushTransforms();
     void WriteBack();
@@ -78,7 +85,6 @@ private:
     void DeliverStays();
     void DeliverTrigger(Collider2D& self, Collider2D& other, bool stay);
     void DeliverCollision(Collider2D& self, Collider2D& other, const BeginRecord& r, bool selfIsA);
-    bool BeganThisStep(const b2Contact* contact) const;
 
     // Attachment of colliders to bodies.
     Rigidbody2D* FindCarrier(const Collider2D& c) const;
@@ -98,6 +104,8 @@ private:
     std::vector<Rigidbody2D*> _writeOrder;
     std::vector<BeginRecord> _begins;
     std::vector<StayRecord> _stays;
+    std::vector<TouchingTrigger> _touching;
+    uint64_t _stepIndex = 0;
     bool _stepping = false;
     float _stepDt = 0.02f;
 };

@@ -70,8 +70,9 @@ private:
     // Pose as last pushed or written back, read through the transform: a difference at the
     // next step means the game moved the object.
     Vector2 _syncedPosition{};
-    float _syncedAngle = 0;
-    float _lastBodyAngle = 0;  // Box2D angle (radians) when last synced
+    Quaternion _syncedRotation{};
+    // Box2D rotation (cosine, sine) when last synced; the next write-back applies the turn since.
+    float _lastCos = 1, _lastSin = 0;
     Vector2 _movePosition{};
     bool _hasMovePosition = false;
     bool _restoreVelocity = false;  // a kinematic sweep borrowed the velocity for one step

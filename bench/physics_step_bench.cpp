@@ -1,0 +1,231 @@
+// Cost of one physics step through the engine layer (Runtime, PhysicsWorld, components,
+// frames of 1/60 s) against a bare Box2D world holding the same bodies, for 30, 60 and 100
+// puck-like bodies; and the heap allocations of steady frames, which should be none.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <random>
+#include <vector>
+
+#include <box2d/box2d.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
+
+// --- allocation counter ------------------------------------------------------------------------
+
+namespace {
+std::atomic<bool> g_counting{false};
+std::atomic<long> g_allocations{0};
+
+void* CountedAlloc(std::size_t size) {
+    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t size) { return CountedAlloc(size); }
+void* operator new[](std::size_t size) { return CountedAlloc(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return CountedAlloc(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept { return operator new(size, t); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+// --- the field ---------------------------------------------------------------------------------
+
+namespace {
+
+constexpr float FRAME = 1.0f / 60.0f;
+constexpr float STEP = 0.02f;
+constexpr float SOLID_RADIUS = 0.3f;
+constexpr float TRIGGER_RADIUS = 0.45f;
+constexpr float DRAG = 0.2f;
+constexpr float BOUNCE = 1.0f;  // keeps the field busy for the whole run
+constexpr float HALF_W = 6.0f, HALF_H = 10.0f;
+
+struct Puck {
+    b2Vec2 position;
+    b2Vec2 velocity;
+};
+
+std::vector<Puck> Layout(int count) {
+    std::mt19937 rng(1234);
+    std::uniform_real_distribution<float> speed(-4.0f, 4.0f);
+    std::vector<Puck> pucks;
+    for (int i = 0; i < count; ++i) {
+        const float x = -4.5f + static_cast<float>(i % 10);
+        const float y = -8.5f + 1.05f * static_cast<float>(i / 10);
+        pucks.push_back({{x, y}, {speed(rng), speed(rng)}});
+    }
+    return pucks;
+}
+
+struct Wall {
+    b2Vec2 center;
+    b2Vec2 half;
+};
+const Wall WALLS[] = {{{0, -HALF_H - 0.5f}, {HALF_W + 1, 0.5f}},
+                      {{0, HALF_H + 0.5f}, {HALF_W + 1, 0.5f}},
+                      {{-HALF_W - 0.5f, 0}, {0.5f, HALF_H + 1}},
+                      {{HALF_W + 0.5f, 0}, {0.5f, HALF_H + 1}}};
+
+class QuietListener : public b2ContactListener {};
+
+class BareField {
+public:
+    explicit BareField(int count) : _world(b2Vec2(0, 0)) {
+        _world.SetAllowSleeping(false);
+        _world.SetContactListener(&_listener);
+        for (const Wall& w : WALLS) {
+            b2BodyDef def;
+            def.position = w.center;
+            b2PolygonShape box;
+            box.SetAsBox(w.half.x, w.half.y);
+            _world.CreateBody(&def)->CreateFixture(&box, 0.0f);
+        }
+        for (const Puck& p : Layout(count)) {
+            b2BodyDef def;
+            def.type = b2_dynamicBody;
+            def.position = p.position;
+            def.linearVelocity = p.velocity;
+            def.linearDamping = DRAG;
+            b2Body* body = _world.CreateBody(&def);
+            // Same fixtures in the same order as the engine field, and the same mass (1),
+            // so both worlds run the same simulation.
+            b2CircleShape area;
+            area.m_radius = TRIGGER_RADIUS;
+            b2FixtureDef fd;
+            fd.shape = &area;
+            fd.density = 0.0f;
+            fd.friction = 0.4f;
+            fd.isSensor = true;
+            body->CreateFixture(&fd);
+            b2CircleShape solid;
+            solid.m_radius = SOLID_RADIUS;
+            fd.shape = &solid;
+            fd.density = 1.0f / (b2_pi * SOLID_RADIUS * SOLID_RADIUS);
+            fd.restitution = BOUNCE;
+            fd.isSensor = false;
+            body->CreateFixture(&fd);
+        }
+    }
+    void Step() { _world.Step(STEP, 8, 3); }
+
+private:
+    QuietListener _listener;
+    b2World _world;
+};
+
+class EngineField {
+public:
+    explicit EngineField(int count) {
+        using namespace Engine;
+        for (const Wall& w : WALLS) {
+            GameObject* o = _runtime.CreateObject("Wall");
+            o->transform()->SetPosition({w.center.x, w.center.y, 0});
+            o->SetActive(false);
+            o->AddComponent<BoxCollider2D>()->size = {2 * w.half.x, 2 * w.half.y};
+            o->SetActive(true);
+        }
+        for (const Puck& p : Layout(count)) {
+            GameObject* o = _runtime.CreateObject("Puck");
+            o->transform()->SetPosition({p.position.x, p.position.y, -0.1f});
+            o->transform()->SetRotation(Quaternion::Euler(-90, 0, 0));  // a disc lying in x-y
+            o->SetActive(false);
+            auto* rb = o->AddComponent<Rigidbody2D>();
+            rb->linearDrag = DRAG;
+            rb->angularDrag = 0.0f;  // the bare body has none either
+            auto* area = o->AddComponent<CircleCollider2D>();
+            area->radius = TRIGGER_RADIUS;
+            area->isTrigger = true;
+            auto* solid = o->AddComponent<CircleCollider2D>();
+            solid->radius = SOLID_RADIUS;
+            solid->bounciness = BOUNCE;
+            o->SetActive(true);
+            rb->SetVelocity({p.velocity.x, p.velocity.y});
+        }
+    }
+    void Frame() { _runtime.Frame(FRAME); }
+
+private:
+    Engine::Runtime _runtime;
+    Engine::PhysicsWorld _physics;
+};
+
+double Now() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+struct Result {
+    double oursPerStep, barePerStep;
+    long allocations;
+    int frames;
+};
+
+Result Measure(int count) {
+    constexpr int ROUNDS = 7;
+    constexpr int FRAMES = 600;  // 500 physics steps
+    EngineField ours(count);
+    BareField bare(count);
+    for (int i = 0; i < 120; ++i) ours.Frame();
+    for (int i = 0; i < 100; ++i) bare.Step();
+
+    std::vector<double> oursTimes, bareTimes;
+    long allocations = 0;
+    for (int r = 0; r < ROUNDS; ++r) {
+        const uint64_t steps0 = Engine::Time::fixedStepCount();
+        g_allocations = 0;
+        g_counting = true;
+        double t0 = Now();
+        for (int i = 0; i < FRAMES; ++i) ours.Frame();
+        double t1 = Now();
+        g_counting = false;
+        allocations = std::max(allocations, g_allocations.load());
+        const double steps = static_cast<double>(Engine::Time::fixedStepCount() - steps0);
+        oursTimes.push_back((t1 - t0) / steps);
+
+        t0 = Now();
+        for (int i = 0; i < static_cast<int>(steps); ++i) bare.Step();
+        t1 = Now();
+        bareTimes.push_back((t1 - t0) / steps);
+    }
+    // Medians: robust against a neighbour's build stealing a core for a moment.
+    std::sort(oursTimes.begin(), oursTimes.end());
+    std::sort(bareTimes.begin(), bareTimes.end());
+    return {oursTimes[ROUNDS / 2], bareTimes[ROUNDS / 2], allocations, FRAMES};
+}
+
+}  // namespace
+
+int main() {
+    Engine::Log::SetEchoToStderr(false);
+    std::printf("%-6s %14s %14s %8s %22s\n", "pucks", "ours us/step", "bare us/step", "ratio", "heap allocs/600 frames");
+    bool ok = true;
+    for (int count : {30, 60, 100}) {
+        const Result r = Measure(count);
+        const double ratio = r.oursPerStep / r.barePerStep;
+        std::printf("%-6d %14.2f %14.2f %8.3f %22ld\n", count, r.oursPerStep * 1e6, r.barePerStep * 1e6, ratio,
+                    r.allocations);
+        ok = ok && ratio <= 1.15 && r.allocations == 0;
+    }
+    std::printf("goal: ratio <= 1.15 and no allocations: %s\n", ok ? "met" : "NOT met");
+    return 0;
+}
