@@ -46,14 +46,14 @@ struct Tween {
     bool started = false;   // start values taken
     bool isChild = false;   // played by a sequence
     bool hasTarget = false; // on a transform: its object's removal ends the tween
-    bool hasLink = false;   // linked to an object: its removal ends the tween
+    bool hasLink = false;   // linked: the link's removal ends the tween
     uint64_t createdFrame = 0;
 
     // --- what it animates
     TweenKind kind = TweenKind::Float;
     Transform* target = nullptr;
     Ref<GameObject> owner;  // the target's object
-    Ref<GameObject> link;
+    Ref<Referable> link;    // an object or a component
     uint8_t axes = AXIS_ALL;
     RotateMode rotateMode = RotateMode::Shortest;
     Vector3 from{}, to{};          // positions, scales, Euler angles; shake origin in `from`

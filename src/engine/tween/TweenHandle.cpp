@@ -61,13 +61,20 @@ TweenHandle& TweenHandle::SetUnscaled(bool unscaled) {
     return *this;
 }
 
-TweenHandle& TweenHandle::SetLink(GameObject* object) {
-    if (Tween* t = Find(*this)) {
-        t->link = object;
-        t->hasLink = object != nullptr;
+namespace {
+
+TweenHandle& Link(TweenHandle& h, Referable* target) {
+    if (Tween* t = Find(h)) {
+        t->link = target;
+        t->hasLink = target != nullptr;
     }
-    return *this;
+    return h;
 }
+
+}  // namespace
+
+TweenHandle& TweenHandle::SetLink(GameObject* object) { return Link(*this, object); }
+TweenHandle& TweenHandle::SetLink(Component* component) { return Link(*this, component); }
 
 TweenHandle& TweenHandle::OnComplete(std::function<void()> call) {
     if (Tween* t = Find(*this)) t->onComplete = std::move(call);

@@ -13,6 +13,7 @@
 
 namespace Engine {
 
+class Component;
 class GameObject;
 class TweenSystem;
 
@@ -32,9 +33,11 @@ public:
     TweenHandle& SetLoops(int count, LoopType type = LoopType::Restart);
     // Runs on unscaled time, so it moves while the time scale is 0 (menus, modal screens).
     TweenHandle& SetUnscaled(bool unscaled = true);
-    // Ends the tween (without completion) when `object` is removed; transform tweens are linked
-    // to their object already. Use it for float tweens whose callback touches a component.
+    // Ends the tween (without completion) when `object` or `component` is removed; transform
+    // tweens end with their object already. Link a tween whose callbacks use a component to
+    // that component, so that removing the component alone cannot leave them dangling.
     TweenHandle& SetLink(GameObject* object);
+    TweenHandle& SetLink(Component* component);
     // Called once when the tween reaches its end (or is stopped with `complete`).
     TweenHandle& OnComplete(std::function<void()> call);
     // Called after every frame in which the tween applied a value.

@@ -98,7 +98,8 @@ TweenSequence TweenSystem::CreateSequence() {
 Tween* TweenSystem::Resolve(const TweenHandle& h) {
     if (h._system != _id || h._slot >= _pool.size()) return nullptr;
     Tween& t = _pool[h._slot];
-    return t.inUse && !t.ended && t.generation == h._generation ? &t : nullptr;
+    if (!t.inUse || t.generation != h._generation) return nullptr;
+    return t.ended || TargetGone(t) ? nullptr : &t;
 }
 
 const Tween* TweenSystem::Resolve(const TweenHandle& h) const {
@@ -202,6 +203,7 @@ bool TweenSystem::Touches(const Tween& t, const std::function<bool(const Tween&)
 }
 
 int TweenSystem::StopWhere(const std::function<bool(const Tween&)>& belongs, bool complete) {
+    if (_orphansPossible) EndOrphans();  // `belongs` may look at targets: none may be freed
     int stopped = 0;
     const size_t count = _running.size();  // completions may start new tweens; they stay
     for (size_t i = 0; i < count; ++i) {
@@ -215,6 +217,7 @@ int TweenSystem::StopWhere(const std::function<bool(const Tween&)>& belongs, boo
 }
 
 void TweenSystem::OnTweens() {
+    if (_orphansPossible) EndOrphans();
     const uint64_t frame = Time::frameCount();
     const size_t count = _running.size();  // tweens made during this pass start next frame
     for (size_t i = 0; i < count; ++i) {
@@ -242,8 +245,14 @@ void TweenSystem::OnTweens() {
     _running.resize(kept);
 }
 
-void TweenSystem::OnObjectRemoved(GameObject&) {
-    // The removed object is marked by now, so its references read null.
+// A scene unload removes many objects at once; one sweep at the next advance covers them all,
+// and Resolve and GoTo check a tween's own references in between.
+void TweenSystem::OnObjectRemoved(GameObject&) { _orphansPossible = true; }
+void TweenSystem::OnComponentRemoved(Component&) { _orphansPossible = true; }
+
+void TweenSystem::EndOrphans() {
+    _orphansPossible = false;
+    // What was removed is marked by now, so references to it read null.
     for (Tween& t : _pool) {
         if (!t.inUse || t.ended) continue;
         if ((t.hasTarget && !t.owner) || (t.hasLink && !t.link)) t.ended = true;

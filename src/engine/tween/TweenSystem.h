@@ -31,6 +31,7 @@ public:
 
     void OnTweens() override;
     void OnObjectRemoved(GameObject& object) override;
+    void OnComponentRemoved(Component& component) override;
 
     // --- used by the factories and handles
     TweenHandle Create(TweenKind kind, Transform* target, float duration);
@@ -50,6 +51,7 @@ private:
     Tween* EditableSequence(const TweenSequence& sequence);
     bool Touches(const Tween& t, const std::function<bool(const Tween&)>& belongs) const;
     void EndTree(uint32_t slot);
+    void EndOrphans();
 
     // Playback (TweenPlayback.cpp). Moves tween `slot` to `elapsed` seconds since its start.
     void GoTo(uint32_t slot, double elapsed);
@@ -80,6 +82,7 @@ private:
     std::deque<Tween> _pool;       // stable addresses: callbacks may create tweens mid-advance
     std::vector<uint32_t> _free;
     std::vector<uint32_t> _running;  // top-level tweens
+    bool _orphansPossible = false;
 };
 
 }  // namespace Engine

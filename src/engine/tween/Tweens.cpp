@@ -175,7 +175,7 @@ int StopAll(GameObject* object, bool complete) {
     if (!object || !system) return 0;
     return system->StopWhere(
         [object](const Tween& t) {
-            return (t.target && t.target->gameObject() == object) || (t.hasLink && t.link.get() == object);
+            return (t.target && t.target->gameObject() == object) || (t.hasLink && t.link.get() == static_cast<Referable*>(object));
         },
         complete);
 }

@@ -71,6 +71,40 @@ TEST_F(TweenTest, RemovingTheObjectEndsItsTweensWithoutCompletion) {
     EXPECT_FALSE(free.IsActive());  // ran to its end
 }
 
+struct Gauge : Component {
+    float value = 0;
+};
+
+TEST_F(TweenTest, TweenLinkedToAComponentEndsWithIt) {
+    GameObject* o = Object();
+    auto* gauge = o->AddComponent<Gauge>();
+    bool completed = false;
+    TweenHandle h = Tweens::Float(0, 1, 0.5f, [gauge](float v) { gauge->value = v; })
+                        .SetLink(gauge)
+                        .OnComplete([&] { completed = true; });
+    Frames(5);
+    Destroy(gauge);
+    EXPECT_FALSE(h.IsActive());  // at once, although the removal happens at the frame's end
+    Frames(60);
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(tweens.RunningCount(), 0);
+}
+
+TEST_F(TweenTest, StopAllAfterRemovalsIsSafe) {
+    GameObject* gone = Object("gone");
+    GameObject* kept = Object("kept");
+    // Paused, so that no advance notices the removal before the object is freed.
+    Tweens::MoveX(gone->transform(), 1, 1).Pause();
+    TweenSequence s = Tweens::Sequence();
+    s.Append(Tweens::MoveX(gone->transform(), 2, 1)).Pause();
+    TweenHandle h = Tweens::MoveX(kept->transform(), 1, 1);
+    Frames(1);
+    Destroy(gone);
+    Frames(1);  // freed at the end of this frame
+    EXPECT_EQ(Tweens::StopAll(kept), 1);
+    EXPECT_FALSE(h.IsActive());
+}
+
 TEST_F(TweenTest, SequenceGoesOnWhenOnePartsObjectIsRemoved) {
     GameObject* doomed = Object("doomed");
     Transform* kept = Object("kept")->transform();
