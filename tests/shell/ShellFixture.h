@@ -1,0 +1,94 @@
+#pragma once
+// A fresh process for the shell: temporary data folder, a Runtime with tweens, clean statics
+// of the kit, analytics, sound, haptics and input, the log lines collected, and small helpers
+// to build objects from JSON and to step frames of 1/60 s.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "TempFolder.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/AtomicFile.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Template.h"
+#include "engine/input/Input.h"
+#include "engine/tween/TweenSystem.h"
+#include "kit/Velmora.h"
+#include "kit/VelmoraRemoteConfig.h"
+#include "platform/analytics/AnalyticsSdk.h"
+#include "platform/haptics/Haptics.h"
+#include "services/analytics/AnalyticsService.h"
+#include "shell/sound/SoundManager.h"
+
+namespace ShellTest {
+
+class ShellFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = std::make_unique<TempFolder>();
+        ResetStatics();
+        runtime = std::make_unique<Engine::Runtime>();
+        tweens = std::make_unique<Engine::TweenSystem>();
+        Engine::Log::MessageReceived.Subscribe(this, [this](const std::string& m, const std::string&, Engine::LogLevel l) {
+            logs.push_back({m, l});
+        });
+    }
+    void TearDown() override {
+        Engine::Log::MessageReceived.Unsubscribe(this);
+        tweens.reset();
+        runtime.reset();
+        ResetStatics();
+        folder.reset();
+    }
+    static void ResetStatics() {
+        Engine::Prefs::DeleteAll();
+        Engine::Input::Reset();
+        Engine::AudioDevice::ResetCounters();
+        Platform::Haptics::Reset();
+        Platform::Analytics::AnalyticsSdk::Close();
+        Services::Analytics::AnalyticsService::ResetForTesting();
+        Velmora::ResetState();
+        VelmoraSpace::VelmoraRemoteConfig::Reset();
+        SoundManager::instance = nullptr;
+    }
+
+    // Builds root objects from a JSON array of nodes (the scene format); fails the test on errors.
+    std::vector<Engine::GameObject*> Build(const std::string& nodesJson) {
+        std::vector<std::string> errors;
+        auto list = Engine::ObjectList::FromJson(nlohmann::json::parse(nodesJson), "test", errors);
+        for (auto& e : errors) ADD_FAILURE() << e;
+        return list ? list->Instantiate() : std::vector<Engine::GameObject*>{};
+    }
+    bool BuildSceneFile(const std::string& relative) {
+        return Engine::LoadSceneFile(std::string(PUCKMERGE_ASSETS_DIR) + "/" + relative);
+    }
+
+    void Frame() { runtime->Frame(1 / 60.0f); }
+    // Frames until `seconds` of unscaled time have passed.
+    void Run(double seconds) {
+        const double end = Engine::Time::unscaledTime() + seconds;
+        while (Engine::Time::unscaledTime() + 1e-6 < end) Frame();
+    }
+    bool Logged(const std::string& text, Engine::LogLevel level) const {
+        for (auto& l : logs)
+            if (l.level == level && l.message.find(text) != std::string::npos) return true;
+        return false;
+    }
+
+    struct LogLine {
+        std::string message;
+        Engine::LogLevel level;
+    };
+    std::unique_ptr<TempFolder> folder;
+    std::unique_ptr<Engine::Runtime> runtime;
+    std::unique_ptr<Engine::TweenSystem> tweens;
+    std::vector<LogLine> logs;
+};
+
+}  // namespace ShellTest
