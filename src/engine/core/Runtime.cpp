@@ -372,6 +372,8 @@ void Runtime::DropComponentWork(Component* c) {
 void Runtime::ProcessRemovals() {
     // Handlers run here may remove more; loop until the queues are empty.
     while (!_removedObjects.empty() || !_removedComponents.empty()) {
+        // Everything queued is marked already; forget it before any memory goes.
+        std::erase_if(_pendingStart, [](Component* c) { return c->IsRemoved(); });
         std::vector<Component*> comps;
         comps.swap(_removedComponents);
         for (Component* c : comps) {
@@ -383,8 +385,10 @@ void Runtime::ProcessRemovals() {
         std::vector<GameObject*> objs;
         objs.swap(_removedObjects);
         for (GameObject* o : objs) RemoveObjectNow(o);
+        // Freed only after every queued object ran its handlers: one may be another's child.
+        for (GameObject* o : objs) o->transform()->SetParent(nullptr, false);
+        std::erase_if(_objects, [](const std::unique_ptr<GameObject>& p) { return p->IsRemoved(); });
     }
-    std::erase_if(_pendingStart, [](Component* c) { return c->IsRemoved(); });
     std::erase_if(_invokes, [](const InvokeEntry& e) { return e.cancelled; });
     std::erase_if(_routines, [](const RoutineEntry& r) { return r.dead; });
 }
@@ -400,9 +404,6 @@ void Runtime::RemoveObjectNow(GameObject* object) {
         }
         for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnObjectRemoved(*o);
     }
-    object->transform()->SetParent(nullptr, false);
-    std::erase_if(_pendingStart, [](Component* c) { return c->IsRemoved(); });
-    std::erase_if(_objects, [](const std::unique_ptr<GameObject>& p) { return p->IsRemoved(); });
 }
 
 // --- scenes ----------------------------------------------------------------------------------

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "TempFolder.h"
+#include "engine/core/AtomicFile.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+
+using namespace Engine;
+
+namespace {
+void WriteRaw(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+}  // namespace
+
+TEST(Prefs, RoundTripOfEveryKind) {
+    TempFolder dir;
+    Prefs::DeleteAll();
+    Prefs::SetInt("Level", 12);
+    Prefs::SetFloat("puck2", 1.25f);
+    Prefs::SetString("game.initial_version", "1.0");
+    ASSERT_TRUE(Prefs::Save());
+    Prefs::DeleteAll();
+    Prefs::Load();
+    EXPECT_EQ(Prefs::GetInt("Level"), 12);
+    EXPECT_FLOAT_EQ(Prefs::GetFloat("puck2"), 1.25f);
+    EXPECT_EQ(Prefs::GetString("game.initial_version"), "1.0");
+    EXPECT_EQ(Prefs::GetInt("Missing", 7), 7);
+    EXPECT_EQ(Prefs::GetInt("puck2", -1), -1) << "a float key does not read as an integer";
+}
+
+TEST(Prefs, KillBetweenTwoSavesLeavesTheOldOrTheNewContent) {
+    TempFolder dir;
+    Prefs::DeleteAll();
+    Prefs::SetInt("Level", 1);
+    ASSERT_TRUE(Prefs::Save());
+    Prefs::SetInt("Level", 2);
+    ASSERT_TRUE(Prefs::Save());
+    // A kill inside the next save, after the current file became the backup and before the
+    // new file was renamed into place: only the backup and a stray temporary file exist.
+    const std::string main = dir.File(Prefs::FILE_NAME);
+    std::rename(main.c_str(), (main + ".bak").c_str());
+    WriteRaw(main + ".tmp999", "{\"ints\":{\"Lev");
+    Prefs::DeleteAll();
+    Prefs::Load();
+    EXPECT_EQ(Prefs::GetInt("Level"), 2);
+}
+
+TEST(Prefs, BrokenFileIsReportedOnceAndTheGoodCopyIsKept) {
+    TempFolder dir;
+    Prefs::DeleteAll();
+    Prefs::SetInt("Level", 5);
+    ASSERT_TRUE(Prefs::Save());
+    Prefs::SetInt("Level", 6);
+    ASSERT_TRUE(Prefs::Save());  // backup holds 5
+    const std::string main = dir.File(Prefs::FILE_NAME);
+    WriteRaw(main, "{\"ints\": {\"Level\": 6,,}");
+    std::vector<std::string> errors;
+    Log::MessageReceived.Subscribe(&errors, [&](const std::string& m, const std::string&, LogLevel l) {
+        if (l == LogLevel::Error) errors.push_back(m);
+    });
+    Prefs::Load();
+    Log::MessageReceived.Unsubscribe(&errors);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(main), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("column"), std::string::npos) << "names the place: " << errors[0];
+    EXPECT_EQ(Prefs::GetInt("Level"), 5) << "falls back to the previous good copy";
+    EXPECT_TRUE(FileExists(main + ".invalid")) << "the broken file is kept for inspection";
+}
+
+TEST(Prefs, WrongTypesAreRefusedWhole) {
+    TempFolder dir;
+    std::string error;
+    Prefs::DeleteAll();
+    Prefs::SetInt("Keep", 1);
+    EXPECT_FALSE(Prefs::Parse("{\"ints\": {\"Level\": \"three\"}}", error));
+    EXPECT_NE(error.find("Level"), std::string::npos);
+    EXPECT_EQ(Prefs::GetInt("Keep"), 1) << "nothing applied half-way";
+}
+
+TEST(AtomicFile, UnwritableFolderReportsAndLeavesNoFile) {
+    std::string err = WriteFileAtomically("/nonexistent-folder/x.json", "{}");
+    EXPECT_FALSE(err.empty());
+    EXPECT_FALSE(FileExists("/nonexistent-folder/x.json"));
+}

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Template.h"
+
+using namespace Engine;
+using nlohmann::json;
+
+namespace {
+
+class TestMover : public Component {
+public:
+    float speed = 1;
+    int hits = 0;
+    Vector3 target{};
+    GameObject* tip = nullptr;
+    const Template* spawn = nullptr;
+    float speedAtAwake = -1;
+    void Awake() override { speedAtAwake = speed; }
+};
+
+REGISTER_COMPONENT(TestMover) {
+    type.Field("speed", &TestMover::speed)
+        .Field("hits", &TestMover::hits)
+        .Field("target", &TestMover::target)
+        .Field("tip", &TestMover::tip)
+        .Field("spawn", &TestMover::spawn);
+}
+
+const char* GOOD = R"({
+  "name": "Mover", "layer": 3, "position": [1, 2, 0], "rotation": [0, 0, 90],
+  "components": [ { "type": "TestMover", "speed": 2.5, "hits": 3, "target": [0, 5, 0], "tip": "Arm/Tip" } ],
+  "children": [ { "name": "Arm", "children": [ { "name": "Tip", "active": false } ] } ]
+})";
+
+class TemplateTest : public ::testing::Test {
+protected:
+    void TearDown() override { TemplateLibrary::Instance().Clear(); }
+    Runtime rt;
+};
+
+}  // namespace
+
+TEST_F(TemplateTest, FieldsAreSetBeforeAwakeAndReferencesResolve) {
+    std::vector<std::string> errors;
+    auto t = Template::FromJson(json::parse(GOOD), "mover.json", errors);
+    ASSERT_TRUE(t) << errors[0];
+    GameObject* o = t->Instantiate({5, 5, 0}, Quaternion::Identity());
+    auto* m = o->GetComponent<TestMover>();
+    ASSERT_NE(m, nullptr);
+    EXPECT_FLOAT_EQ(m->speedAtAwake, 2.5f);
+    EXPECT_EQ(m->hits, 3);
+    EXPECT_EQ(o->layer, 3);
+    EXPECT_EQ(o->transform()->position(), (Vector3{5, 5, 0}));
+    ASSERT_NE(m->tip, nullptr);
+    EXPECT_EQ(m->tip->name, "Tip");
+    EXPECT_FALSE(m->tip->activeSelf());
+    EXPECT_STREQ(m->TypeName(), "TestMover");
+}
+
+struct BadCase {
+    const char* json;
+    const char* expectedPlace;
+};
+
+class TemplateErrors : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(TemplateErrors, NameTheFileObjectAndFieldAndCreateNothing) {
+    Runtime rt;
+    std::vector<std::string> errors;
+    auto t = Template::FromJson(json::parse(GetParam().json), "bad.json", errors);
+    EXPECT_EQ(t, nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("bad.json"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(GetParam().expectedPlace), std::string::npos) << errors[0];
+    EXPECT_EQ(rt.ObjectCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TemplateErrors,
+    ::testing::Values(
+        BadCase{R"({"name":"A","components":[{"type":"TestMover","speed":"fast"}]})", "object 'A', component 'TestMover', field 'speed': expected a number"},
+        BadCase{R"({"name":"A","children":[{"name":"B","components":[{"type":"TestMover","hitz":1}]}]})", "object 'A/B', component 'TestMover', field 'hitz': unknown field"},
+        BadCase{R"({"name":"A","components":[{"type":"NoSuchThing"}]})", "object 'A': unknown component type \"NoSuchThing\""},
+        BadCase{R"({"name":"A","positon":[0,0,0]})", "object 'A': unknown key \"positon\""},
+        BadCase{R"({"name":"A","components":[{"type":"TestMover","tip":"Nope"}]})", "no object at path \"Nope\""},
+        BadCase{R"({"name":"A","layer":40})", "\"layer\" must be an integer 0..31"}));
+
+TEST_F(TemplateTest, InstancesOverrideFieldsAndSceneListsReferToEachOther) {
+    std::vector<std::string> errors;
+    TemplateLibrary::Instance().Add(Template::FromJson(json::parse(GOOD), "mover.json", errors));
+    ASSERT_TRUE(errors.empty());
+    json scene = json::parse(R"([
+      { "template": "Mover", "name": "Fast", "components": [ { "type": "TestMover", "speed": 9, "spawn": "Mover" } ] },
+      { "name": "Watcher", "components": [ { "type": "TestMover", "tip": "/Fast/Arm" } ] }
+    ])");
+    auto list = ObjectList::FromJson(scene, "scene.json", errors);
+    ASSERT_TRUE(list) << errors[0];
+    auto roots = list->Instantiate();
+    ASSERT_EQ(roots.size(), 2u);
+    auto* fast = roots[0]->GetComponent<TestMover>();
+    EXPECT_EQ(roots[0]->name, "Fast");
+    EXPECT_FLOAT_EQ(fast->speed, 9);
+    EXPECT_EQ(fast->hits, 3) << "fields not overridden keep the template's value";
+    EXPECT_EQ(fast->spawn, TemplateLibrary::Instance().Find("Mover"));
+    EXPECT_EQ(roots[1]->GetComponent<TestMover>()->tip->name, "Arm");
+
+    json unknown = json::parse(R"([{ "template": "Missing" }])");
+    EXPECT_EQ(ObjectList::FromJson(unknown, "scene.json", errors), nullptr);
+    EXPECT_NE(errors.back().find("unknown template \"Missing\""), std::string::npos);
+}
