@@ -42,33 +42,43 @@ void ReadMember(const json& j, const char* name, T& out) {
 
 }  // namespace
 
-std::string WriteImpressionLog(const ImpressionLog& log) {
-    std::string out;
-    out.reserve(64 + log.impressions.size() * 48);
-    out += "{\"firstStartTimestamp\":";
-    AppendInt(out, log.firstStartTimestamp);
-    out += ",\"impressions\":[";
-    bool first = true;
-    for (const Impression& i : log.impressions) {
-        if (!first) out += ',';
-        first = false;
+void WriteImpressions(std::string& out, const Impression* begin, const Impression* end) {
+    out.reserve(out.size() + static_cast<size_t>(end - begin) * 48);
+    for (const Impression* i = begin; i != end; ++i) {
+        if (!out.empty()) out += ',';
         out += "{\"type\":";
-        AppendInt(out, static_cast<int32_t>(i.type));
+        AppendInt(out, static_cast<int32_t>(i->type));
         out += ",\"timestamp\":";
-        AppendInt(out, i.timestamp);
+        AppendInt(out, i->timestamp);
         out += ",\"cpm\":";
-        AppendFloat(out, i.cpm);
+        AppendFloat(out, i->cpm);
         out += '}';
     }
+}
+
+std::string WriteImpressionLog(int32_t firstStartTimestamp, const std::string& impressionsText,
+                               const std::vector<std::string>& registeredEvents) {
+    std::string out;
+    out.reserve(96 + impressionsText.size() + registeredEvents.size() * 16);
+    out += "{\"firstStartTimestamp\":";
+    AppendInt(out, firstStartTimestamp);
+    out += ",\"impressions\":[";
+    out += impressionsText;
     out += "],\"registeredEvents\":[";
-    first = true;
-    for (const std::string& name : log.registeredEvents) {
+    bool first = true;
+    for (const std::string& name : registeredEvents) {
         if (!first) out += ',';
         first = false;
         out += json(name).dump(-1, ' ', false, json::error_handler_t::replace);
     }
     out += "]}";
     return out;
+}
+
+std::string WriteImpressionLog(const ImpressionLog& log) {
+    std::string impressions;
+    WriteImpressions(impressions, log.impressions.data(), log.impressions.data() + log.impressions.size());
+    return WriteImpressionLog(log.firstStartTimestamp, impressions, log.registeredEvents);
 }
 
 bool ReadImpressionLog(const std::string& text, ImpressionLog& out, std::string& error) {

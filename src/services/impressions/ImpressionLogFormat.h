@@ -11,6 +11,15 @@ namespace Game::TrackingModule::Impressions {
 
 std::string WriteImpressionLog(const ImpressionLog& log);
 
+// The same text from its parts, where `impressionsText` is the inside of the impressions
+// array as WriteImpressions gives it; a growing log appends to that text instead of
+// writing every impression again.
+std::string WriteImpressionLog(int32_t firstStartTimestamp, const std::string& impressionsText,
+                               const std::vector<std::string>& registeredEvents);
+// Appends impressions [begin, end) to `out` (the inside of the array, comma-separated,
+// `out` already holding the ones before `begin`).
+void WriteImpressions(std::string& out, const Impression* begin, const Impression* end);
+
 // Empty text reads as a new empty log. Returns false with the reason in `error` when the text
 // is not an impression log; `out` is then unchanged.
 bool ReadImpressionLog(const std::string& text, ImpressionLog& out, std::string& error);

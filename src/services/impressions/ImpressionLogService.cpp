@@ -58,9 +58,10 @@ void ImpressionLogService::LoadImpressionLog() {
     }
     std::string error;
     if (ReadImpressionLog(*text, _impressionLog, error)) {
-        _writtenPath = path;
-        _writtenText = std::move(*text);
-        _writtenLog = _impressionLog;
+        std::string impressions;
+        WriteImpressions(impressions, _impressionLog.impressions.data(),
+                         _impressionLog.impressions.data() + _impressionLog.impressions.size());
+        Remember(path, std::move(*text), std::move(impressions));
         return;
     }
     Engine::Log::Error(error + " (" + path + ")");
@@ -73,19 +74,35 @@ void ImpressionLogService::LoadImpressionLog() {
         Engine::Log::Error(failure);
 }
 
+void ImpressionLogService::Remember(const std::string& path, std::string text, std::string impressionsText) {
+    _writtenPath = path;
+    _writtenText = std::move(text);
+    _writtenLog = _impressionLog;
+    _writtenImpressionsText = std::move(impressionsText);
+}
+
 void ImpressionLogService::SaveImpressionLog() {
     std::lock_guard lock(DataFileLock);
     const std::string path = GetDataFilePath();
-    std::string text = WriteImpressionLog(_impressionLog);
-    if (_writtenPath == path && text == _writtenText && Engine::FileExists(path)) return;  // the file already says this
+    const bool known = _writtenPath == path;
+    if (known && _impressionLog == _writtenLog && Engine::FileExists(path)) return;  // the file already says this
+    // The log only grows: write out just the impressions added since the last write.
+    const auto& now = _impressionLog.impressions;
+    const auto& before = _writtenLog.impressions;
+    std::string impressions;
+    if (known && now.size() >= before.size() && std::equal(before.begin(), before.end(), now.begin())) {
+        impressions = _writtenImpressionsText;
+        WriteImpressions(impressions, now.data() + before.size(), now.data() + now.size());
+    } else {
+        WriteImpressions(impressions, now.data(), now.data() + now.size());
+    }
+    std::string text = WriteImpressionLog(_impressionLog.firstStartTimestamp, impressions, _impressionLog.registeredEvents);
     const std::string failure = Engine::WriteFileAtomically(path, text);
     if (!failure.empty()) {
         Engine::Log::Error(failure);
         return;
     }
-    _writtenPath = path;
-    _writtenText = std::move(text);
-    _writtenLog = _impressionLog;
+    Remember(path, std::move(text), std::move(impressions));
 }
 
 Engine::Routine ImpressionLogService::SaveNewImpressionAsync(Impression::Type type, int32_t timestamp, float cpm) {
@@ -157,6 +174,7 @@ void ImpressionLogService::ResetForTesting() {
     _writtenPath.clear();
     _writtenText.clear();
     _writtenLog = ImpressionLog{};
+    _writtenImpressionsText.clear();
 }
 
 }  // namespace Game::TrackingModule::Impressions

@@ -37,6 +37,7 @@ private:
     static MilestoneProgress GetCurrentEvents();
     static void LoadImpressionLog();
     static void SaveImpressionLog();
+    static void Remember(const std::string& path, std::string text, std::string impressionsText);
 
     static inline ImpressionLog _impressionLog;
     // What this process last wrote, so that reading it back and writing it unchanged are cheap
@@ -44,6 +45,7 @@ private:
     static inline std::string _writtenPath;
     static inline std::string _writtenText;
     static inline ImpressionLog _writtenLog;
+    static inline std::string _writtenImpressionsText;  // the inside of its impressions array
 };
 
 }  // namespace Game::TrackingModule::Impressions
