@@ -93,9 +93,18 @@ void Puck::OnTriggerEnter2D(Engine::Collider2D& other) {
     if (!isTorus) {
         Merge(puckValue, otherPuck->puckValue, otherPuck);
     } else if (otherPuck->isTorus) {
-        OnExplosion.Raise(Position2D());
-        if (auto* torus = GetComponent<Torus>()) torus->TorusExplosion();
+        BurstTorus();
+        // The pair's second report finds this object already marked for removal, so the
+        // other torus bursts from here.
+        otherPuck->BurstTorus();
     }
+}
+
+void Puck::BurstTorus() {
+    Torus* torus = GetComponent<Torus>();
+    if (torus && torus->HasBurst()) return;
+    OnExplosion.Raise(Position2D());
+    if (torus) torus->TorusExplosion();
 }
 
 void Puck::Merge(int firtsValue, int secondValue, Puck* otherPuck) {

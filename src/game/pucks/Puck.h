@@ -104,6 +104,7 @@ private:
     void SetColldierSize();
     void ReturnColliderSize();
     void SendComboValue();
+    void BurstTorus();
     void SendValuesToClear();
     void Explosion(Engine::Vector2 pos);
     void BigExplosion();

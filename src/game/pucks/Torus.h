@@ -17,6 +17,7 @@ public:
     Engine::GameObject* partsHolder = nullptr;    // hidden until the burst
 
     void TorusExplosion();
+    bool HasBurst() const { return _burst; }
 
 private:
     bool _burst = false;
