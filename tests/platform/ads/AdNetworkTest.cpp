@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "TempFolder.h"
+#include "engine/core/AtomicFile.h"
+#include "engine/core/CommandLine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Trace.h"
+#include "engine/input/Input.h"
+#include "platform/ads/AdNetwork.h"
+#include "platform/ads/AdScreen.h"
+
+namespace {
+
+using namespace Platform::Ads;
+
+const std::string UNIT = "unit-1";
+
+class AdsNetworkTest : public ::testing::Test {
+protected:
+    AdsNetworkTest() {
+        AdNetwork::Reset();
+        Engine::Input::Reset();
+        Engine::CommandLine::Clear();
+        runtime.SetRealClock([this] { return now; });
+        Engine::Log::MessageReceived.Subscribe(this, [this](const std::string& m, const std::string&, Engine::LogLevel l) {
+            if (l != Engine::LogLevel::Info) problems.push_back(m);
+        });
+        AdNetwork::Rewarded.OnAdDisplayed.Subscribe(this, [this](const std::string&, const AdInfo* info) {
+            journal.push_back(info ? "displayed " + info->creativeIdentifier : "displayed without info");
+        });
+        AdNetwork::Rewarded.OnAdReceivedReward.Subscribe(this, [this](const std::string&, const std::string& label, int n) {
+            journal.push_back("reward " + label + " " + std::to_string(n));
+        });
+        AdNetwork::Rewarded.OnAdHidden.Subscribe(this, [this](const std::string&) { journal.push_back("hidden"); });
+        AdNetwork::Rewarded.OnAdDisplayFailed.Subscribe(this, [this](const std::string&, int code) {
+            journal.push_back("display failed " + std::to_string(code));
+        });
+    }
+    ~AdsNetworkTest() override {
+        Engine::Log::MessageReceived.Unsubscribe(this);
+        AdNetwork::Reset();
+        Engine::CommandLine::Clear();
+    }
+    void At(double t) {
+        now = t;
+        runtime.Frame(1 / 60.f);
+    }
+    void LoadRewarded(AdNetworkSettings settings) {
+        settings.rewarded.loadLatencySeconds = 0;
+        AdNetwork::Configure(settings);
+        AdNetwork::LoadRewardedAd(UNIT);
+        At(now + 0.01);
+        ASSERT_TRUE(AdNetwork::IsRewardedAdReady(UNIT));
+    }
+
+    TempFolder folder;
+    Engine::Runtime runtime;
+    double now = 0;
+    std::vector<std::string> journal;
+    std::vector<std::string> problems;
+};
+
+TEST_F(AdsNetworkTest, ALoadAnswersAfterItsLatency) {
+    AdNetworkSettings s;
+    s.interstitial.loadLatencySeconds = 1.5f;
+    AdNetwork::Configure(s);
+    int loaded = 0;
+    AdNetwork::Interstitial.OnAdLoaded.Subscribe(this, [&](const std::string& unit) { loaded += unit == UNIT; });
+    AdNetwork::LoadInterstitial(UNIT);
+    At(1.4);
+    EXPECT_FALSE(AdNetwork::IsInterstitialReady(UNIT));
+    At(1.5);
+    EXPECT_TRUE(AdNetwork::IsInterstitialReady(UNIT));
+    EXPECT_EQ(loaded, 1);
+    AdNetwork::Interstitial.OnAdLoaded.Unsubscribe(this);
+}
+
+TEST_F(AdsNetworkTest, FillRateDecidesAndFailuresReportAConfiguredCode) {
+    Engine::Random::Seed(7);
+    AdNetworkSettings s;
+    s.interstitial.loadLatencySeconds = 0;
+    s.interstitial.fillRate = 0.5f;
+    s.interstitial.loadErrorCodes = {204, -1009};
+    AdNetwork::Configure(s);
+    int loaded = 0;
+    std::vector<int> codes;
+    AdNetwork::Interstitial.OnAdLoaded.Subscribe(this, [&](const std::string&) { ++loaded; });
+    AdNetwork::Interstitial.OnAdLoadFailed.Subscribe(this, [&](const std::string&, int code) { codes.push_back(code); });
+    for (int i = 0; i < 200; ++i) {
+        AdNetwork::LoadInterstitial("u" + std::to_string(i));
+        At(now + 0.01);
+    }
+    EXPECT_EQ(loaded + static_cast<int>(codes.size()), 200);
+    EXPECT_GT(loaded, 60);
+    EXPECT_GT(codes.size(), 60u);
+    for (int code : codes) EXPECT_TRUE(code == 204 || code == -1009) << code;
+    EXPECT_NE(std::count(codes.begin(), codes.end(), 204), static_cast<long>(codes.size()));
+    AdNetwork::Interstitial.OnAdLoaded.Unsubscribe(this);
+    AdNetwork::Interstitial.OnAdLoadFailed.Unsubscribe(this);
+}
+
+TEST_F(AdsNetworkTest, ARewardedAdWatchedToTheEndRewardsBeforeItHides) {
+    AdNetworkSettings s;
+    s.rewarded.durationSeconds = 10;
+    LoadRewarded(s);
+    AdNetwork::ShowRewardedAd(UNIT, "clear");
+    At(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"displayed creative-1"}));
+    At(4);
+    AdScreenState screen = AdScreen::State();
+    EXPECT_TRUE(screen.showing);
+    EXPECT_EQ(screen.format, AdFormat::Rewarded);
+    EXPECT_NEAR(screen.secondsLeft, 7, 1e-3);
+    EXPECT_FALSE(screen.closable);
+    At(11);
+    EXPECT_EQ(journal, (std::vector<std::string>{"displayed creative-1", "reward reward 1", "hidden"}));
+    EXPECT_FALSE(AdScreen::State().showing);
+    EXPECT_FALSE(AdNetwork::IsRewardedAdReady(UNIT));  // used up until the next load
+}
+
+TEST_F(AdsNetworkTest, ScriptedOutcomesDecideHowTheNextAdEnds) {
+    struct Case {
+        const char* outcome;
+        std::vector<std::string> journal;
+    };
+    const Case cases[] = {
+        {"watched", {"displayed", "reward", "hidden"}},
+        {"closed_early", {"displayed", "hidden"}},
+        {"failed", {"display failed -23"}},
+    };
+    for (const Case& c : cases) {
+        journal.clear();
+        LoadRewarded({});
+        Engine::Input::QueueAdOutcome(c.outcome);
+        AdNetwork::ShowRewardedAd(UNIT, "p");
+        for (int i = 0; i < 20; ++i) At(now + 1);
+        for (auto& line : journal) line = line.substr(0, line.find(line.starts_with("display failed") ? '\0' : ' '));
+        EXPECT_EQ(journal, c.journal) << c.outcome;
+    }
+}
+
+TEST_F(AdsNetworkTest, WithACloseButtonTheAdWaitsAndAnEarlyCloseForfeitsTheReward) {
+    AdNetworkSettings s;
+    s.waitForCloseButton = true;
+    s.rewarded.durationSeconds = 5;
+    LoadRewarded(s);
+    AdNetwork::ShowRewardedAd(UNIT, "p");
+    At(now + 0.1);
+    At(now + 10);
+    ASSERT_TRUE(AdScreen::State().closable);  // countdown over, still on screen
+    AdScreen::RequestClose();
+    At(now + 0.1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"displayed creative-1", "reward reward 1", "hidden"}));
+
+    journal.clear();
+    LoadRewarded(s);
+    AdNetwork::ShowRewardedAd(UNIT, "p");
+    At(now + 0.1);
+    AdScreen::RequestClose();
+    At(now + 0.1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"displayed creative-2", "hidden"}));
+}
+
+TEST_F(AdsNetworkTest, ShowingWhatIsNotLoadedFailsToDisplay) {
+    AdNetwork::Configure({});
+    AdNetwork::ShowRewardedAd(UNIT, "p");
+    At(0.1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"display failed -23"}));
+}
+
+TEST_F(AdsNetworkTest, TheSdkKeyIsNeverRecordedOrTracedAndIsRequired) {
+    const std::string path = folder.File("trace.jsonl");
+    ASSERT_TRUE(Engine::Trace::Open(path));
+    AdNetwork::Configure({});
+    AdNetwork::InitializeSdk();
+    EXPECT_EQ(problems.size(), 1u);
+    At(1);
+    EXPECT_FALSE(AdNetwork::IsInitialized());
+    const std::string key = "k3yK3yk3yK3ySecret";
+    AdNetwork::SetSdkKey(key);
+    AdNetwork::InitializeSdk();
+    At(2);
+    Engine::Trace::Close();
+    EXPECT_TRUE(AdNetwork::IsInitialized());
+    EXPECT_EQ(Engine::ReadWholeFile(path)->find(key), std::string::npos);
+    for (auto& r : AdNetwork::Requests()) EXPECT_EQ(r.find(key), std::string::npos);
+}
+
+struct SettingsCase {
+    const char* text;
+    const char* error;  // empty: accepted
+};
+
+TEST(AdsNetworkSettings, ParsesPartialDocumentsAndNamesTheBadMember) {
+    const SettingsCase cases[] = {
+        {R"({})", ""},
+        {R"({"rewarded":{"fillRate":0.25,"loadErrorCodes":[1,2]},"unknown":true})", ""},
+        {R"(not json)", "not a JSON object"},
+        {R"({"interstitial":{"fillRate":1.5}})", "interstitial.fillRate must be between 0 and 1"},
+        {R"({"interstitial":{"loadLatencySeconds":-1}})", "interstitial.loadLatencySeconds must be 0 or more"},
+        {R"({"rewarded":{"revenue":"lots"}})", "rewarded.revenue has the wrong type"},
+        {R"({"rewarded":{"loadErrorCodes":[]}})", "rewarded.loadErrorCodes must not be empty"},
+        {R"({"rewarded":3})", "rewarded must be an object"},
+    };
+    for (const auto& c : cases) {
+        AdNetworkSettings out;
+        out.rewardAmount = 99;
+        std::string error;
+        const bool ok = AdNetworkSettings::Parse(c.text, out, error);
+        EXPECT_EQ(ok, std::string(c.error).empty()) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+        if (!ok) {
+            EXPECT_EQ(out.rewardAmount, 99) << "unchanged: " << c.text;
+        }
+    }
+    AdNetworkSettings partial;
+    std::string error;
+    ASSERT_TRUE(AdNetworkSettings::Parse(R"({"rewarded":{"fillRate":0.25}})", partial, error));
+    EXPECT_EQ(partial.rewarded.fillRate, 0.25f);
+    EXPECT_EQ(partial.rewarded.durationSeconds, 15.0f);
+    EXPECT_EQ(partial.interstitial.fillRate, 1.0f);
+}
+
+TEST_F(AdsNetworkTest, TheRunTakesTheCommandLineFileAndFallsBackToDefaultsOnABadOne) {
+    ASSERT_EQ(Engine::WriteFileAtomically(folder.File(AdNetworkSettings::FILE_NAME), R"({"rewardAmount":3})"), "");
+    EXPECT_EQ(AdNetworkSettings::LoadForRun().rewardAmount, 3);
+    const std::string qa = folder.File("qa_ads.json");
+    ASSERT_EQ(Engine::WriteFileAtomically(qa, R"({"rewardAmount":"x"})"), "");
+    Engine::CommandLine::Set("ads", qa);
+    EXPECT_EQ(AdNetworkSettings::LoadForRun().rewardAmount, 1);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("rewardAmount has the wrong type"), std::string::npos) << problems[0];
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "TempFolder.h"
+#include "engine/core/AtomicFile.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Trace.h"
+#include "platform/analytics/AnalyticsSdk.h"
+
+namespace {
+
+using Platform::Analytics::AnalyticsSdk;
+using Platform::Analytics::Parameter;
+using Platform::Analytics::RecordedCall;
+
+class AnalyticsSdkTest : public ::testing::Test {
+protected:
+    AnalyticsSdkTest() {
+        AnalyticsSdk::Close();
+        Engine::Log::MessageReceived.Subscribe(this, [this](const std::string& m, const std::string&, Engine::LogLevel l) {
+            if (l == Engine::LogLevel::Error) errors.push_back(m);
+        });
+    }
+    ~AnalyticsSdkTest() override {
+        Engine::Log::MessageReceived.Unsubscribe(this);
+        AnalyticsSdk::Close();
+    }
+    TempFolder folder;
+    Engine::Runtime runtime;
+    std::vector<std::string> errors;
+};
+
+TEST_F(AnalyticsSdkTest, StoresCallsInOrderWithTheirTypesAndKeepsThemAcrossReopening) {
+    const std::string hostile = "x'); DROP TABLE records; --";
+    AnalyticsSdk::SetUserProperty("initial_config_version", "3");
+    AnalyticsSdk::LogEvent("first_open");
+    AnalyticsSdk::LogEvent("level_start", "level_num", int64_t{7});
+    AnalyticsSdk::LogEvent("int_start", "placement_id", hostile);
+    AnalyticsSdk::LogEvent("ads_earnings", std::vector<Parameter>{{"value", 0.05}, {"currency", std::string("USD")}});
+    AnalyticsSdk::Close();
+
+    auto calls = AnalyticsSdk::Calls();
+    ASSERT_EQ(calls.size(), 5u);
+    EXPECT_EQ(calls[0].kind, RecordedCall::Kind::UserProperty);
+    EXPECT_EQ(calls[0].value, "3");
+    EXPECT_EQ(calls[1].name, "first_open");
+    EXPECT_TRUE(calls[1].parameters.empty());
+    EXPECT_EQ(calls[2].parameters, (std::vector<Parameter>{{"level_num", int64_t{7}}}));
+    EXPECT_EQ(calls[3].parameters, (std::vector<Parameter>{{"placement_id", hostile}}));
+    EXPECT_EQ(calls[4].parameters, (std::vector<Parameter>{{"value", 0.05}, {"currency", std::string("USD")}}));
+    EXPECT_TRUE(Engine::FileExists(folder.File(AnalyticsSdk::DB_FILE_NAME)));
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(AnalyticsSdkTest, AUserPropertyKeepsItsLatestValue) {
+    AnalyticsSdk::SetUserProperty("current_config_version", "1");
+    AnalyticsSdk::SetUserProperty("current_config_version", "2");
+    EXPECT_EQ(AnalyticsSdk::GetUserProperty("current_config_version"), "2");
+    EXPECT_EQ(AnalyticsSdk::GetUserProperty("missing"), std::nullopt);
+    EXPECT_EQ(AnalyticsSdk::Calls().size(), 2u);
+}
+
+TEST_F(AnalyticsSdkTest, AnUnusableStoreIsReportedOnceAndLeftAsItWas) {
+    const std::string junk = "this is not a database, and it is somebody's file";
+    ASSERT_EQ(Engine::WriteFileAtomically(folder.File(AnalyticsSdk::DB_FILE_NAME), junk), "");
+    AnalyticsSdk::LogEvent("level_start", "level_num", int64_t{1});
+    AnalyticsSdk::LogEvent("level_fail", "level_num", int64_t{1});
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].starts_with("Analytics store unavailable")) << errors[0];
+    EXPECT_TRUE(AnalyticsSdk::Calls().empty());
+    EXPECT_EQ(Engine::ReadWholeFile(folder.File(AnalyticsSdk::DB_FILE_NAME)), junk);
+}
+
+TEST_F(AnalyticsSdkTest, EveryCallIsTracedAsAnSdkLine) {
+    const std::string path = folder.File("trace.jsonl");
+    ASSERT_TRUE(Engine::Trace::Open(path));
+    AnalyticsSdk::SetUserProperty("p", "v");
+    AnalyticsSdk::LogEvent("level_complete", std::vector<Parameter>{{"level_num", int64_t{2}}, {"move_count", int64_t{3}}});
+    Engine::Trace::Close();
+    std::vector<nlohmann::json> lines;
+    std::istringstream in(*Engine::ReadWholeFile(path));
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["kind"], "sdk");
+    EXPECT_EQ(lines[0]["name"], "AnalyticsSdk.SetUserProperty");
+    EXPECT_EQ(lines[0]["args"], nlohmann::json::parse(R"(["p","v"])"));
+    EXPECT_EQ(lines[1]["name"], "AnalyticsSdk.LogEvent");
+    EXPECT_EQ(lines[1]["args"], nlohmann::json::parse(R"(["level_complete",{"level_num":2,"move_count":3}])"));
+}
+
+}  // namespace
