@@ -29,6 +29,10 @@ enum class TweenKind : uint8_t {
     Sequence,
 };
 
+// Float frame times summed over a tween fall a hair short of its duration; this much counts as
+// having arrived.
+constexpr double ARRIVAL_EPSILON = 1e-5;
+
 enum Axis : uint8_t { AXIS_X = 1, AXIS_Y = 2, AXIS_Z = 4, AXIS_ALL = 7 };
 
 struct SequenceEntry {

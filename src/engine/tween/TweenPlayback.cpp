@@ -163,7 +163,8 @@ void TweenSystem::SequenceGoTo(uint32_t slot, double pos) {
             Tween& c = _pool[e.slot];
             if (c.ended) continue;
             const double span = c.Span();
-            const double local = std::min(pos - e.at, span);
+            double local = std::min(pos - e.at, span);
+            if (span - local < ARRIVAL_EPSILON) local = span;
             const double before = c.elapsed;
             if (local != before) {
                 GoTo(e.slot, local);

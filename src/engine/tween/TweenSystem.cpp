@@ -9,10 +9,6 @@
 
 namespace Engine {
 
-// Float frame times summed over a tween fall a hair short of its duration; this much counts as
-// having arrived.
-static constexpr double ARRIVAL_EPSILON = 1e-5;
-
 double Tween::Span() const {
     if (loops < 0) return std::numeric_limits<double>::infinity();
     return static_cast<double>(delay) + static_cast<double>(duration) * loops;

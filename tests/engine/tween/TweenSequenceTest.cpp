@@ -113,3 +113,19 @@ TEST_F(TweenTest, CallbackMayStopItsOwnSequence) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TweenTest, PartsArriveOnTimeWhenFrameTimesSumShort) {
+    // 0.02 as a float is a hair below 0.02: five frames fall short of 0.1 s by rounding alone.
+    Transform* t = Object()->transform();
+    int firstDoneAt = 0, frame = 0;
+    Tweens::Sequence()
+        .Append(Tweens::MoveX(t, 1, 0.1f).OnComplete([&] { firstDoneAt = frame; }))
+        .Append(Tweens::MoveX(t, 2, 0.1f));
+    for (frame = 1; frame <= 5; ++frame) runtime.Frame(0.02f);
+    EXPECT_EQ(firstDoneAt, 5);
+    EXPECT_FLOAT_EQ(t->position().x, 1);
+}
+
+}  // namespace
