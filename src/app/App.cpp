@@ -1,5 +1,80 @@
 #include "app/App.h"
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/Command.h"
+#include "app/GameSession.h"
+#include "app/Options.h"
+#include "app/windowed_run.h"
+#include "engine/core/CommandLine.h"
+
 namespace App {
-int Main(int, char**) { return 0; }
+
+int RunSim(const std::vector<std::string>& args);
+
+namespace {
+
+void PrintUsage() {
+    std::printf("usage: puckmerge [--data-dir DIR] [--seconds T] [--screenshot FILE] [--seed S]\n"
+                "       puckmerge COMMAND [ARGS...]\n\ncommands:\n");
+    for (auto& [name, entry] : Commands()) std::printf("  %-10s %s\n", name.c_str(), entry.summary.c_str());
 }
+
+int RunGame(const std::vector<std::string>& args) {
+    Options opts;
+    std::string error;
+    if (!opts.Parse(args, {"data-dir", "seconds", "screenshot", "seed"}, {}, error)) {
+        std::fprintf(stderr, "puckmerge: %s\n", error.c_str());
+        PrintUsage();
+        return 2;
+    }
+    double seconds = 0;
+    uint64_t seed = 1;
+    if (!opts.Number("seconds", seconds, error, 0, 1e7) || !opts.Unsigned("seed", seed, error)) {
+        std::fprintf(stderr, "puckmerge: %s\n", error.c_str());
+        return 2;
+    }
+    if (!CanOpenWindow()) {
+        std::printf("No display found; playing headless with the bot.\n");
+        std::vector<std::string> simArgs = {"--bot"};
+        for (const char* key : {"data-dir", "seconds", "screenshot", "seed"})
+            if (opts.Has(key)) { simArgs.push_back(std::string("--") + key); simArgs.push_back(opts.Get(key)); }
+        return RunSim(simArgs);
+    }
+    Engine::CommandLine::Clear();
+    SessionOptions so;
+    so.dataDir = opts.Get("data-dir");
+    so.seed = seed;
+    GameSession session(so);
+    if (!session.ok()) return 1;
+    WindowedOptions wo;
+    wo.seconds = seconds;
+    wo.screenshot = opts.Get("screenshot");
+    int rc = RunWindowed(wo, [&session] { session.Start(); });
+    session.End();
+    return rc;
+}
+
+}  // namespace
+
+int Main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
+        PrintUsage();
+        return 0;
+    }
+    if (!args.empty() && args[0].rfind("--", 0) != 0) {
+        auto it = Commands().find(args[0]);
+        if (it == Commands().end()) {
+            std::fprintf(stderr, "puckmerge: unknown command '%s'\n", args[0].c_str());
+            PrintUsage();
+            return 2;
+        }
+        return it->second.run(std::vector<std::string>(args.begin() + 1, args.end()));
+    }
+    return RunGame(args);
+}
+
+}  // namespace App

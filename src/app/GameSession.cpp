@@ -1,0 +1,83 @@
+#include "app/GameSession.h"
+
+#include <filesystem>
+
+#include "engine/core/AtomicFile.h"
+#include "engine/core/DataFolder.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Random.h"
+#include "engine/core/Template.h"
+#include "engine/core/Trace.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/tween/TweenSystem.h"
+#include "kit/VelmoraConfig.h"
+#include "platform/BuildSettings.h"
+
+namespace App {
+
+using namespace Engine;
+
+std::string GameSession::AssetsDir() { return Platform::BuildSettings::AssetsDir(); }
+
+GameSession::GameSession(const SessionOptions& options) {
+    const std::string folder = options.dataDir.empty() ? DataFolder::DefaultPath() : options.dataDir;
+    if (!DataFolder::Use(folder)) _ok = false;
+    Log::SetFolder(DataFolder::Path());
+    if (!options.traceFile.empty() && !Trace::Open(options.traceFile)) {
+        Log::Error("Cannot write the trace to " + options.traceFile);
+        _ok = false;
+    }
+    Random::Seed(options.seed);
+    Input::Reset();
+    Prefs::Load();
+
+    _runtime = std::make_unique<Runtime>();
+    _physics = std::make_unique<PhysicsWorld>();
+    _tweens = std::make_unique<TweenSystem>();
+
+    const std::string templates = AssetsDir() + "/templates";
+    if (std::filesystem::exists(templates) && !TemplateLibrary::Instance().LoadFolder(templates).empty())
+        Log::Error("Some templates could not be loaded; the game may be incomplete");
+    RegisterScenes();
+
+    VelmoraConfig::Init();
+    _firstScene = options.firstScene;
+}
+
+void GameSession::Start() {
+    if (!_firstScene.empty()) _runtime->LoadScene(_firstScene);
+    else _runtime->LoadScene(0);
+}
+
+void GameSession::RegisterScenes() {
+    for (const char* name : {"Loader", "Game"}) {
+        const std::string file = AssetsDir() + "/scenes/" + name + ".json";
+        _runtime->RegisterScene(name, [file] {
+            if (!FileExists(file)) {
+                Log::Error("Scene file " + file + " is missing");
+                return;
+            }
+            LoadSceneFile(file);
+        });
+    }
+}
+
+void GameSession::End() {
+    if (_ended) return;
+    _ended = true;
+    _runtime->Shutdown();
+}
+
+GameSession::~GameSession() {
+    End();
+    _tweens.reset();
+    _physics.reset();
+    _runtime.reset();
+    TemplateLibrary::Instance().Clear();
+    Trace::Close();
+    Log::SetFolder("");
+}
+
+}  // namespace App

@@ -1,0 +1,53 @@
+#pragma once
+// One run of the game, windowed or headless: the data folder, the log, the preferences, the
+// seeded generator, the trace, the runtime with physics and tweens, the templates, the scenes
+// "Loader" (0) and "Game" (1), and the kit's entry before the first scene.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/core/Runtime.h"
+
+namespace Engine {
+class PhysicsWorld;
+class TweenSystem;
+}  // namespace Engine
+
+namespace App {
+
+struct SessionOptions {
+    std::string dataDir;     // empty: the default data folder
+    uint64_t seed = 1;
+    std::string traceFile;   // empty: no trace
+    std::string firstScene;  // empty: the build's first scene
+};
+
+class GameSession {
+public:
+    explicit GameSession(const SessionOptions& options);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    Engine::Runtime& runtime() { return *_runtime; }
+    // False when set-up failed in a way that makes running pointless (logged).
+    bool ok() const { return _ok; }
+    // Asks for the first scene; it is built at the end of the next frame.
+    void Start();
+    void Frame(float dt) { _runtime->Frame(dt); }
+    // OnApplicationQuit everywhere, preferences saved, trace closed.
+    void End();
+
+    static std::string AssetsDir();
+
+private:
+    void RegisterScenes();
+    std::unique_ptr<Engine::Runtime> _runtime;
+    std::unique_ptr<Engine::PhysicsWorld> _physics;
+    std::unique_ptr<Engine::TweenSystem> _tweens;
+    std::string _firstScene;
+    bool _ok = true;
+    bool _ended = false;
+};
+
+}  // namespace App

@@ -1,0 +1,70 @@
+#include "app/Options.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace App {
+
+bool Options::Parse(const std::vector<std::string>& args, const std::set<std::string>& valued,
+                    const std::set<std::string>& flags, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a.rfind("--", 0) != 0) { _positional.push_back(a); continue; }
+        std::string name = a.substr(2), value;
+        bool inlineValue = false;
+        if (auto eq = name.find('='); eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+            inlineValue = true;
+        }
+        if (flags.count(name)) {
+            if (inlineValue) { error = "--" + name + " takes no value"; return false; }
+            _flags.insert(name);
+        } else if (valued.count(name)) {
+            if (!inlineValue) {
+                if (i + 1 >= args.size()) { error = "--" + name + " needs a value"; return false; }
+                value = args[++i];
+            }
+            _values[name] = value;
+        } else {
+            error = "unknown option " + a;
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string Options::Get(const std::string& name, const std::string& fallback) const {
+    auto it = _values.find(name);
+    return it == _values.end() ? fallback : it->second;
+}
+
+bool Options::Number(const std::string& name, double& out, std::string& error, double min, double max) const {
+    if (!Has(name)) return true;
+    const std::string text = Get(name);
+    char* end = nullptr;
+    errno = 0;
+    double v = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end || errno || v < min || v > max) {
+        error = "--" + name + " must be a number from " + std::to_string(min) + " to " + std::to_string(max);
+        return false;
+    }
+    out = v;
+    return true;
+}
+
+bool Options::Unsigned(const std::string& name, uint64_t& out, std::string& error) const {
+    if (!Has(name)) return true;
+    const std::string text = Get(name);
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long v = std::strtoull(text.c_str(), &end, 10);
+    if (text.empty() || *end || errno || text[0] == '-') {
+        error = "--" + name + " must be a whole number >= 0";
+        return false;
+    }
+    out = v;
+    return true;
+}
+
+}  // namespace App

@@ -1,0 +1,28 @@
+#pragma once
+// "--name value" and "--flag" options of a subcommand, checked against the names it accepts.
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace App {
+
+class Options {
+public:
+    bool Parse(const std::vector<std::string>& args, const std::set<std::string>& valued,
+               const std::set<std::string>& flags, std::string& error);
+    bool Has(const std::string& name) const { return _values.count(name) != 0; }
+    std::string Get(const std::string& name, const std::string& fallback = "") const;
+    bool Flag(const std::string& name) const { return _flags.count(name) != 0; }
+    const std::vector<std::string>& positional() const { return _positional; }
+    // Leave `out` alone when the option is absent; false with `error` when it is malformed.
+    bool Number(const std::string& name, double& out, std::string& error, double min, double max) const;
+    bool Unsigned(const std::string& name, uint64_t& out, std::string& error) const;
+
+private:
+    std::map<std::string, std::string> _values;
+    std::set<std::string> _flags;
+    std::vector<std::string> _positional;
+};
+
+}  // namespace App

@@ -1,0 +1,94 @@
+// `puckmerge sim`: the game headless, driven by a script or the bot, with a fixed frame time
+// and a virtual real-time clock, so a run is a pure function of its inputs and seed.
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "app/Command.h"
+#include "app/GameSession.h"
+#include "app/Options.h"
+#include "engine/core/CommandLine.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/render/Renderer.h"
+
+namespace App {
+
+using namespace Engine;
+
+namespace {
+
+constexpr const char* USAGE =
+    "usage: puckmerge sim [--data-dir DIR] [--level L | --layout FILE] [--script FILE | --bot]\n"
+    "                     [--seed S] [--seconds T] [--levels N] [--trace FILE] [--screenshot FILE]\n"
+    "                     [--frame-time SECONDS] [--attribution FILE] [--language CODE]\n";
+
+}  // namespace
+
+int RunSim(const std::vector<std::string>& args) {
+    Options opts;
+    std::string error;
+    if (!opts.Parse(args, {"data-dir", "level", "layout", "script", "seed", "seconds", "levels", "trace", "screenshot",
+                           "frame-time", "attribution", "language", "ads"},
+                    {"bot"}, error)) {
+        std::fprintf(stderr, "puckmerge sim: %s\n%s", error.c_str(), USAGE);
+        return 2;
+    }
+    double frameTime = 1.0 / 60.0, seconds = -1;
+    uint64_t seed = 1;
+    if (!opts.Number("frame-time", frameTime, error, 1e-4, 0.5) || !opts.Number("seconds", seconds, error, 0, 1e7) ||
+        !opts.Unsigned("seed", seed, error)) {
+        std::fprintf(stderr, "puckmerge sim: %s\n", error.c_str());
+        return 2;
+    }
+    std::vector<ScriptStep> steps;
+    if (opts.Has("script")) {
+        std::vector<std::string> errors;
+        if (!ScriptedInput::ParseFile(opts.Get("script"), steps, errors)) {
+            for (auto& e : errors) std::fprintf(stderr, "puckmerge sim: %s\n", e.c_str());
+            return 2;
+        }
+    }
+    CommandLine::Clear();
+    CommandLine::Set("headless", "1");
+    for (const char* key : {"level", "layout", "levels", "attribution", "language", "ads"})
+        if (opts.Has(key)) CommandLine::Set(key, opts.Get(key));
+    if (opts.Flag("bot")) CommandLine::Set("bot", "1");
+
+    SessionOptions so;
+    so.dataDir = opts.Get("data-dir");
+    so.seed = seed;
+    so.traceFile = opts.Get("trace");
+    GameSession session(so);
+    if (!session.ok()) return 1;
+    session.Start();
+    auto script = std::make_unique<ScriptedInput>(std::move(steps));
+
+    if (opts.Flag("bot")) {
+        GameObject* bot = session.runtime().CreateObject("[Bot]");
+        session.runtime().DontDestroyOnLoad(bot);
+        if (!ComponentRegistry::Instance().Add(*bot, "PlaytestBot")) {
+            std::fprintf(stderr, "puckmerge sim: this build has no playtest bot\n");
+            return 1;
+        }
+    }
+    // Without a bound: a script runs to its last step and three seconds more; the bot runs
+    // until it has played its levels; a bare run shows ten seconds.
+    if (seconds < 0) seconds = opts.Flag("bot") ? 1e7 : opts.Has("script") ? script->LastStepTime() + 3.0 : 10.0;
+    const long frames = std::lround(seconds / frameTime);
+    for (long i = 0; i < frames && !session.runtime().quitRequested(); ++i) session.Frame(static_cast<float>(frameTime));
+
+    int rc = 0;
+    if (opts.Has("screenshot") && !Renderer::SaveScreenshot(opts.Get("screenshot"))) {
+        std::fprintf(stderr, "puckmerge sim: cannot write the screenshot %s\n", opts.Get("screenshot").c_str());
+        rc = 1;
+    }
+    script.reset();
+    session.End();
+    return rc;
+}
+
+REGISTER_COMMAND("sim", "run the game headless (script, bot, trace, screenshot)", RunSim);
+
+}  // namespace App
