@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Configures and builds. PUCKMERGE_SANITIZE=1 builds the AddressSanitizer + UBSan variant.
+# Prints the build folder on its last line.
+set -euo pipefail
+top="$(cd "$(dirname "$0")/.." && pwd)"
+"$top/scripts/install-deps.sh" >&2
+if [ "${PUCKMERGE_SANITIZE:-0}" = "1" ]; then
+  dir="$top/build/asan"; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DPUCKMERGE_SANITIZE=ON)
+else
+  dir="$top/build/release"; flags=(-DCMAKE_BUILD_TYPE=Release)
+fi
+cmake -S "$top" -B "$dir" -G Ninja "${flags[@]}" >&2
+ninja -C "$dir" -j "${PUCKMERGE_JOBS:-$(nproc)}" >&2
+echo "$dir"
