@@ -1,0 +1,126 @@
+#pragma once
+// A fresh game world per test: runtime, physics, tweens, an empty preference store in a
+// temporary data folder, and the class-wide state of the level rules back at process start.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "TempFolder.h"
+#include "engine/core/CommandLine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/tween/TweenSystem.h"
+#include "game/field/IceObstacle.h"
+#include "game/launch/PucksControl.h"
+#include "game/level/LevelManager.h"
+#include "game/pucks/Puck.h"
+#include "platform/haptics/Haptics.h"
+#include "services/ads/AdsService.h"
+#include "services/analytics/AnalyticsService.h"
+
+namespace LevelTesting {
+
+constexpr float FRAME = 0.02f;  // one frame is one physics step
+
+inline void ResetGameState() {
+    Engine::Prefs::DeleteAll();
+    Engine::CommandLine::Clear();
+    Engine::Input::Reset();
+    Engine::Time::SetTimeScale(1);
+    Engine::Physics2D::ResetSettings();
+    Platform::Haptics::Reset();
+    Puck::ResetClassState();
+    PucksControl::ClearGameStopValue();
+    LevelManager::ResetClassState();
+    IceObstacle::isSlowmoShowed = false;
+    Services::Ads::AdsService::ResetForTesting();
+    Services::Analytics::AnalyticsService::ResetForTesting();
+}
+
+class LevelTest : public ::testing::Test {
+protected:
+    LevelTest() { ResetGameState(); }
+    ~LevelTest() override { ResetGameState(); }
+
+    // Advances by whole frames until `seconds` of game time have passed; while time stands
+    // still, by as many frames as that would take at scale 1.
+    void Run(float seconds) {
+        const double end = Engine::Time::timeAsDouble() + seconds - 1e-4;
+        const int frozenFrames = static_cast<int>(seconds / FRAME + 0.5f);
+        for (int i = 0; Engine::Time::timeAsDouble() < end; ++i) {
+            if (Engine::Time::timeScale() == 0 && i >= frozenFrames) break;
+            runtime.Frame(FRAME);
+        }
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) runtime.Frame(FRAME);
+    }
+
+    Engine::GameObject* Object(const char* name, Engine::Vector2 at = {}, Engine::Transform* parent = nullptr) {
+        Engine::GameObject* o = runtime.CreateObject(name, parent);
+        o->transform()->SetPosition({at, 0});
+        return o;
+    }
+    // Adds a component with its fields set before it wakes, as data loading does.
+    template <class T, class Setup>
+    T* Add(Engine::GameObject* o, Setup setup) {
+        const bool wasActive = o->activeSelf();
+        o->SetActive(false);
+        T* c = o->AddComponent<T>();
+        setup(*c);
+        o->SetActive(wasActive);
+        return c;
+    }
+    Engine::CircleCollider2D* Circle(Engine::GameObject* o, float radius, bool trigger = false) {
+        return Add<Engine::CircleCollider2D>(o, [&](Engine::CircleCollider2D& c) {
+            c.radius = radius;
+            c.isTrigger = trigger;
+        });
+    }
+    // A launched puck: dynamic body without drag, solid outline of radius 0.5.
+    Puck* LaunchedPuck(const char* name, Engine::Vector2 at, int value, Engine::Vector2 velocity = {}) {
+        Engine::GameObject* o = Object(name, at);
+        o->SetActive(false);
+        auto* rb = o->AddComponent<Engine::Rigidbody2D>();
+        rb->linearDrag = 0;
+        auto* c = o->AddComponent<Engine::CircleCollider2D>();
+        c->radius = 0.5f;
+        Puck* p = o->AddComponent<Puck>();
+        p->puckValue = value;
+        p->_isShooting = true;
+        p->_rigidbody = rb;
+        p->collider = c;
+        o->SetActive(true);
+        rb->SetVelocity(velocity);
+        return p;
+    }
+
+    TempFolder folder;
+    Engine::Runtime runtime;
+    std::optional<Engine::PhysicsWorld> physics{std::in_place};
+    std::optional<Engine::TweenSystem> tweens{std::in_place};
+};
+
+// Counts raises of a no-argument hub event while alive.
+class EventCounter {
+public:
+    explicit EventCounter(Engine::Event<>& e) : _event(e) {
+        _event.Subscribe(this, [this] { ++count; });
+    }
+    ~EventCounter() { _event.Unsubscribe(this); }
+    int count = 0;
+
+private:
+    Engine::Event<>& _event;
+};
+
+}  // namespace LevelTesting
