@@ -120,6 +120,8 @@ std::string CrashReporter::WriteReport(const std::string& cause) {
     // A crash can leave the heap broken; this is best effort, and the atomic write means a
     // report is either whole or absent.
     const std::string folder = _reportFolder.empty() ? Engine::DataFolder::File(REPORT_FOLDER) : _reportFolder;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
     const std::string path = folder + "/crash_" + std::to_string(std::time(nullptr)) + "_" + std::to_string(getpid()) + ".json";
     if (!Engine::WriteFileAtomically(path, BuildReport(cause)).empty()) return "";
     return path;

@@ -1,0 +1,108 @@
+#include "ShellFixture.h"
+#include "engine/audio/AudioSource.h"
+#include "game/launch/PucksControl.h"
+#include "game/level/GameManager.h"
+#include "game/pucks/ComboManager.h"
+#include "game/pucks/Puck.h"
+
+namespace ShellTest {
+namespace {
+
+using Engine::AudioDevice;
+
+class SoundManagerTest : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        runtime->RegisterScene("First", [this] { BuildSceneFile("scenes/Loader.json"); });
+        runtime->RegisterScene("Second", [this] {
+            Build(R"([{"name": "Sound2", "components": [{"type": "AudioSource"}, {"type": "SoundManager", "audioSource": ""}]}])");
+        });
+        runtime->LoadScene("First");
+        Frame();
+        ASSERT_NE(SoundManager::instance, nullptr);
+    }
+    // Frames of 0.01 s, for the throttle's 0.1 s window.
+    void Step(int frames) {
+        for (int i = 0; i < frames; ++i) runtime->Frame(0.01f);
+    }
+};
+
+struct EventCase {
+    const char* clip;
+    void (*raise)();
+};
+
+TEST_F(SoundManagerTest, EachGameEventPlaysItsClipOnce) {
+    const EventCase cases[] = {
+        {"launch", [] { PucksControl::OnPuckLaunch.Raise(); }},
+        {"win", [] { GameManager::OnWinGame.Raise(); }},
+        {"merge", [] { Puck::OnMerge.Raise(); }},
+        {"merge2x", [] { ComboManager::OnCombo2x.Raise(); }},
+        {"merge3x", [] { ComboManager::OnCombo3x.Raise(); }},
+        {"collision", [] { Puck::OnCollider.Raise(); }},
+    };
+    for (const auto& c : cases) {
+        AudioDevice::ResetCounters();
+        c.raise();
+        EXPECT_EQ(AudioDevice::PlayCount(c.clip), 1) << c.clip;
+        EXPECT_EQ(AudioDevice::TotalPlays(), 1) << c.clip;
+        Step(20);
+    }
+}
+
+TEST_F(SoundManagerTest, CollisionsAreThrottledToOneStartPerTenthOfASecond) {
+    for (int i = 0; i < 10; ++i) {
+        Puck::OnCollider.Raise();
+        if (i % 2) Step(1);  // ten collisions within 0.05 s
+    }
+    EXPECT_EQ(AudioDevice::PlayCount("collision"), 1);
+    Step(6);  // 0.11 s after the first
+    Puck::OnCollider.Raise();
+    EXPECT_EQ(AudioDevice::PlayCount("collision"), 2);
+    Puck::OnCollider.Raise();
+    EXPECT_EQ(AudioDevice::PlayCount("collision"), 2) << "dropped, not queued";
+    Step(20);
+    EXPECT_EQ(AudioDevice::PlayCount("collision"), 2);
+}
+
+TEST_F(SoundManagerTest, NothingPlaysWhileMuted) {
+    SoundManager::instance->SoundsMute();
+    Puck::OnMerge.Raise();
+    PucksControl::OnPuckLaunch.Raise();
+    EXPECT_EQ(AudioDevice::TotalPlays(), 0);
+    SoundManager::instance->SoundsMute();
+    Puck::OnMerge.Raise();
+    EXPECT_EQ(AudioDevice::PlayCount("merge"), 1);
+}
+
+TEST_F(SoundManagerTest, ALaterCopyRemovesItselfAndTheFirstKeepsPlaying) {
+    SoundManager* first = SoundManager::instance;
+    runtime->LoadScene("Second");
+    Step(2);
+    EXPECT_EQ(SoundManager::instance, first);
+    EXPECT_EQ(runtime->Find("Sound2"), nullptr);
+    Puck::OnMerge.Raise();
+    EXPECT_EQ(AudioDevice::PlayCount("merge"), 1);
+}
+
+TEST_F(SoundManagerTest, TheThrottleClearsInTheNextScene) {
+    Puck::OnCollider.Raise();
+    runtime->LoadScene("Second");
+    Step(12);
+    Puck::OnCollider.Raise();
+    EXPECT_EQ(AudioDevice::PlayCount("collision"), 2);
+}
+
+TEST_F(SoundManagerTest, PlaysAreTraced) {
+    const std::string path = folder->File("trace.jsonl");
+    ASSERT_TRUE(Engine::Trace::Open(path));
+    Puck::OnMerge.Raise();
+    Engine::Trace::Close();
+    const auto text = Engine::ReadWholeFile(path);
+    ASSERT_TRUE(text.has_value());
+    EXPECT_NE(text->find(R"("kind":"sound","name":"merge")"), std::string::npos) << *text;
+}
+
+}  // namespace
+}  // namespace ShellTest
