@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "RunProgram.h"
+#include "TempFolder.h"
+#include "engine/core/AtomicFile.h"
+
+namespace {
+
+const char* SCRIPT = R"([
+  {"t": 2.0, "pointer": "down", "x": 0, "y": -8},
+  {"t": 2.3, "pointer": "move", "x": 0.5, "y": -10},
+  {"t": 2.4, "pointer": "up", "x": 0.5, "y": -10},
+  {"t": 4.0, "pointer": "down", "x": 0, "y": -8},
+  {"t": 4.3, "pointer": "up", "x": -0.7, "y": -10.5},
+  {"t": 5.0, "button": "settings"}
+])";
+
+}  // namespace
+
+TEST(SimCommand, SameSeedAndScriptGiveByteIdenticalTraces) {
+    TempFolder dir;
+    std::ofstream(dir.File("script.json")) << SCRIPT;
+    std::string traces[2];
+    for (int i = 0; i < 2; ++i) {
+        std::string data = dir.File("data" + std::to_string(i));
+        std::string trace = dir.File("trace" + std::to_string(i) + ".jsonl");
+        ProgramResult r = RunPuckmerge("sim --data-dir " + data + " --seed 7 --script " + dir.File("script.json") +
+                          " --seconds 8 --trace " + trace);
+        ASSERT_EQ(r.status, 0) << r.output;
+        auto text = Engine::ReadWholeFile(trace);
+        ASSERT_TRUE(text);
+        traces[i] = *text;
+    }
+    EXPECT_GT(traces[0].size(), 100u);
+    EXPECT_NE(traces[0].find("\"kind\":\"input\",\"name\":\"pointer_down\""), std::string::npos);
+    EXPECT_EQ(traces[0], traces[1]);
+}
+
+TEST(SimCommand, BadArgumentsAndScriptsAreRefusedWithStatus2) {
+    TempFolder dir;
+    std::ofstream(dir.File("bad.json")) << R"([{"t": 1, "pointer": "sideways", "x": 0, "y": 0}, {"t": -1, "key": "x"}])";
+    ProgramResult r = RunPuckmerge("sim --data-dir " + dir.path() + " --script " + dir.File("bad.json"));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.output.find("step 0: \"pointer\" must be down, move or up"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("step 1: \"t\" must be"), std::string::npos) << r.output;
+    r = RunPuckmerge("sim --seconds soon");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.output.find("--seconds must be a number"), std::string::npos) << r.output;
+    r = RunPuckmerge("sim --bogus");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.output.find("unknown option --bogus"), std::string::npos) << r.output;
+}
