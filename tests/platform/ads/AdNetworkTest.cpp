@@ -128,8 +128,8 @@ TEST_F(AdsNetworkTest, ScriptedOutcomesDecideHowTheNextAdEnds) {
         std::vector<std::string> journal;
     };
     const Case cases[] = {
-        {"watched", {"displayed", "reward", "hidden"}},
-        {"closed_early", {"displayed", "hidden"}},
+        {"watched", {"displayed creative-1", "reward reward 1", "hidden"}},
+        {"closed_early", {"displayed creative-2", "hidden"}},
         {"failed", {"display failed -23"}},
     };
     for (const Case& c : cases) {
@@ -138,7 +138,6 @@ TEST_F(AdsNetworkTest, ScriptedOutcomesDecideHowTheNextAdEnds) {
         Engine::Input::QueueAdOutcome(c.outcome);
         AdNetwork::ShowRewardedAd(UNIT, "p");
         for (int i = 0; i < 20; ++i) At(now + 1);
-        for (auto& line : journal) line = line.substr(0, line.find(line.starts_with("display failed") ? '\0' : ' '));
         EXPECT_EQ(journal, c.journal) << c.outcome;
     }
 }
