@@ -58,7 +58,7 @@ float Linear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f
 Color PuckColor(int value) { return PUCKS[IndexOf(value)]; }
 
 Color PuckTextColor(int value) {
-    return Luminance(PuckColor(value)) > 0.35f ? Hex(0x1B1B22) : Hex(0xFFFFFF);
+    return Luminance(PuckColor(value)) > 0.2f ? Hex(0x1B1B22) : Hex(0xFFFFFF);
 }
 
 bool Find(const std::string& name, Color& out) {
