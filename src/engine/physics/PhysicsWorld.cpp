@@ -40,8 +40,15 @@ int Depth(const Transform* t) {
     return d;
 }
 
+// World pose and scale, read straight from the local values for objects at the root (most
+// bodies): the sync runs for every body at every step.
+Vector2 WorldXY(const Transform* t) {
+    return t->parent() ? t->position().XY() : Vector2{t->localPosition.x, t->localPosition.y};
+}
+Quaternion WorldRotation(const Transform* t) { return t->parent() ? t->rotation() : t->localRotation; }
+
 Vector2 AbsScale(const Transform* t) {
-    Vector3 s = t->lossyScale();
+    const Vector3 s = t->parent() ? t->lossyScale() : t->localScale;
     return {std::fabs(s.x), std::fabs(s.y)};
 }
 
@@ -305,11 +312,11 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
 
 void PhysicsWorld::PushTransforms() {
     for (Rigidbody2D* rb : _bodies) {
-        rb->ApplySettings();
+        if (rb->SettingsChanged()) rb->ApplySettings();
         b2Body* body = rb->_body;
         const Transform* t = rb->transform();
-        const Vector2 p = t->position().XY();
-        const Quaternion q = t->rotation();
+        const Vector2 p = WorldXY(t);
+        const Quaternion q = WorldRotation(t);
         if (p != rb->_syncedPosition || !(q == rb->_syncedRotation)) {
             body->SetTransform(ToB2(p), q.ZAngle() * DEG2RAD);
             rb->_syncedPosition = p;
@@ -343,8 +350,10 @@ void PhysicsWorld::WriteBack() {
     const std::vector<Rigidbody2D*>* order = &_bodies;
     if (nested) {
         _writeOrder.assign(_bodies.begin(), _bodies.end());
-        std::stable_sort(_writeOrder.begin(), _writeOrder.end(),
-                         [](const Rigidbody2D* x, const Rigidbody2D* y) { return x->_depth > y->_depth; });
+        // std::sort works in place (stable_sort would allocate); the index keeps it deterministic.
+        std::sort(_writeOrder.begin(), _writeOrder.end(), [](const Rigidbody2D* x, const Rigidbody2D* y) {
+            return x->_depth != y->_depth ? x->_depth > y->_depth : x->_worldIndex < y->_worldIndex;
+        });
         order = &_writeOrder;
     }
     for (Rigidbody2D* rb : *order) {
@@ -352,16 +361,21 @@ void PhysicsWorld::WriteBack() {
         if (body->GetType() == b2_staticBody) continue;
         Transform* t = rb->transform();
         const Vector2 p = FromB2(body->GetPosition());
-        if (p != rb->_syncedPosition) t->SetPosition({p, t->position().z});
         const b2Rot& rot = body->GetTransform().q;
-        if (rot.c != rb->_lastCos || rot.s != rb->_lastSin)
-            t->SetRotation(TurnAboutZ(t->rotation(), rb->_lastCos, rb->_lastSin, rot.c, rot.s));
+        const bool turned = rot.c != rb->_lastCos || rot.s != rb->_lastSin;
+        if (!t->parent()) {
+            if (p != rb->_syncedPosition) t->localPosition = {p, t->localPosition.z};
+            if (turned) t->localRotation = TurnAboutZ(t->localRotation, rb->_lastCos, rb->_lastSin, rot.c, rot.s);
+        } else {
+            if (p != rb->_syncedPosition) t->SetPosition({p, t->position().z});
+            if (turned) t->SetRotation(TurnAboutZ(t->rotation(), rb->_lastCos, rb->_lastSin, rot.c, rot.s));
+        }
         if (rb->_restoreVelocity) {
             rb->_restoreVelocity = false;
             body->SetLinearVelocity(ToB2(rb->_savedVelocity));
         }
-        rb->_syncedPosition = t->position().XY();
-        rb->_syncedRotation = t->rotation();
+        rb->_syncedPosition = WorldXY(t);
+        rb->_syncedRotation = WorldRotation(t);
         rb->_lastCos = rot.c;
         rb->_lastSin = rot.s;
     }

@@ -63,6 +63,11 @@ private:
     friend class PhysicsWorld;
     void ApplySettings();
     void ApplyMassData();
+    bool SettingsChanged() const {
+        return _appliedType != bodyType || _appliedMass != mass || _appliedLinearDrag != linearDrag ||
+               _appliedAngularDrag != angularDrag || _appliedGravityScale != gravityScale ||
+               _appliedFreezeRotation != freezeRotation;
+    }
 
     b2Body* _body = nullptr;
     PhysicsWorld* _world = nullptr;
