@@ -152,6 +152,27 @@ TEST_F(ImpressionLogTest, ACorruptLogIsLoggedKeptAsideAndTrackingGoesOn) {
     EXPECT_EQ(reread.registeredEvents, (std::vector<std::string>{"imp_d1_2"}));
 }
 
+TEST_F(ImpressionLogTest, HelperEventsGoToTheSdkAndThenToTheKit) {
+    ImpressionHelper::TrackEvent("imp_d3_10");
+    ImpressionHelper::TrackEventWithValue("some_value", 0.125);
+    auto sdk = SdkEvents();
+    ASSERT_EQ(sdk.size(), 2u);
+    EXPECT_TRUE(sdk[0].parameters.empty());
+    EXPECT_EQ(sdk[1].parameters, (std::vector<Platform::Analytics::Parameter>{{"value", 0.125}}));
+    auto kit = KitEvents();
+    ASSERT_EQ(kit.size(), 2u);
+    EXPECT_EQ(kit[0].context, "");
+    EXPECT_EQ(kit[1].context, "0.12");  // two decimals, rounded half to even as printf does
+}
+
+TEST_F(ImpressionLogTest, TheTimestampRoundsHalvesToEven) {
+    const std::pair<double, int32_t> cases[] = {{1.5, 2}, {2.5, 2}, {2.4999, 2}, {1'700'000'000.5, 1'700'000'000}, {1'700'000'001.5, 1'700'000'002}};
+    for (auto [seconds, expected] : cases) {
+        unixNow = seconds;
+        EXPECT_EQ(ImpressionHelper::CurrentTimestamp(), expected) << seconds;
+    }
+}
+
 struct FormatCase {
     const char* text;
     bool readable;
