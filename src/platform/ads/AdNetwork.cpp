@@ -94,18 +94,23 @@ void Deliver(const char* what, F&& notify) {
         notify();
 }
 
-void Schedule(double delay, std::function<void()> run) {
+// The driver of the current runtime, created on first need; false when no engine runs.
+bool EnsureDriver() {
     NetworkState& s = S();
     if (!Engine::Runtime::HasCurrent()) {
         Engine::Log::Error("Ad network: no running engine, request dropped");
-        return;
+        return false;
     }
     if (!s.driver) {
         Engine::GameObject* object = Engine::Runtime::Current().CreateObject("[AdNetwork]");
         Engine::Runtime::Current().DontDestroyOnLoad(object);
         s.driver = object->AddComponent<AdNetworkDriver>();
     }
-    s.pending.push_back({Now() + delay, std::move(run)});
+    return true;
+}
+
+void Schedule(double delay, std::function<void()> run) {
+    if (EnsureDriver()) S().pending.push_back({Now() + delay, std::move(run)});
 }
 
 std::map<std::string, UnitState>& Units(bool rewarded) { return rewarded ? S().rewardeds : S().interstitials; }
@@ -149,9 +154,9 @@ void Show(bool rewarded, const std::string& unit, const std::string& placement) 
         Schedule(0, [rewarded, unit] { FailDisplay(rewarded, unit); });
         return;
     }
+    if (!EnsureDriver()) return;
     state.ready = false;
     s.show = Showing{Showing::Phase::Opening, rewarded, unit, placement, 0, 0, false};
-    Schedule(0, [] {});  // makes sure the driver exists to open it
 }
 
 // Ends the ad on screen; a rewarded ad watched to its end grants the reward before it hides.
