@@ -18,6 +18,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Collision2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 
@@ -134,6 +135,15 @@ private:
     b2World _world;
 };
 
+// Stands for the game's puck component: it hears every contact of its puck and does nothing.
+class ContactSink : public Engine::Component {
+public:
+    void OnTriggerEnter2D(Engine::Collider2D&) override { ++heard; }
+    void OnTriggerStay2D(Engine::Collider2D&) override { ++heard; }
+    void OnCollisionEnter2D(const Engine::Collision2D&) override { ++heard; }
+    static inline long heard = 0;
+};
+
 class EngineField {
 public:
     explicit EngineField(int count) {
@@ -159,6 +169,7 @@ public:
             auto* solid = o->AddComponent<CircleCollider2D>();
             solid->radius = SOLID_RADIUS;
             solid->bounciness = BOUNCE;
+            o->AddComponent<ContactSink>();
             o->SetActive(true);
             rb->SetVelocity({p.velocity.x, p.velocity.y});
         }
@@ -181,36 +192,35 @@ struct Result {
 };
 
 Result Measure(int count) {
-    constexpr int ROUNDS = 7;
-    constexpr int FRAMES = 600;  // 500 physics steps
+    // Short alternating chunks, best of many: on a shared machine a neighbour's burst then
+    // lands in a few chunks of either side instead of skewing one side's whole run.
+    constexpr int CHUNKS = 60;
+    constexpr int CHUNK_FRAMES = 60;  // 50 physics steps
+    constexpr int COUNTED_FRAMES = 600;
     EngineField ours(count);
     BareField bare(count);
     for (int i = 0; i < 120; ++i) ours.Frame();
     for (int i = 0; i < 100; ++i) bare.Step();
 
-    std::vector<double> oursTimes, bareTimes;
-    long allocations = 0;
-    for (int r = 0; r < ROUNDS; ++r) {
+    double bestOurs = 1e9, bestBare = 1e9;
+    g_allocations = 0;
+    for (int chunk = 0; chunk < CHUNKS; ++chunk) {
+        const bool counted = chunk * CHUNK_FRAMES < COUNTED_FRAMES;
         const uint64_t steps0 = Engine::Time::fixedStepCount();
-        g_allocations = 0;
-        g_counting = true;
+        if (counted) g_counting = true;
         double t0 = Now();
-        for (int i = 0; i < FRAMES; ++i) ours.Frame();
+        for (int i = 0; i < CHUNK_FRAMES; ++i) ours.Frame();
         double t1 = Now();
         g_counting = false;
-        allocations = std::max(allocations, g_allocations.load());
-        const double steps = static_cast<double>(Engine::Time::fixedStepCount() - steps0);
-        oursTimes.push_back((t1 - t0) / steps);
+        const int steps = static_cast<int>(Engine::Time::fixedStepCount() - steps0);
+        bestOurs = std::min(bestOurs, (t1 - t0) / steps);
 
         t0 = Now();
-        for (int i = 0; i < static_cast<int>(steps); ++i) bare.Step();
+        for (int i = 0; i < steps; ++i) bare.Step();
         t1 = Now();
-        bareTimes.push_back((t1 - t0) / steps);
+        bestBare = std::min(bestBare, (t1 - t0) / steps);
     }
-    // Medians: robust against a neighbour's build stealing a core for a moment.
-    std::sort(oursTimes.begin(), oursTimes.end());
-    std::sort(bareTimes.begin(), bareTimes.end());
-    return {oursTimes[ROUNDS / 2], bareTimes[ROUNDS / 2], allocations, FRAMES};
+    return {bestOurs, bestBare, g_allocations.load(), COUNTED_FRAMES};
 }
 
 }  // namespace
@@ -226,6 +236,7 @@ int main() {
                     r.allocations);
         ok = ok && ratio <= 1.15 && r.allocations == 0;
     }
+    std::printf("contact handler calls: %ld\n", ContactSink::heard);
     std::printf("goal: ratio <= 1.15 and no allocations: %s\n", ok ? "met" : "NOT met");
     return 0;
 }

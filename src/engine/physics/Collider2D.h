@@ -3,7 +3,9 @@
 // object or the nearest ancestor; without one it is static. Its world size follows the
 // object's scale. Switching it off ends its contacts; on again, contacts that still overlap
 // begin anew at the next physics step.
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -60,6 +62,10 @@ private:
     int _appliedLayer = 0;
     bool _appliedTrigger = false;
     float _appliedFriction = -1, _appliedBounciness = -1;
+    // The components of this object that contact handlers are delivered to (all but the
+    // physics components, whose handlers are empty), for an object of that many components.
+    std::vector<Component*> _receivers;
+    size_t _receiversBuiltFor = SIZE_MAX;
 };
 
 }  // namespace Engine

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <typeinfo>
 
 #include <box2d/box2d.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/ContactRecorder.h"
 #include "engine/physics/Physics2D.h"
@@ -408,13 +411,30 @@ namespace {
 bool Receives(const GameObject* o) { return !o->IsRemoved() && o->activeInHierarchy(); }
 }  // namespace
 
+const std::vector<Component*>& PhysicsWorld::Receivers(Collider2D& self) {
+    // Rebuilt when the object gains a component (its count changes) or loses one
+    // (OnComponentRemoved resets it); kept otherwise, so a step allocates nothing.
+    const auto& all = self.gameObject()->components();
+    if (self._receiversBuiltFor != all.size()) {
+        self._receivers.clear();
+        for (const auto& c : all) {
+            const std::type_info& type = typeid(*c);
+            if (type != typeid(Rigidbody2D) && type != typeid(CircleCollider2D) && type != typeid(BoxCollider2D))
+                self._receivers.push_back(c.get());
+        }
+        self._receiversBuiltFor = all.size();
+    }
+    return self._receivers;
+}
+
 void PhysicsWorld::DeliverTrigger(Collider2D& self, Collider2D& other, bool stay) {
     GameObject* o = self.gameObject();
     if (!Receives(o)) return;
     Runtime& rt = Runtime::Current();
-    // Every component hears it, switched off or not. Index loop: a handler may add components.
-    for (size_t i = 0; i < o->components().size(); ++i) {
-        Component* c = o->components()[i].get();
+    // Every component hears it, switched off or not; one added by a handler hears the next.
+    const std::vector<Component*>& receivers = Receivers(self);
+    for (size_t i = 0; i < receivers.size(); ++i) {
+        Component* c = receivers[i];
         if (c->IsRemoved()) continue;
         if (stay) rt.SafeCall(c, "OnTriggerStay2D", [c, &other] { c->OnTriggerStay2D(other); });
         else rt.SafeCall(c, "OnTriggerEnter2D", [c, &other] { c->OnTriggerEnter2D(other); });
@@ -435,8 +455,9 @@ void PhysicsWorld::DeliverCollision(Collider2D& self, Collider2D& other, const B
     for (int i = 0; i < r.pointCount; ++i) col.contacts[i] = {r.points[i].point, r.points[i].normal * sign};
     col.relativeVelocity = selfIsA ? r.velocityA - r.velocityB : r.velocityB - r.velocityA;
     Runtime& rt = Runtime::Current();
-    for (size_t i = 0; i < o->components().size(); ++i) {
-        Component* c = o->components()[i].get();
+    const std::vector<Component*>& receivers = Receivers(self);
+    for (size_t i = 0; i < receivers.size(); ++i) {
+        Component* c = receivers[i];
         if (c->IsRemoved()) continue;
         rt.SafeCall(c, "OnCollisionEnter2D", [c, &col] { c->OnCollisionEnter2D(col); });
     }
@@ -476,6 +497,10 @@ void PhysicsWorld::DeliverStays() {
 void PhysicsWorld::OnComponentRemoved(Component& component) {
     if (auto* c = dynamic_cast<Collider2D*>(&component)) RemoveCollider(*c);
     else if (auto* rb = dynamic_cast<Rigidbody2D*>(&component)) RemoveBody(*rb);
+    // The object's colliders drop their receiver lists before the component's memory goes.
+    if (GameObject* o = component.gameObject())
+        for (const auto& other : o->components())
+            if (auto* c = dynamic_cast<Collider2D*>(other.get())) c->_receiversBuiltFor = SIZE_MAX;
 }
 
 void PhysicsWorld::OnObjectRemoved(GameObject& object) {

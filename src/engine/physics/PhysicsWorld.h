@@ -83,6 +83,7 @@ private:
     void WriteBack();
     void DeliverBegins();
     void DeliverStays();
+    const std::vector<Component*>& Receivers(Collider2D& self);
     void DeliverTrigger(Collider2D& self, Collider2D& other, bool stay);
     void DeliverCollision(Collider2D& self, Collider2D& other, const BeginRecord& r, bool selfIsA);
 
