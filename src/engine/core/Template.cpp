@@ -144,6 +144,8 @@ private:
         }
         if (auto it = j.find("children"); it != j.end()) {
             if (!it->is_array()) { Error(place, "\"children\" must be an array"); return; }
+            // Path checks keep pointers to these nodes: no reallocation while parsing.
+            node.children.reserve(it->size());
             for (auto& c : *it) {
                 node.children.emplace_back();
                 ParseNode(c, node.children.back(), path);
@@ -166,8 +168,13 @@ private:
         ValidationContext ctx;
         for (auto& [key, value] : c.items()) {
             if (key == "type" || key == "comment") continue;
-            auto f = type->fields.find(key);
             std::string where = place + ", component '" + typeName + "', field '" + key + "'";
+            if (key == "enabled") {  // every component: starts switched off when false
+                if (value.is_boolean()) spec.fields[key] = value;
+                else _errors.push_back(_file + ": " + where + ": expected true or false");
+                continue;
+            }
+            auto f = type->fields.find(key);
             if (f == type->fields.end()) { _errors.push_back(_file + ": " + where + ": unknown field"); continue; }
             try {
                 f->second(*probe, value, ctx);
@@ -281,6 +288,10 @@ void ApplyFields(std::vector<PendingFields>& pending, GameObject* treeRoot) {
         if (!type) continue;
         InstanceContext ctx(p.contextRoot ? p.contextRoot : treeRoot);
         for (auto& [key, value] : p.fields->items()) {
+            if (key == "enabled") {
+                p.component->SetEnabled(value.get<bool>());
+                continue;
+            }
             auto f = type->fields.find(key);
             if (f == type->fields.end()) continue;
             try {

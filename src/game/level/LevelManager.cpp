@@ -7,7 +7,10 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Template.h"
+#include "game/level/ButtonClearField.h"
+#include "game/level/ClearField.h"
 #include "game/level/Keys.h"
 #include "game/level/LevelGoals.h"
 #include "platform/BuildSettings.h"
@@ -25,6 +28,7 @@ std::string LevelManager::LayoutFile(int index, const std::vector<std::string>& 
     if (!files.empty()) {
         if (static_cast<size_t>(index) > files.size()) return {};
         relative = files[static_cast<size_t>(index - 1)];
+        if (relative.empty()) return {};  // a gap in the list: no layout
     } else {
         if (index > LevelGoals::LAYOUT_COUNT) return {};
         char name[40];
@@ -68,5 +72,11 @@ void LevelManager::Start() {
                                  ? Engine::CommandLine::Get("layout")
                                  : LayoutFile(Engine::Prefs::GetInt(Keys::Level), levels);
     if (file.empty()) return;  // no layout for this index
-    BuildLayout(file);
+    if (!BuildLayout(file)) return;
+    // The clear button lives in the scene, the field clear in the layout it serves.
+    std::vector<ButtonClearField*> buttons;
+    Engine::Runtime::Current().FindObjectsOfType(buttons);
+    auto* clear = Engine::Runtime::Current().FindObjectOfType<ClearField>();
+    for (auto* b : buttons)
+        if (!b->clearField) b->clearField = clear;
 }
