@@ -252,7 +252,11 @@ GameObject* Build(const TemplateNode& node, Transform* parent, std::vector<Pendi
             Log::Error("Cannot instance template \"" + node.templateRef + "\"" + (t ? " (nested too deep)" : " (unknown)"));
             obj = rt.CreateObject(node.name, parent);
         } else {
+            const size_t first = pending.size();
             obj = Build(t->root(), parent, pending, depth + 1);
+            // The template's own references are relative to the instance, not the outer tree.
+            for (size_t i = first; i < pending.size(); ++i)
+                if (!pending[i].contextRoot) pending[i].contextRoot = obj;
         }
         contextRoot = obj;
     } else {

@@ -1,0 +1,112 @@
+#include "game/bot/PlaytestBot.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/core/CommandLine.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "game/launch/PucksControl.h"
+#include "game/level/ButtonContinue.h"
+#include "game/level/ButtonRestart.h"
+#include "game/level/FailController.h"
+#include "game/pucks/Puck.h"
+
+REGISTER_COMPONENT(PlaytestBot) { type.Field("levelsToPlay", &PlaytestBot::levelsToPlay); }
+
+class PlaytestBot::InputHook : public Engine::RuntimeSystem {
+public:
+    explicit InputHook(PlaytestBot& bot) : _bot(bot) {}
+    void OnInput() override { _bot.Drive(); }
+
+private:
+    PlaytestBot& _bot;
+};
+
+void PlaytestBot::Awake() {
+    if (Engine::CommandLine::Has("levels")) {
+        try {
+            levelsToPlay = std::stoi(Engine::CommandLine::Get("levels"));
+        } catch (const std::exception&) {
+            Engine::Log::Error("--levels must be a whole number, not \"" + Engine::CommandLine::Get("levels") + "\"");
+        }
+    }
+    _hook = std::make_unique<InputHook>(*this);
+    Engine::Runtime::Current().AddSystem(_hook.get());
+}
+
+void PlaytestBot::OnDestroy() {
+    if (_hook) Engine::Runtime::Current().RemoveSystem(_hook.get());
+    _hook.reset();
+}
+
+void PlaytestBot::EndLevel(bool won) {
+    (won ? wins : losses)++;
+    ++levelsPlayed;
+    Engine::Log::Info(std::string("PlaytestBot: level ") + (won ? "won" : "lost") + " (" + std::to_string(levelsPlayed) +
+                      " of " + std::to_string(levelsToPlay) + ")");
+    if (levelsPlayed >= levelsToPlay) Engine::Runtime::Current().RequestQuit();
+}
+
+void PlaytestBot::Drive() {
+    Engine::Runtime& rt = Engine::Runtime::Current();
+    // End-of-level screens: the buttons are found only while their screen is shown.
+    if (rt.FindObjectOfType<ButtonContinue>() || rt.FindObjectOfType<ButtonRestart>()) {
+        if (_endPressed) return;
+        _endPressed = true;
+        const bool won = rt.FindObjectOfType<ButtonContinue>() != nullptr;
+        EndLevel(won);
+        if (levelsPlayed < levelsToPlay) Engine::Input::PressButton(won ? "continue" : "restart");
+        _dragFrame = -1;
+        return;
+    }
+    _endPressed = false;
+    if (auto* fc = rt.FindObjectOfType<FailController>(); fc && fc->modalScreen && fc->modalScreen->activeInHierarchy()) {
+        Engine::Input::PressButton("modal_ok");
+        return;
+    }
+    if (_dragFrame >= 0) {
+        const float t = static_cast<float>(_dragFrame) / DRAG_FRAMES;
+        const Engine::Vector2 p = _from + (_to - _from) * t;
+        if (_dragFrame == 0) Engine::Input::PointerDown(p);
+        else if (_dragFrame < DRAG_FRAMES) Engine::Input::PointerMove(p);
+        else Engine::Input::PointerUp(_to);
+        _dragFrame = _dragFrame < DRAG_FRAMES ? _dragFrame + 1 : -1;
+        return;
+    }
+    std::vector<PucksControl*> controls;
+    rt.FindObjectsOfType(controls);
+    for (PucksControl* c : controls) {
+        if (!c->isActiveAndEnabled() || c->IsLocked() || PucksControl::IsGameStop()) continue;
+        _from = c->StartPos();
+        _to = _from + ChoosePull(*c);
+        _dragFrame = 0;
+        return;
+    }
+}
+
+Engine::Vector2 PlaytestBot::ChoosePull(PucksControl& control) {
+    const Engine::Vector2 from = control.transform()->position().XY();
+    const Puck* own = control.GetComponent<Puck>();
+    // Prefer a launched puck of the same value; else the nearest launched one of any value;
+    // else straight up with some spread.
+    std::vector<Puck*> pucks;
+    Engine::Runtime::Current().FindObjectsOfType(pucks);
+    const Puck* best = nullptr;
+    float bestScore = 1e9f;
+    for (const Puck* p : pucks) {
+        if (p == own || !p->IsShooting() || !p->enabled()) continue;
+        const Engine::Vector2 at = p->transform()->position().XY();
+        const float score = Engine::Vector2::Distance(at, from) + (own && p->PuckValue() == own->PuckValue() ? 0 : 40.0f);
+        if (score < bestScore) bestScore = score, best = p;
+    }
+    Engine::Vector2 direction{Engine::Random::Range(-0.35f, 0.35f), 1};
+    if (best && best->PuckValue() == (own ? own->PuckValue() : -1))
+        direction = best->transform()->position().XY() - from;
+    const float length = PULL_LENGTH * Engine::Random::Range(0.8f, 1.15f);
+    return direction.Normalized() * -length;  // pull away from where the puck should fly
+}
