@@ -169,10 +169,12 @@ void Runtime::Frame(float realDeltaSeconds) {
 }
 
 void Runtime::RunStarts() {
-    // Start may create components; those wait in the list for the next pass.
-    std::vector<Component*> pending;
-    pending.swap(_pendingStart);
-    for (Component* c : pending) {
+    if (_pendingStart.empty()) return;
+    // Start may create components; those wait in the list for the next pass. The two lists
+    // trade places so that neither gives up its capacity (no allocation per frame).
+    _startScratch.clear();
+    _startScratch.swap(_pendingStart);
+    for (Component* c : _startScratch) {
         if (c->IsRemoved() || c->_started) continue;
         if (!c->_enableCalled) {
             if (!c->_started) _pendingStart.push_back(c);  // Start waits until it is enabled

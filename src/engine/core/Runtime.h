@@ -152,7 +152,7 @@ private:
     static inline Runtime* _current = nullptr;
 
     std::vector<std::unique_ptr<GameObject>> _objects;
-    std::vector<Component*> _pendingStart;
+    std::vector<Component*> _pendingStart, _startScratch;
     std::vector<GameObject*> _removedObjects;
     std::vector<Component*> _removedComponents;
     std::vector<InvokeEntry> _invokes;
