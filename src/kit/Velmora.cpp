@@ -99,7 +99,9 @@ void Velmora::SaveSettings() {
 Engine::Routine Velmora::InitRoutine() {
     auto idfaDone = std::make_shared<bool>(false);
     StartCoroutine(CheckIdfa(idfaDone));
-    co_await Engine::WaitUntil([idfaDone] { return *idfaDone; });
+    // A named awaitable: GCC 12 destroys captures of a temporary in a co_await twice.
+    auto untilIdfa = Engine::WaitUntil([idfaDone] { return *idfaDone; });
+    co_await untilIdfa;
 
     StartCoroutine(VelmoraRemoteConfig::RemoteConfigRoutine());
     while (!VelmoraRemoteConfig::initialized) co_await Engine::WaitForSeconds(CONFIG_CHECK_INTERVAL);
@@ -273,7 +275,8 @@ void Velmora::SendConversionData(ConversionDataDictionary conversionDataDictiona
 }
 
 Engine::Routine Velmora::SendConversionDataRoutine(ConversionDataDictionary dictionary, std::string data) {
-    if (!initialized) co_await Engine::WaitUntil([] { return initialized; });
+    auto untilStarted = Engine::WaitUntil([] { return initialized; });
+    if (!initialized) co_await untilStarted;
     try {
         // A value's text form; a null value has none, which ends the routine.
         auto text = [&dictionary](const char* key) -> std::optional<std::string> {

@@ -27,9 +27,15 @@ public:
     bool Validating() const override { return false; }
 };
 
-Engine::Component* FindOfType(Engine::GameObject* object, const char* typeName) {
+bool HasTextField(const Engine::Component& c) {
+    const auto* type = Engine::ComponentRegistry::Instance().Find(c.TypeName());
+    return type && type->fields.count("text") != 0;
+}
+
+// The first live component with a "text" field whose type is (or, with `exclude`, is not) `typeName`.
+Engine::Component* FindTextWidget(Engine::GameObject* object, const std::string& typeName, bool exclude) {
     for (const auto& c : object->components())
-        if (!c->IsRemoved() && std::string(c->TypeName()) == typeName) return c.get();
+        if (!c->IsRemoved() && HasTextField(*c) && ((typeName == c->TypeName()) != exclude)) return c.get();
     return nullptr;
 }
 
@@ -106,12 +112,12 @@ std::string VelmoraLocalizationText::Transform(const std::string& text, TextTran
 }
 
 Engine::Component* VelmoraLocalizationText::TextComponent() {
-    if (!textComponent) textComponent = FindOfType(gameObject(), PLAIN_TEXT_TYPE);
+    if (!textComponent) textComponent = FindTextWidget(gameObject(), MESH_TEXT_TYPE, true);
     return textComponent.get();
 }
 
 Engine::Component* VelmoraLocalizationText::TextMeshComponent() {
-    if (!textMeshComponent) textMeshComponent = FindOfType(gameObject(), MESH_TEXT_TYPE);
+    if (!textMeshComponent) textMeshComponent = FindTextWidget(gameObject(), MESH_TEXT_TYPE, false);
     return textMeshComponent.get();
 }
 

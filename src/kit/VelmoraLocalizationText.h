@@ -1,7 +1,8 @@
 #pragma once
 // Shows the localized text of `key` on the text widget of its object, once, when it starts.
-// Widgets are found through the component registry: the plain interface text is a component
-// registered as "Text", the mesh text one registered as "TextMeshPro"; each takes a "text" field.
+// Widgets are found through the component registry, so the kit needs no widget headers: the
+// mesh text is the component registered as "TextMeshPro", the plain text any other component of
+// the object whose registered type has a "text" field.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -10,7 +11,6 @@
 
 class VelmoraLocalizationText : public Engine::Component {
 public:
-    static constexpr const char* PLAIN_TEXT_TYPE = "Text";
     static constexpr const char* MESH_TEXT_TYPE = "TextMeshPro";
 
     std::string key;

@@ -32,7 +32,7 @@ bool VelmoraRemoteConfig::Apply(const std::string& text, const std::string& orig
     try {
         parsed = VelmoraRemoteJSONConfig::Parse(text);
     } catch (const std::exception& e) {
-        Engine::Log::Error("Remote configuration from " + origin + " is invalid and was not applied: " + e.what());
+        Engine::Log::Error("Remote configuration from " + origin + " is invalid and was not applied: " + e.what() );
         return false;
     }
     remoteJsonConfig = std::move(parsed);
@@ -64,30 +64,38 @@ void VelmoraRemoteConfig::EmbedConfig(const std::string& jsonString, const std::
         Engine::Log::Error("Remote configuration cache not written: " + error);
 }
 
-Engine::Routine VelmoraRemoteConfig::RemoteConfigRoutine() {
-    const BuildSettings& settings = BuildSettings::Current();
-    LoadLocalGameConfig(settings.gameId, settings.appVersion);
-
+std::shared_ptr<const Platform::Http::HttpTransfer> VelmoraRemoteConfig::SendRequest(const BuildSettings& settings) {
     if (settings.configHost.empty()) {
         Engine::Log::Error("Error: no configuration host is set; starting with the local configuration");
-    } else if (!Velmora::instance) {
-        Engine::Log::Error("Error: the kit object is missing; starting with the local configuration");
-    } else {
-        Platform::Http::HttpRequest request;
-        request.url = RequestUrl(settings.configHost, settings.gameId, settings.appVersion,
-                                 Engine::Random::Range(100000000, 900000000), Velmora::deviceIDFA, Velmora::deviceId);
-        request.headers.push_back({"Authorization", "Bearer " + Velmora::appToken});
-        auto transfer = Velmora::instance->Http().Send(request);
-        if (!transfer->done()) co_await Engine::WaitUntil([transfer] { return transfer->done(); });
-
-        const auto& response = transfer->response();
-        if (response.transportError) {
-            Engine::Log::Error("Error: " + response.error);
-        } else if (response.status == 200) {
-            // Only a readable document replaces the cache, so the next start has a good one.
-            if (Apply(response.body, "the configuration host")) EmbedConfig(response.body, settings.gameId);
-        }
+        return nullptr;
     }
+    Platform::Http::HttpRequest request;
+    request.url = RequestUrl(settings.configHost, settings.gameId, settings.appVersion,
+                             Engine::Random::Range(100000000, 900000000), Velmora::deviceIDFA, Velmora::deviceId);
+    request.headers.push_back({"Authorization", "Bearer " + Velmora::appToken});
+    return Velmora::instance->Http().Send(request);
+}
+
+void VelmoraRemoteConfig::OnResponse(const Platform::Http::HttpResponse& response, const std::string& gameId) {
+    if (response.transportError) {
+        Engine::Log::Error("Error: " + response.error);
+    } else if (response.status == 200) {
+        // Only a readable document replaces the cache, so the next start has a good one.
+        if (Apply(response.body, "the configuration host")) EmbedConfig(response.body, gameId);
+    }
+}
+
+Engine::Routine VelmoraRemoteConfig::RemoteConfigRoutine() {
+    const BuildSettings settings = BuildSettings::Current();
+    LoadLocalGameConfig(settings.gameId, settings.appVersion);
+    std::shared_ptr<const Platform::Http::HttpTransfer> transfer;
+    if (Velmora::instance) transfer = SendRequest(settings);
+    if (transfer && !transfer->done()) {
+        // A named awaitable: GCC 12 destroys captures of a temporary in a co_await twice.
+        auto untilDone = Engine::WaitUntil([transfer] { return transfer->done(); });
+        co_await untilDone;
+    }
+    if (transfer) OnResponse(transfer->response(), settings.gameId);
     initialized = true;
 }
 

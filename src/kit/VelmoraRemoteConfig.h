@@ -4,10 +4,19 @@
 // caches it, then raises `initialized`, which the kit's start waits for. Whatever happens to the
 // fetch, the game starts. A document that cannot be read is reported and neither applied nor
 // cached, so the last good one stays.
+#include <memory>
 #include <string>
 
 #include "engine/core/Routine.h"
 #include "kit/VelmoraRemoteJSONConfig.h"
+
+namespace Platform {
+struct BuildSettings;
+namespace Http {
+class HttpTransfer;
+struct HttpResponse;
+}  // namespace Http
+}  // namespace Platform
 
 namespace VelmoraSpace {
 
@@ -37,6 +46,9 @@ public:
     static void Reset();
 
 private:
+    // Null when there is nothing to ask (no host; logged).
+    static std::shared_ptr<const Platform::Http::HttpTransfer> SendRequest(const Platform::BuildSettings& settings);
+    static void OnResponse(const Platform::Http::HttpResponse& response, const std::string& gameId);
     // Parses and applies `text`; returns false (and logs where it came from) when unreadable.
     static bool Apply(const std::string& text, const std::string& origin);
 };
