@@ -1,0 +1,154 @@
+#include "PuckFixture.h"
+
+#include "engine/core/Template.h"
+#include "engine/render/ui/Text.h"
+#include "game/pucks/ComboParticles.h"
+#include "game/pucks/FrezeeRotation.h"
+
+using namespace PuckTesting;
+using Engine::Vector3;
+
+class ComboTest : public PuckTest {
+protected:
+    ComboTest() {
+        Engine::GameObject* o = runtime.CreateObject("ComboManager");
+        o->SetActive(false);
+        combo = o->AddComponent<ComboManager>();
+        Engine::GameObject* textObject = runtime.CreateObject("ComboText");
+        combo->comboTextPrefab = textObject;
+        combo->_comboText = textObject->AddComponent<Engine::UI::Text>();
+        std::vector<std::string> errors;
+        for (int i = 0; i < 7; ++i) {
+            effects.push_back(Engine::Template::FromJson({{"name", "Effect" + std::to_string(i)}}, "effect.json", errors));
+            combo->mergeParticles.push_back(effects.back().get());
+        }
+        o->SetActive(true);
+        ComboManager::OnCombo2x.Subscribe(this, [this] { ++combo2x; });
+        ComboManager::OnCombo3x.Subscribe(this, [this] { ++combo3x; });
+        ComboManager::OnComboEnd.Subscribe(this, [this] { ++comboEnd; });
+    }
+    ~ComboTest() override {
+        ComboManager::OnCombo2x.Unsubscribe(this);
+        ComboManager::OnCombo3x.Unsubscribe(this);
+        ComboManager::OnComboEnd.Unsubscribe(this);
+    }
+    int CountObjects(const std::string& name) const {
+        int n = 0;
+        for (auto& o : runtime.objects()) n += o->name == name && !o->IsRemoved();
+        return n;
+    }
+
+    ComboManager* combo = nullptr;
+    std::vector<std::unique_ptr<Engine::Template>> effects;
+    int combo2x = 0, combo3x = 0, comboEnd = 0;
+};
+
+TEST_F(ComboTest, MergesWithinASecondCountAsOneCombo) {
+    struct Case {
+        float gap;
+        int merges;
+        std::vector<std::string> texts;
+        int combo2x, combo3x, heavyTaps;
+    };
+    const Case cases[] = {
+        {0.9f, 2, {"COMBO\nX2"}, 1, 0, 1},
+        {1.1f, 2, {}, 0, 0, 0},
+        {0.5f, 5, {"COMBO\nX2", "COMBO\nX3", "COMBO\nX4", "COMBO\nX5"}, 1, 3, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gap);
+        combo2x = combo3x = comboEnd = 0;
+        Platform::Haptics::Reset();
+        std::vector<std::string> texts;
+        for (int i = 0; i < c.merges; ++i) {
+            Puck::OnStartCombo.Raise({0, 0, 0});
+            if (combo->comboValue > 1) texts.push_back(combo->_comboText->text);
+            Seconds(c.gap);
+        }
+        Seconds(1.1f);
+        EXPECT_EQ(texts, c.texts);
+        EXPECT_EQ(combo2x, c.combo2x);
+        EXPECT_EQ(combo3x, c.combo3x);
+        EXPECT_EQ(comboEnd, c.gap > 1 ? c.merges : 1);
+        EXPECT_EQ(Platform::Haptics::HeavyCount(), c.heavyTaps);
+        EXPECT_EQ(combo->comboValue, 0);
+    }
+}
+
+TEST_F(ComboTest, TheEighthComboEffectIsTheFirstAgain) {
+    // Four combos of three merges: two effects each.
+    for (int round = 0; round < 4; ++round) {
+        for (int i = 0; i < 3; ++i) Puck::OnStartCombo.Raise({0, 0, 0});
+        Seconds(1.1f);
+    }
+    EXPECT_EQ(CountObjects("Effect0"), 2);
+    EXPECT_EQ(CountObjects("Effect1"), 1);
+    EXPECT_EQ(CountObjects("Effect6"), 1);
+    EXPECT_EQ(combo->indexParticles, 1);
+}
+
+TEST_F(ComboTest, ControlPuckWaitingThroughThreeMergesJumpsOntoItsValueAtItsFirstHit) {
+    // The field: a 4 to jump onto, and an 8 that the launched 4 will hit.
+    Puck* target = MakePuck("Target", 4, {6, 6});
+    MakePuck("Other", 8, {0, 3});
+    Steps(1);
+
+    // The waiting control puck: off, not launched, with its combo look and merger.
+    Puck* control = MakePuck("Control", 4, {0, 0}, {.shooting = false, .enabled = false});
+    Engine::GameObject* obj = control->gameObject();
+    auto* particles = obj->AddComponent<ComboParticles>();
+    for (int i = 0; i < 3; ++i) {
+        Engine::GameObject* stage = runtime.CreateObject("Stage" + std::to_string(i), obj->transform());
+        stage->SetActive(false);
+        particles->comboParticles.push_back(stage);
+    }
+    particles->fireTrail = runtime.CreateObject("Fire", obj->transform());
+    particles->fireTrail->SetActive(false);
+    auto* merger = obj->AddComponent<PuckComboMerger>();
+    merger->SetEnabled(false);
+    particles->comboMerger = merger;
+    auto* hold = obj->AddComponent<FrezeeRotation>();
+    PucksControl::OnNewControlPuck.Raise(particles);
+
+    for (int i = 0; i < 3; ++i) {
+        Puck::OnStartCombo.Raise({0, 0, 0});
+        Steps(1);
+    }
+    for (auto* stage : particles->comboParticles) EXPECT_TRUE(stage->activeSelf());
+    EXPECT_TRUE(particles->fireTrail->activeSelf());
+    EXPECT_TRUE(merger->enabled());
+
+    // The launch, as the launch control does it.
+    control->SetEnabled(true);
+    PucksControl::OnPuckLaunch.Raise();
+    control->SetIsShooting(true);
+    EXPECT_TRUE(merger->IsMergeCheck());
+    EXPECT_EQ(merger->targetObject.get(), target->gameObject());
+
+    control->_rigidbody->SetVelocity({0, 6});
+    for (int i = 0; i < 50 && !merger->isHaveTarget; ++i) Steps(1);  // until it hits the 8
+    ASSERT_TRUE(merger->isHaveTarget);
+    EXPECT_FALSE(hold->enabled());
+    Engine::Ref<Puck> controlRef = control, targetRef = target;
+    // Halfway up towards the camera; contacts stay in x-y, so it merges where it comes down.
+    Seconds(0.3f);
+    EXPECT_LT(obj->transform()->position().z, -3.0f);
+    Seconds(0.6f);
+    EXPECT_EQ(events.Count("OnMerge"), 1);
+    Puck* survivor = controlRef && controlRef->enabled() ? controlRef.get() : targetRef.get();
+    ASSERT_NE(survivor, nullptr);
+    EXPECT_EQ(survivor->puckValue, 8);
+}
+
+TEST_F(ComboTest, NextControlPuckRemovesThePreviousMergerAndStopsItsLook) {
+    Puck* first = MakePuck("First", 2, {0, 0}, {.enabled = false});
+    auto* particles = first->gameObject()->AddComponent<ComboParticles>();
+    particles->fireTrail = runtime.CreateObject("Fire", first->transform());
+    first->gameObject()->AddComponent<PuckComboMerger>();
+    PucksControl::OnNewControlPuck.Raise(particles);
+    Puck* second = MakePuck("Second", 2, {5, 0}, {.enabled = false});
+    PucksControl::OnNewControlPuck.Raise(second->gameObject()->AddComponent<ComboParticles>());
+    EXPECT_EQ(first->gameObject()->GetComponent<PuckComboMerger>(), nullptr);
+    EXPECT_FALSE(particles->fireTrail->activeSelf());
+    EXPECT_EQ(combo->controlPuckParticles.get(), second->gameObject()->GetComponent<ComboParticles>());
+}

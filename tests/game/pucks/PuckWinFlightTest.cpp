@@ -1,0 +1,47 @@
+#include "PuckFixture.h"
+
+#include "engine/core/ComponentRegistry.h"
+
+using namespace PuckTesting;
+using Engine::Vector3;
+
+class PuckWinFlight : public PuckTest {};
+
+TEST_F(PuckWinFlight, ShakesThenFliesToTheCameraWhileTheOthersBlast) {
+    Puck* winner = MakePuck("Winner", 64, {0, 5}, {.magnetism = true});
+    Puck* other = MakePuck("Other", 2, {1.5f, 5});
+    Puck* far = MakePuck("Far", 4, {20, 5});
+    Steps(1);
+    int toCam = 0;
+    float toCamAt = -1;
+    PuckWinMove::OnPuckToCam.Subscribe(this, [&] {
+        ++toCam;
+        toCamAt = Engine::Time::time();
+    });
+    // The game manager's part: the winner's puck off, then the flight added.
+    winner->SetEnabled(false);
+    Engine::GameObject* obj = winner->gameObject();
+    obj->AddComponent<PuckWinMove>();
+    const float t0 = Engine::Time::time();
+
+    Seconds(0.45f);
+    EXPECT_EQ(obj->transform()->position(), Vector3(0, 5, 0));  // still before the shake
+    Seconds(0.2f);
+    EXPECT_NE(obj->transform()->position(), Vector3(0, 5, 0));  // shaking
+    EXPECT_EQ(toCam, 0);
+    Seconds(0.4f);
+    EXPECT_EQ(toCam, 1);
+    EXPECT_NEAR(toCamAt - t0, 1.0f, 0.03f);
+    EXPECT_FALSE(other->enabled());
+    EXPECT_FALSE(far->enabled());
+    EXPECT_EQ(obj->GetComponent<Puck>(), nullptr);
+    EXPECT_EQ(obj->GetComponent<Engine::Rigidbody2D>(), nullptr);
+    EXPECT_EQ(obj->GetComponent<PuckMagnetism>(), nullptr);
+    Seconds(1.0f);
+    const Vector3 end = obj->transform()->position();
+    EXPECT_NEAR(end.x, 0, 1e-3f);
+    EXPECT_NEAR(end.y, 16.6f, 1e-3f);
+    EXPECT_NEAR(end.z, -10, 1e-3f);
+    EXPECT_EQ(toCam, 1);
+    PuckWinMove::OnPuckToCam.Unsubscribe(this);
+}
