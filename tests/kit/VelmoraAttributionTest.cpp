@@ -1,0 +1,69 @@
+#include "KitTestSupport.h"
+
+using namespace KitTest;
+
+class VelmoraAttribution : public KitFixture {
+protected:
+    nlohmann::json Saved() {
+        auto saved = NativeEvents("conversion_data_saved");
+        return saved.empty() ? nlohmann::json() : nlohmann::json::parse(saved.back()[3].get<std::string>());
+    }
+};
+
+TEST_F(VelmoraAttribution, OrganicByDefaultDeliveredAfterTheStart) {
+    ASSERT_TRUE(StartKit());
+    EXPECT_TRUE(NativeEvents("conversion_data").empty());
+    Frames(60);
+    auto raw = NativeEvents("conversion_data");
+    ASSERT_EQ(raw.size(), 1u);
+    EXPECT_EQ(nlohmann::json::parse(raw[0][3].get<std::string>())["af_status"], "Organic");
+    auto saved = Saved();
+    EXPECT_EQ(saved["source"], "Organic");
+    EXPECT_EQ(saved["campaign"], "Organic");
+    EXPECT_EQ(saved["creative"], "Organic");
+    EXPECT_EQ(NativeEvents("conversion_data_saved")[0][10], "Organic");  // travels with later events
+    // The file keeps the old values until the next save.
+    EXPECT_EQ(VelmoraSavedSettings::FromJson(ReadData("VelmoraSettings.json")).source, "");
+    Velmora::LevelStart(1);
+    EXPECT_EQ(VelmoraSavedSettings::FromJson(ReadData("VelmoraSettings.json")).creative, "Organic");
+}
+
+TEST_F(VelmoraAttribution, NonOrganicFromTheCommandLineFile) {
+    struct Case {
+        const char* data;
+        const char* source;
+        const char* campaign;
+        const char* creative;
+    };
+    for (Case c : {Case{R"({"af_status":"Non-organic","media_source":"net","campaign":"spring","adset":"set7"})", "net",
+                        "spring", "set7"},
+                   Case{R"({"media_source":"x"})", "x", "Unknown", "Unknown"},
+                   Case{R"({})", "Unknown", "Unknown", "Unknown"}}) {
+        const std::string path = folder + "/conversion.json";
+        std::ofstream(path) << c.data;
+        Engine::CommandLine::Set("attribution", path);
+        VelmoraConfig::Init();  // the data arrives before the kit has started and waits for it
+        Frames(60);
+        EXPECT_EQ(Velmora::source, c.source) << c.data;
+        EXPECT_EQ(Velmora::campaign, c.campaign) << c.data;
+        EXPECT_EQ(Velmora::creative, c.creative) << c.data;
+        auto calls = NativeCalls();
+        size_t start = 0, raw = 0;
+        for (size_t i = 0; i < calls.size(); ++i) {
+            if (calls[i]["args"][0] == "app_start") start = i;
+            if (calls[i]["args"][0] == "conversion_data") raw = i;
+        }
+        EXPECT_LT(start, raw) << c.data;
+        Restart();
+        std::filesystem::remove(Engine::DataFolder::File("kit_events.jsonl"));
+    }
+}
+
+TEST_F(VelmoraAttribution, ValueWithoutTextEndsTheRoutineSilently) {
+    ASSERT_TRUE(StartKit());
+    Velmora::SendConversionData({{"af_status", "Non-organic"}, {"media_source", "net"}, {"campaign", nullptr}},
+                                "{}");
+    Frames(2);
+    EXPECT_EQ(Velmora::source, "net");
+    EXPECT_TRUE(NativeEvents("conversion_data_saved").empty());
+}
