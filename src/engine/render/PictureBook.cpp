@@ -69,13 +69,15 @@ void PictureBook::Draw(Canvas& canvas, TextRenderer& text, const std::string& na
     Color pal;
     auto palette = [&](const char* entry) { Palette::Find(entry, pal); return Tinted(pal, tint); };
 
-    if (name.rfind("puck:", 0) == 0) {
+    if (name.rfind("puck:", 0) == 0 || name.rfind("disc:", 0) == 0) {
+        // "puck:N" carries its value, "disc:N" leaves the middle to a text widget.
         int value = std::atoi(name.c_str() + 5);
         value = std::clamp(value, 2, 1 << 20);
         const Color col = Tinted(Palette::PuckColor(value), tint);
         canvas.FillCircle(c, s / 2, Shade(col, 0.62f));
         canvas.FillCircle(c, s / 2 * 0.88f, col);
-        text.Draw(std::to_string(value), c, s * 0.36f, Palette::PuckTextColor(value), HAlign::Center, false, s * 0.8f);
+        if (name[0] == 'p')
+            text.Draw(std::to_string(value), c, s * 0.36f, Palette::PuckTextColor(value), HAlign::Center, false, s * 0.8f);
     } else if (name == "round") {
         canvas.FillCircle(c, s / 2, tint);
     } else if (name == "ice") {

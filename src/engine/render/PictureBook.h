@@ -1,6 +1,6 @@
 #pragma once
 // Draws a named picture into a rectangle: a PNG from assets/ui when one exists, else one of
-// the drawn pictures ("panel", "round", "puck:64", "ice", "holder", "pyramid", "sphere",
+// the drawn pictures ("panel", "round", "puck:64", "disc:64", "ice", "holder", "pyramid", "sphere",
 // "hand", "check", "gear", "sound", "vibration", "dim"). Unknown names draw a tinted panel.
 #include <map>
 #include <string>

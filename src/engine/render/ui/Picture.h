@@ -1,6 +1,6 @@
 #pragma once
 // A picture: `sprite` names a PNG under assets/ui ("goal_64" → assets/ui/goal_64.png) or one
-// of the drawn pictures ("panel", "round", "puck:64", "ice", "holder", "pyramid", "sphere",
+// of the drawn pictures ("panel", "round", "puck:64", "disc:64", "ice", "holder", "pyramid", "sphere",
 // "hand", "check", "gear", "dim"). Tinted by `color`.
 #include <string>
 

@@ -1,0 +1,90 @@
+#include "ShellFixture.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ui/Slider.h"
+#include "engine/render/ui/Text.h"
+#include "engine/render/ui/Toggle.h"
+#include "game/level/Keys.h"
+
+namespace ShellTest {
+namespace {
+
+// The play screen's interface as the game scene instances it.
+class ShellGameUiTest : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        std::vector<std::string> errors;
+        ui = Engine::Template::FromFile(std::string(PUCKMERGE_ASSETS_DIR) + "/ui/GameUI.json", errors);
+        for (auto& e : errors) ADD_FAILURE() << e;
+        ASSERT_NE(ui, nullptr);
+        root = ui->Instantiate();
+        ASSERT_NE(root, nullptr);
+        Frame();
+    }
+    Engine::GameObject* At(const std::string& path) {
+        Engine::Transform* t = root->transform()->Find(path);
+        return t ? t->gameObject() : nullptr;
+    }
+    template <class T>
+    T* Widget(const std::string& path) {
+        auto* o = At(path);
+        return o ? o->GetComponent<T>() : nullptr;
+    }
+    void Press(const std::string& name) {
+        Engine::Input::PressButton(name);
+        Frame();
+    }
+    std::unique_ptr<Engine::Template> ui;
+    Engine::GameObject* root = nullptr;
+};
+
+TEST_F(ShellGameUiTest, ScreensStartHiddenAndTheSettingsScreenPauses) {
+    for (const char* screen : {"SettingsScreen", "WinScreen", "DefeatScreen", "ModalScreen", "Tutor", "ComboText"}) {
+        ASSERT_NE(At(screen), nullptr) << screen;
+        EXPECT_FALSE(At(screen)->activeSelf()) << screen;
+    }
+    Press("settings");
+    EXPECT_TRUE(At("SettingsScreen")->activeSelf());
+    EXPECT_EQ(Engine::Time::timeScale(), 0);
+    Press("settings_close");
+    EXPECT_FALSE(At("SettingsScreen")->activeSelf());
+    EXPECT_EQ(Engine::Time::timeScale(), 1);
+}
+
+TEST_F(ShellGameUiTest, TheSizePanelShowsDefaultsAndStoresThemWhenClosed) {
+    Press("settings");
+    Press("settings_sizes");
+    ASSERT_TRUE(At("SettingsScreen/SizePanel")->activeInHierarchy());
+    EXPECT_EQ(Engine::Time::timeScale(), 0) << "the panel leaves the settings pause alone";
+    auto* slider4 = Widget<Engine::UI::Slider>("SettingsScreen/SizePanel/Row4/Slider");
+    ASSERT_NE(slider4, nullptr);
+    EXPECT_FLOAT_EQ(slider4->value(), 1208);
+    slider4->SetValue(1500);
+    EXPECT_EQ(Widget<Engine::UI::Text>("SettingsScreen/SizePanel/Row4/Value")->text, "1500.0");
+    EXPECT_FALSE(Engine::Prefs::HasKey(Keys::Puck4)) << "nothing is stored while shown";
+    Press("settings_sizes_done");
+    EXPECT_FALSE(At("SettingsScreen/SizePanel")->activeSelf());
+    EXPECT_FLOAT_EQ(Engine::Prefs::GetFloat(Keys::Puck4), 1500);
+    EXPECT_FLOAT_EQ(Engine::Prefs::GetFloat(Keys::Puck2048), 3323);
+    EXPECT_EQ(Engine::Time::timeScale(), 0);
+}
+
+TEST_F(ShellGameUiTest, TheTogglesShowAndSwitchTheStoredChoices) {
+    Press("settings");
+    Press("settings_haptic");
+    EXPECT_EQ(Engine::Prefs::GetInt(Keys::Haptic), 1);
+    EXPECT_FALSE(Widget<Engine::UI::Toggle>("SettingsScreen/Panel/Haptic")->isOn());
+    EXPECT_FALSE(Platform::Haptics::IsEnabled());
+}
+
+TEST_F(ShellGameUiTest, TheWholeInterfaceDrawsWithoutAWindow) {
+    for (const char* screen : {"SettingsScreen", "WinScreen", "Tutor", "ComboText", "Goals/Single"}) At(screen)->SetActive(true);
+    Engine::Renderer renderer(540, 960);
+    Frame();
+    const std::string path = folder->File("ui.png");
+    ASSERT_TRUE(renderer.SaveLastFrame(path));
+    EXPECT_GT(Engine::ReadWholeFile(path)->size(), 5000u);
+}
+
+}  // namespace
+}  // namespace ShellTest
