@@ -188,32 +188,14 @@ void Runtime::RunStarts() {
 void Runtime::FixedStep() {
     ++Time::_fixedSteps;
     Time::_inFixedStep = true;
-    const size_t count = _objects.size();
-    for (size_t i = 0; i < count; ++i) {
-        GameObject* o = _objects[i].get();
-        if (o->IsRemoved() || !o->_lastActiveInHierarchy) continue;
-        for (size_t k = 0; k < o->_components.size(); ++k) {
-            Component* c = o->_components[k].get();
-            if (c->_enableCalled && c->_started && !c->IsRemoved())
-                SafeCall(c, "FixedUpdate", [c] { c->FixedUpdate(); });
-        }
-    }
+    ForEachRunningComponent("FixedUpdate", [](Component* c) { c->FixedUpdate(); });
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnPhysicsStep(Time::fixedDeltaTime());
     Time::_inFixedStep = false;
     RunRoutines(true);
 }
 
 void Runtime::RunUpdates() {
-    const size_t count = _objects.size();
-    for (size_t i = 0; i < count; ++i) {
-        GameObject* o = _objects[i].get();
-        if (o->IsRemoved() || !o->_lastActiveInHierarchy) continue;
-        for (size_t k = 0; k < o->_components.size(); ++k) {
-            Component* c = o->_components[k].get();
-            if (c->_enableCalled && c->_started && !c->IsRemoved())
-                SafeCall(c, "Update", [c] { c->Update(); });
-        }
-    }
+    ForEachRunningComponent("Update", [](Component* c) { c->Update(); });
 }
 
 // --- delayed calls ---------------------------------------------------------------------------

@@ -134,6 +134,20 @@ private:
         std::function<void()> build;
     };
 
+    // Started, enabled components of live, active objects, in creation order. Objects created
+    // by a handler wait for the next pass.
+    template <class F>
+    void ForEachRunningComponent(const char* handler, F&& call) {
+        const size_t count = _objects.size();
+        for (size_t i = 0; i < count; ++i) {
+            GameObject* o = _objects[i].get();
+            if (o->IsRemoved() || !o->_lastActiveInHierarchy) continue;
+            for (size_t k = 0; k < o->_components.size(); ++k) {
+                Component* c = o->_components[k].get();
+                if (c->_enableCalled && c->_started && !c->IsRemoved()) SafeCall(c, handler, [&] { call(c); });
+            }
+        }
+    }
     void RunStarts();
     void FixedStep();
     void RunUpdates();
