@@ -216,4 +216,22 @@ TEST_F(PhysicsContactTest, StaticAndKinematicTriggersOnlyMeetDynamicBodies) {
     EXPECT_EQ(contacts.Count("enter area/r control"), 1);
 }
 
+TEST_F(PhysicsContactTest, ComponentsAddedOrRemovedLaterAreToldOrNotFromThenOn) {
+    GameObject* area = Object("area", {0, 0});
+    Circle(area, 1.0f, true);
+    ContactRecorder* first = Recorder(area, "first");
+    Disc("puck", {0.5f, 0});
+    Steps(1);
+    Recorder(area, "late");
+    Steps(1);
+    EXPECT_EQ(contacts.Count("stay area/late puck"), 1);
+    Destroy(first);
+    Steps(1);  // marked: not told even in the frame it is removed
+    Recorder(area, "later");  // same component count as before the removal
+    Steps(1);
+    EXPECT_EQ(contacts.Count("stay area/first puck"), 1);
+    EXPECT_EQ(contacts.Count("stay area/late puck"), 3);
+    EXPECT_EQ(contacts.Count("stay area/later puck"), 1);
+}
+
 }  // namespace
