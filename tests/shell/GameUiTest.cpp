@@ -39,7 +39,7 @@ protected:
 };
 
 TEST_F(ShellGameUiTest, ScreensStartHiddenAndTheSettingsScreenPauses) {
-    for (const char* screen : {"SettingsScreen", "WinScreen", "DefeatScreen", "ModalScreen", "Tutor", "ComboText"}) {
+    for (const char* screen : {"SettingsScreen", "Win", "Defeat", "Modal", "Tutor", "ComboText", "Warning"}) {
         ASSERT_NE(At(screen), nullptr) << screen;
         EXPECT_FALSE(At(screen)->activeSelf()) << screen;
     }
@@ -78,12 +78,26 @@ TEST_F(ShellGameUiTest, TheTogglesShowAndSwitchTheStoredChoices) {
 }
 
 TEST_F(ShellGameUiTest, TheWholeInterfaceDrawsWithoutAWindow) {
-    for (const char* screen : {"SettingsScreen", "WinScreen", "Tutor", "ComboText", "Goals/Single"}) At(screen)->SetActive(true);
+    for (const char* screen : {"SettingsScreen", "Win", "Tutor", "ComboText", "Goals/Single"}) At(screen)->SetActive(true);
     Engine::Renderer renderer(540, 960);
     Frame();
     const std::string path = folder->File("ui.png");
     ASSERT_TRUE(renderer.SaveLastFrame(path));
     EXPECT_GT(Engine::ReadWholeFile(path)->size(), 5000u);
+}
+
+}  // namespace
+}  // namespace ShellTest
+
+namespace ShellTest {
+namespace {
+
+// The game scene's managers find these by path.
+TEST_F(ShellGameUiTest, KeepsThePathsTheGameSceneRefersTo) {
+    for (const char* path : {"LevelNum", "Goals", "Goals/Single/Value", "Goals/First/Value", "Goals/Second/Value",
+                             "Goals/Second/Check", "ClearButton", "Tutor", "Warning", "Modal", "Win", "Win/LevelNum",
+                             "Win/Continue", "Defeat", "Defeat/LevelNum", "Defeat/Restart", "ComboText"})
+        EXPECT_NE(At(path), nullptr) << path;
 }
 
 }  // namespace
