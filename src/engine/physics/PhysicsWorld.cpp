@@ -141,7 +141,7 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
     ReattachColliders();
 }
 
-void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
+void PhysicsWorld::RemoveBody(Rigidbody2D& rb, bool reattach) {
     if (rb._world != this) return;
     for (Collider2D* c : _colliders)
         if (c->_rigidbody == &rb) DestroyFixture(*c);
@@ -153,7 +153,7 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
     last->_worldIndex = rb._worldIndex;
     _bodies.pop_back();
     rb._worldIndex = -1;
-    ReattachColliders();
+    if (reattach) ReattachColliders();
 }
 
 // --- colliders -------------------------------------------------------------------------------

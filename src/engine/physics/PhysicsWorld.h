@@ -46,7 +46,9 @@ public:
 
     // Called by the components.
     void AddBody(Rigidbody2D& rb);
-    void RemoveBody(Rigidbody2D& rb);
+    // `reattach` = false when the body's object is being torn down: its colliders are not
+    // moved to another carrier.
+    void RemoveBody(Rigidbody2D& rb, bool reattach = true);
     void AddCollider(Collider2D& c);
     void RemoveCollider(Collider2D& c);
     // Logs once that a physics component was switched on while no world exists.

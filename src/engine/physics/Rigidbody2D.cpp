@@ -16,7 +16,8 @@ constexpr float MIN_MASS = 0.0001f;
 }  // namespace
 
 Rigidbody2D::~Rigidbody2D() {
-    if (_world) _world->RemoveBody(*this);
+    // Normally OnDisable has removed the body already; here the object may be half torn down.
+    if (_world) _world->RemoveBody(*this, false);
 }
 
 void Rigidbody2D::OnEnable() {
