@@ -448,6 +448,8 @@ std::vector<std::string> TemplateLibrary::LoadFolder(const std::string& folder) 
     for (auto& f : files) {
         auto t = Template::FromFile(f.string(), errors);
         if (!t) continue;
+        // A later file of the same name replaces the earlier one, which Add frees.
+        std::erase_if(loaded, [&](const Template* o) { return o->name() == t->name(); });
         loaded.push_back(t.get());
         Add(std::move(t));
     }
