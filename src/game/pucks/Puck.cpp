@@ -1,6 +1,7 @@
 #include "game/pucks/Puck.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
@@ -47,6 +48,20 @@ Puck* Puck::Of(const Engine::Collider2D& collider) {
 }
 
 Vector2 Puck::Position2D() const { return transform()->position().XY(); }
+
+void Puck::Awake() {
+    // Data refers to components by their object, which names the first circle of the two:
+    // take the trigger and the solid outline by their kind.
+    std::vector<Engine::CircleCollider2D*> circles;
+    gameObject()->GetComponents(circles);
+    auto first = [&](bool trigger) -> Engine::CircleCollider2D* {
+        for (auto* c : circles)
+            if (c->isTrigger == trigger) return c;
+        return nullptr;
+    };
+    if (!triggerCollider || !triggerCollider->isTrigger) triggerCollider = first(true);
+    if (!collider || collider->isTrigger) collider = first(false);
+}
 
 void Puck::OnEnable() {
     GameManager::OnPuckMaxValueClear.Subscribe(this, [this] { ClearMaxValue(); });

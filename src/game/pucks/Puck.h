@@ -94,6 +94,7 @@ public:
     // The puck a collider belongs to: on the collider's object or on the body carrying it.
     static Puck* Of(const Engine::Collider2D& collider);
 
+    void Awake() override;
     void OnEnable() override;
     void Start() override;
     void OnDisable() override;
