@@ -1,44 +1,79 @@
 #include "engine/core/Routine.h"
 
+#include <vector>
+
 #include "engine/core/Time.h"
 
 namespace Engine {
 
-void WaitAwaitable::await_suspend(Routine::Handle h) { h.promise().wait = std::move(state); }
+namespace {
+// Conditions between WaitUntil() and the routine's suspension; slot 0 is never used.
+std::vector<std::function<bool()>>& Conditions() {
+    static std::vector<std::function<bool()>> slots(1);
+    return slots;
+}
+std::vector<uint32_t>& FreeSlots() {
+    static std::vector<uint32_t> free;
+    return free;
+}
+}  // namespace
+
+void WaitAwaitable::await_suspend(Routine::Handle h) {
+    WaitState& w = h.promise().wait;
+    w.kind = kind;
+    w.until = until;
+    w.afterFrame = afterFrame;
+    w.afterStep = afterStep;
+    w.condition = nullptr;
+    if (conditionSlot != 0) {
+        w.condition = std::move(Conditions()[conditionSlot]);
+        Conditions()[conditionSlot] = nullptr;
+        FreeSlots().push_back(conditionSlot);
+    }
+}
 
 WaitAwaitable WaitForSeconds(float seconds) {
-    WaitState s;
-    s.kind = WaitKind::GameTime;
-    s.until = Time::timeAsDouble() + seconds;
-    return {std::move(s)};
+    WaitAwaitable a;
+    a.kind = WaitKind::GameTime;
+    a.until = Time::timeAsDouble() + seconds;
+    return a;
 }
 
 WaitAwaitable WaitForSecondsRealtime(float seconds) {
-    WaitState s;
-    s.kind = WaitKind::RealTime;
-    s.until = Time::realtimeAsDouble() + seconds;
-    return {std::move(s)};
+    WaitAwaitable a;
+    a.kind = WaitKind::RealTime;
+    a.until = Time::realtimeAsDouble() + seconds;
+    return a;
 }
 
 WaitAwaitable NextFrame() {
-    WaitState s;
-    s.kind = WaitKind::Frame;
-    s.afterFrame = Time::frameCount();
-    return {std::move(s)};
+    WaitAwaitable a;
+    a.kind = WaitKind::Frame;
+    a.afterFrame = Time::frameCount();
+    return a;
 }
 
 WaitAwaitable WaitForFixedUpdate() {
-    WaitState s;
-    s.kind = WaitKind::FixedStep;
-    s.afterStep = Time::fixedStepCount();
-    return {std::move(s)};
+    WaitAwaitable a;
+    a.kind = WaitKind::FixedStep;
+    a.afterStep = Time::fixedStepCount();
+    return a;
 }
 
 WaitAwaitable WaitUntil(std::function<bool()> condition) {
-    WaitState s;
-    s.kind = WaitKind::Condition;
-    s.condition = std::move(condition);
-    return {std::move(s)};
+    WaitAwaitable a;
+    a.kind = WaitKind::Condition;
+    auto& slots = Conditions();
+    auto& free = FreeSlots();
+    if (!free.empty()) {
+        a.conditionSlot = free.back();
+        free.pop_back();
+    } else {
+        a.conditionSlot = static_cast<uint32_t>(slots.size());
+        slots.emplace_back();
+    }
+    slots[a.conditionSlot] = std::move(condition);
+    return a;
 }
 
 }  // namespace Engine

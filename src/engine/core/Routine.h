@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace Engine {
@@ -56,12 +57,19 @@ private:
 };
 
 // The awaitables. Their values are read by the runtime when the routine suspends.
+// An awaitable is trivially destructible on purpose: GCC 12 may destroy the temporary
+// operand of a co_await twice, so a condition waits in a side table until the routine
+// suspends instead of living inside the awaitable.
 struct WaitAwaitable {
-    WaitState state;
+    WaitKind kind = WaitKind::None;
+    double until = 0;
+    uint64_t afterFrame = 0, afterStep = 0;
+    uint32_t conditionSlot = 0;  // 0: none
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h);
     void await_resume() const noexcept {}
 };
+static_assert(std::is_trivially_destructible_v<WaitAwaitable>);
 
 WaitAwaitable WaitForSeconds(float seconds);          // game time
 WaitAwaitable WaitForSecondsRealtime(float seconds);  // real-time clock
