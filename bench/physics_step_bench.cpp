@@ -23,28 +23,47 @@
 #include "engine/physics/Rigidbody2D.h"
 
 // --- allocation counter ------------------------------------------------------------------------
+// Counts every heap allocation while counting is on: C++ new goes through malloc here, and
+// Box2D allocates with malloc, so both the layer and the solver are seen.
+
+extern "C" void* __libc_malloc(std::size_t);
+extern "C" void* __libc_calloc(std::size_t, std::size_t);
+extern "C" void* __libc_realloc(void*, std::size_t);
+extern "C" void __libc_free(void*);
 
 namespace {
 std::atomic<bool> g_counting{false};
 std::atomic<long> g_allocations{0};
-
-void* CountedAlloc(std::size_t size) {
+void Count() {
     if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+}
+}  // namespace
+
+extern "C" void* malloc(std::size_t size) {
+    Count();
+    return __libc_malloc(size);
+}
+extern "C" void* calloc(std::size_t n, std::size_t size) {
+    Count();
+    return __libc_calloc(n, size);
+}
+extern "C" void* realloc(void* p, std::size_t size) {
+    Count();
+    return __libc_realloc(p, size);
+}
+extern "C" void free(void* p) { __libc_free(p); }
+
+namespace {
+void* Allocate(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
 }  // namespace
 
-void* operator new(std::size_t size) { return CountedAlloc(size); }
-void* operator new[](std::size_t size) { return CountedAlloc(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return CountedAlloc(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept { return operator new(size, t); }
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size ? size : 1); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size ? size : 1); }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
@@ -144,9 +163,20 @@ public:
     static inline long heard = 0;
 };
 
+// The puck's pull companion: switches the first circle collider off and on at every
+// beginning trigger contact, so overlapping pucks begin their contacts at every step.
+class ColliderRestarter : public Engine::Component {
+public:
+    void OnTriggerEnter2D(Engine::Collider2D&) override {
+        auto* c = GetComponent<Engine::CircleCollider2D>();
+        c->SetEnabled(false);
+        c->SetEnabled(true);
+    }
+};
+
 class EngineField {
 public:
-    explicit EngineField(int count) {
+    explicit EngineField(int count, bool restarting = false) {
         using namespace Engine;
         for (const Wall& w : WALLS) {
             GameObject* o = _runtime.CreateObject("Wall");
@@ -170,6 +200,7 @@ public:
             solid->radius = SOLID_RADIUS;
             solid->bounciness = BOUNCE;
             o->AddComponent<ContactSink>();
+            if (restarting) o->AddComponent<ColliderRestarter>();
             o->SetActive(true);
             rb->SetVelocity({p.velocity.x, p.velocity.y});
         }
@@ -223,10 +254,34 @@ Result Measure(int count) {
     return {bestOurs, bestBare, g_allocations.load(), COUNTED_FRAMES};
 }
 
+// Allocations of steady frames on a field where colliders restart at every step.
+long RestartingFieldAllocations(int count) {
+    EngineField field(count, true);
+    for (int i = 0; i < 300; ++i) field.Frame();
+    g_allocations = 0;
+    g_counting = true;
+    for (int i = 0; i < 600; ++i) field.Frame();
+    g_counting = false;
+    return g_allocations.load();
+}
+
 }  // namespace
 
 int main() {
     Engine::Log::SetEchoToStderr(false);
+    {
+        // The counter must see C++ and C allocations, or its zeros mean nothing.
+        g_counting = true;
+        auto* probe = new std::vector<int>(8);
+        void* raw = std::malloc(16);
+        g_counting = false;
+        delete probe;
+        std::free(raw);
+        if (g_allocations.load() < 3) {
+            std::printf("allocation counter does not work (%ld)\n", g_allocations.load());
+            return 1;
+        }
+    }
     std::printf("%-6s %14s %14s %8s %22s\n", "pucks", "ours us/step", "bare us/step", "ratio", "heap allocs/600 frames");
     bool ok = true;
     for (int count : {30, 60, 100}) {
@@ -236,6 +291,9 @@ int main() {
                     r.allocations);
         ok = ok && ratio <= 1.15 && r.allocations == 0;
     }
+    const long restarting = RestartingFieldAllocations(60);
+    std::printf("60 pucks restarting their trigger at each begin: %ld heap allocs/600 frames\n", restarting);
+    ok = ok && restarting == 0;
     std::printf("contact handler calls: %ld\n", ContactSink::heard);
     std::printf("goal: ratio <= 1.15 and no allocations: %s\n", ok ? "met" : "NOT met");
     return 0;

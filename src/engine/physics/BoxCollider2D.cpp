@@ -27,8 +27,11 @@ bool BoxCollider2D::FitShape(b2Shape& shape, Vector2 center, float angle, Vector
     return true;
 }
 
-b2Shape* BoxCollider2D::MakeShape() const { return new b2PolygonShape(); }
-void BoxCollider2D::DeleteShape(b2Shape* shape) const { delete static_cast<b2PolygonShape*>(shape); }
+b2Shape& BoxCollider2D::ScratchShape() const {
+    static b2PolygonShape scratch;
+    scratch.m_count = 0;  // FitShape then always writes the box
+    return scratch;
+}
 
 namespace {
 void ReadSize(BoxCollider2D& c, const nlohmann::json& j, FieldContext& ctx) {

@@ -28,8 +28,12 @@ bool CircleCollider2D::FitShape(b2Shape& shape, Vector2 center, float /*angle*/,
     return true;
 }
 
-b2Shape* CircleCollider2D::MakeShape() const { return new b2CircleShape(); }
-void CircleCollider2D::DeleteShape(b2Shape* shape) const { delete static_cast<b2CircleShape*>(shape); }
+b2Shape& CircleCollider2D::ScratchShape() const {
+    static b2CircleShape scratch;
+    scratch.m_radius = 0;  // below any fitted radius: FitShape then always writes it
+    scratch.m_p.SetZero();
+    return scratch;
+}
 
 namespace {
 void ReadRadius(CircleCollider2D& c, const nlohmann::json& j, FieldContext&) {

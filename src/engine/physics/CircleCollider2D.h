@@ -12,8 +12,7 @@ public:
 
 protected:
     bool FitShape(b2Shape& shape, Vector2 center, float angle, Vector2 scale) const override;
-    b2Shape* MakeShape() const override;
-    void DeleteShape(b2Shape* shape) const override;
+    b2Shape& ScratchShape() const override;
 };
 
 }  // namespace Engine

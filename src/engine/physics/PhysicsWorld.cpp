@@ -228,17 +228,16 @@ void PhysicsWorld::CreateFixture(Collider2D& c) {
         c._staticBody = body;
     }
     c._rigidbody = carrier;
-    b2Shape* shape = c.MakeShape();
-    FitCollider(c, *shape);
+    b2Shape& shape = c.ScratchShape();
+    FitCollider(c, shape);
     b2FixtureDef def;
-    def.shape = shape;
+    def.shape = &shape;
     def.density = c.isTrigger ? 0.0f : 1.0f;
     def.friction = c.friction;
     def.restitution = c.bounciness;
     def.isSensor = c.isTrigger;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
     c._fixture = body->CreateFixture(&def);
-    c.DeleteShape(shape);
     c._appliedLayer = Physics2D::LayerOf(c);
     c._appliedTrigger = c.isTrigger;
     c._appliedFriction = c.friction;
