@@ -5,7 +5,9 @@ set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 "$top/scripts/install-deps.sh" >&2
 if [ "${PUCKMERGE_SANITIZE:-0}" = "1" ]; then
-  dir="$top/build/asan"; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DPUCKMERGE_SANITIZE=ON)
+  dir="$top/build/asan"
+  # Light optimisation and line tables only: the sanitizer build is mostly compile time in CI.
+  flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" -DPUCKMERGE_SANITIZE=ON)
 else
   dir="$top/build/release"; flags=(-DCMAKE_BUILD_TYPE=Release)
 fi

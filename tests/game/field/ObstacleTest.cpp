@@ -190,8 +190,9 @@ TEST_P(HardHitTest, SphereAndWallBreakOnlyAboveHalfAUnitPerSecond) {
     Add<Wall>(wall, [](Wall& w) { w.timeDestroy = 1.0f; });
     LaunchedPuck("A", {0, -1.1f}, 2, {0, c.speed});
     LaunchedPuck("B", {10, -1.1f}, 2, {0, c.speed});
+    Engine::Ref<Engine::GameObject> sphereAlive(sphere);  // a broken sphere is freed with its frame
     Run(0.5f);
-    EXPECT_EQ(sphere->IsRemoved(), c.breaks);
+    EXPECT_EQ(!sphereAlive, c.breaks);
     EXPECT_EQ(wall->transform()->localScale.x < 0.9f, c.breaks);
     Run(0.6f);
     EXPECT_EQ(runtime.Find("Wall") == nullptr, c.breaks);
