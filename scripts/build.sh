@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Configures and builds. PUCKMERGE_SANITIZE=1 builds the AddressSanitizer + UBSan variant.
-# Prints the build folder on its last line.
+# Arguments name the targets (default: everything). Prints the build folder on its last line.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 "$top/scripts/install-deps.sh" >&2
@@ -12,5 +12,5 @@ else
   dir="$top/build/release"; flags=(-DCMAKE_BUILD_TYPE=Release)
 fi
 cmake -S "$top" -B "$dir" -G Ninja "${flags[@]}" >&2
-ninja -C "$dir" -j "${PUCKMERGE_JOBS:-$(nproc)}" >&2
+ninja -C "$dir" -j "${PUCKMERGE_JOBS:-$(nproc)}" "$@" >&2
 echo "$dir"

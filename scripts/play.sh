@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
 # Builds the game if needed and plays it (headless with the bot when there is no display).
 set -euo pipefail
-dir="$("$(dirname "$0")/build.sh" | tail -n 1)"
+dir="$("$(dirname "$0")/build.sh" puckmerge | tail -n 1)"
 exec "$dir/puckmerge" "$@"
