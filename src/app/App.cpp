@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,9 @@ int RunGame(const std::vector<std::string>& args) {
         return 2;
     }
     double seconds = 0;
-    uint64_t seed = 1;
+    // A player's game draws differently each time (and each installation gets its own
+    // identifiers); --seed replays one.
+    uint64_t seed = std::random_device{}();
     if (!opts.Number("seconds", seconds, error, 0, 1e7) || !opts.Unsigned("seed", seed, error)) {
         std::fprintf(stderr, "puckmerge: %s\n", error.c_str());
         return 2;
