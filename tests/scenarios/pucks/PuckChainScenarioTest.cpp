@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "TempFolder.h"
+
+namespace {
+
+std::string Here(const char* file) { return std::string(PUCKMERGE_ASSETS_DIR) + "/../tests/scenarios/pucks/" + file; }
+
+int RunBinary(const std::string& args, std::string& out) {
+    FILE* p = ::popen((std::string(PUCKMERGE_BINARY) + " " + args + " 2>&1").c_str(), "r");
+    if (!p) return -1;
+    char buf[4096];
+    while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    const int status = ::pclose(p);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Three launches straight up the field: the second 2 meets the first (4), the launched 4 then
+// meets that 4 (8).
+TEST(PuckScenario, LaunchesCauseAMergeChainInTheHeadlessRun) {
+    TempFolder folder;
+    const std::string trace = folder.File("trace.jsonl");
+    std::string out;
+    ASSERT_EQ(RunBinary("sim --data-dir " + folder.path() + " --layout " + Here("chain_layout.json") + " --script " +
+                      Here("chain_script.json") + " --trace " + trace + " --seed 1",
+                  out),
+              0)
+        << out;
+
+    std::ifstream in(trace);
+    std::vector<nlohmann::json> puckEvents;
+    int launches = 0;
+    for (std::string line; std::getline(in, line);) {
+        const auto j = nlohmann::json::parse(line);
+        if (j["kind"] != "event") continue;
+        const std::string name = j["name"];
+        if (name == "PucksControl.OnPuckLaunch") ++launches;
+        if (name.rfind("Puck.", 0) == 0 && name != "Puck.OnCheckValueToComboMerge") puckEvents.push_back(j);
+    }
+    EXPECT_EQ(launches, 3);
+
+    std::vector<int> wins;
+    std::vector<std::string> firstMerge;
+    int merges = 0;
+    for (const auto& e : puckEvents) {
+        const std::string name = e["name"];
+        if (name == "Puck.OnWinValueCheck") wins.push_back(e["args"][0]);
+        if (name == "Puck.OnMerge") ++merges;
+        if (merges == 0 && name != "Puck.OnAddValueToSpawner") firstMerge.push_back(name);
+        if (merges == 0 && name == "Puck.OnAddValueToSpawner" && e["args"][0] == 4) firstMerge.push_back(name);
+    }
+    EXPECT_EQ(merges, 2);
+    EXPECT_EQ(wins, std::vector<int>({4, 8}));
+    const std::vector<std::string> order = {"Puck.OnExplosion", "Puck.OnDestruction", "Puck.OnStartCombo",
+                                            "Puck.OnRemoveValueOnSpawner", "Puck.OnRemoveValueOnSpawner",
+                                            "Puck.OnAddValueToSpawner", "Puck.OnWinValueCheck"};
+    EXPECT_EQ(firstMerge, order);
+}
+
+}  // namespace
