@@ -21,12 +21,18 @@ void Canvas::Vertex(Vector2 p, Color c) {
     v.color = {static_cast<Uint8>(std::clamp(c.r, 0.0f, 1.0f) * 255), static_cast<Uint8>(std::clamp(c.g, 0.0f, 1.0f) * 255),
                static_cast<Uint8>(std::clamp(c.b, 0.0f, 1.0f) * 255), static_cast<Uint8>(std::clamp(c.a, 0.0f, 1.0f) * 255)};
     v.tex_coord = {0, 0};
+    _opaque = _opaque && v.color.a == 255;
     _vertices.push_back(v);
 }
 
 void Canvas::Flush() {
-    if (!_vertices.empty()) SDL_RenderGeometry(_r, nullptr, _vertices.data(), static_cast<int>(_vertices.size()), nullptr, 0);
+    if (!_vertices.empty()) {
+        // Opaque fills skip per-pixel blending, which the software renderer pays for dearly.
+        SDL_SetRenderDrawBlendMode(_r, _opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(_r, nullptr, _vertices.data(), static_cast<int>(_vertices.size()), nullptr, 0);
+    }
     _vertices.clear();
+    _opaque = true;
 }
 
 void Canvas::Clear(Color c) {
@@ -36,8 +42,13 @@ void Canvas::Clear(Color c) {
 }
 
 void Canvas::FillRect(float x, float y, float w, float h, Color c) {
-    const Vector2 p[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
-    FillPolygon(p, 4, c);
+    // The renderer's own rectangle fill is a span fill, far cheaper than two triangles.
+    const Uint8 a = static_cast<Uint8>(std::clamp(c.a, 0.0f, 1.0f) * 255);
+    SDL_SetRenderDrawBlendMode(_r, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(_r, static_cast<Uint8>(std::clamp(c.r, 0.0f, 1.0f) * 255), static_cast<Uint8>(std::clamp(c.g, 0.0f, 1.0f) * 255),
+                           static_cast<Uint8>(std::clamp(c.b, 0.0f, 1.0f) * 255), a);
+    const SDL_FRect r{x, y, w, h};
+    SDL_RenderFillRectF(_r, &r);
 }
 
 void Canvas::FillTriangle(Vector2 a, Vector2 b, Vector2 c, Color color) {
@@ -56,36 +67,53 @@ void Canvas::FillPolygon(const Vector2* p, int count, Color c) {
     Flush();
 }
 
+void Canvas::Spans(Color c) {
+    if (_rects.empty()) return;
+    const Uint8 a = static_cast<Uint8>(std::clamp(c.a, 0.0f, 1.0f) * 255);
+    SDL_SetRenderDrawBlendMode(_r, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(_r, static_cast<Uint8>(std::clamp(c.r, 0.0f, 1.0f) * 255), static_cast<Uint8>(std::clamp(c.g, 0.0f, 1.0f) * 255),
+                           static_cast<Uint8>(std::clamp(c.b, 0.0f, 1.0f) * 255), a);
+    SDL_RenderFillRects(_r, _rects.data(), static_cast<int>(_rects.size()));
+    _rects.clear();
+}
+
+// Round shapes are filled as one span per pixel row: the software renderer fills spans far
+// faster than it rasterizes the thin triangles of a fan.
 void Canvas::FillCircle(Vector2 center, float radius, Color c) {
     if (radius <= 0.3f) return;
-    const int n = Segments(radius);
-    Vector2 prev{center.x + radius, center.y};
-    for (int i = 1; i <= n; ++i) {
-        const float a = 2 * PI * static_cast<float>(i) / static_cast<float>(n);
-        const Vector2 next{center.x + radius * std::cos(a), center.y + radius * std::sin(a)};
-        Vertex(center, c);
-        Vertex(prev, c);
-        Vertex(next, c);
-        prev = next;
+    const int y0 = static_cast<int>(std::floor(center.y - radius)), y1 = static_cast<int>(std::ceil(center.y + radius));
+    for (int y = y0; y < y1; ++y) {
+        const float dy = static_cast<float>(y) + 0.5f - center.y;
+        const float d2 = radius * radius - dy * dy;
+        if (d2 <= 0) continue;
+        const float half = std::sqrt(d2);
+        const int x0 = static_cast<int>(std::lround(center.x - half)), x1 = static_cast<int>(std::lround(center.x + half));
+        if (x1 > x0) _rects.push_back({x0, y, x1 - x0, 1});
     }
-    Flush();
+    Spans(c);
 }
 
 void Canvas::Ring(Vector2 center, float radius, float width, Color c) {
     if (radius <= 0.3f || width <= 0) return;
     const float inner = std::max(0.0f, radius - width);
-    const int n = Segments(radius);
-    for (int i = 0; i < n; ++i) {
-        const float a0 = 2 * PI * static_cast<float>(i) / static_cast<float>(n);
-        const float a1 = 2 * PI * static_cast<float>(i + 1) / static_cast<float>(n);
-        const Vector2 o0{center.x + radius * std::cos(a0), center.y + radius * std::sin(a0)};
-        const Vector2 o1{center.x + radius * std::cos(a1), center.y + radius * std::sin(a1)};
-        const Vector2 i0{center.x + inner * std::cos(a0), center.y + inner * std::sin(a0)};
-        const Vector2 i1{center.x + inner * std::cos(a1), center.y + inner * std::sin(a1)};
-        Vertex(o0, c); Vertex(o1, c); Vertex(i1, c);
-        Vertex(o0, c); Vertex(i1, c); Vertex(i0, c);
+    const int y0 = static_cast<int>(std::floor(center.y - radius)), y1 = static_cast<int>(std::ceil(center.y + radius));
+    for (int y = y0; y < y1; ++y) {
+        const float dy = static_cast<float>(y) + 0.5f - center.y;
+        const float o2 = radius * radius - dy * dy;
+        if (o2 <= 0) continue;
+        const float outer = std::sqrt(o2);
+        const float i2 = inner * inner - dy * dy;
+        const int ox0 = static_cast<int>(std::lround(center.x - outer)), ox1 = static_cast<int>(std::lround(center.x + outer));
+        if (i2 <= 0) {
+            if (ox1 > ox0) _rects.push_back({ox0, y, ox1 - ox0, 1});
+            continue;
+        }
+        const float in = std::sqrt(i2);
+        const int ix0 = static_cast<int>(std::lround(center.x - in)), ix1 = static_cast<int>(std::lround(center.x + in));
+        if (ix0 > ox0) _rects.push_back({ox0, y, ix0 - ox0, 1});
+        if (ox1 > ix1) _rects.push_back({ix1, y, ox1 - ix1, 1});
     }
-    Flush();
+    Spans(c);
 }
 
 void Canvas::Line(Vector2 a, Vector2 b, float width, Color c) {
@@ -99,19 +127,16 @@ void Canvas::Line(Vector2 a, Vector2 b, float width, Color c) {
 
 void Canvas::FillRoundedRect(float x, float y, float w, float h, float radius, Color c) {
     radius = std::clamp(radius, 0.0f, std::min(w, h) * 0.5f);
-    if (radius < 1) { FillRect(x, y, w, h, c); return; }
-    const int quarter = std::max(3, Canvas::Segments(radius) / 4);
-    const Vector2 centers[4] = {{x + w - radius, y + radius}, {x + w - radius, y + h - radius},
-                                {x + radius, y + h - radius}, {x + radius, y + radius}};
-    std::vector<Vector2> pts;
-    pts.reserve(static_cast<size_t>(4 * (quarter + 1)));
-    for (int k = 0; k < 4; ++k) {
-        for (int i = 0; i <= quarter; ++i) {
-            const float a = (-0.5f + 0.5f * static_cast<float>(k)) * PI + 0.5f * PI * static_cast<float>(i) / static_cast<float>(quarter);
-            pts.push_back({centers[k].x + radius * std::cos(a), centers[k].y + radius * std::sin(a)});
-        }
+    const int top = static_cast<int>(std::lround(y)), bottom = static_cast<int>(std::lround(y + h));
+    for (int row = top; row < bottom; ++row) {
+        const float cy = static_cast<float>(row) + 0.5f;
+        float inset = 0;
+        const float d = cy < y + radius ? y + radius - cy : cy > y + h - radius ? cy - (y + h - radius) : 0;
+        if (d > 0) inset = radius - std::sqrt(std::max(0.0f, radius * radius - d * d));
+        const int x0 = static_cast<int>(std::lround(x + inset)), x1 = static_cast<int>(std::lround(x + w - inset));
+        if (x1 > x0) _rects.push_back({x0, row, x1 - x0, 1});
     }
-    FillPolygon(pts.data(), static_cast<int>(pts.size()), c);
+    Spans(c);
 }
 
 }  // namespace Engine

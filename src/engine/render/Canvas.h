@@ -1,7 +1,7 @@
 #pragma once
 // Filled shapes on an SDL renderer, in view pixels: the primitives every pass draws with.
-// Shapes are triangle lists through SDL_RenderGeometry, so the software renderer fills them in
-// one call each; the vertex buffer is reused, so drawing does not allocate in steady state.
+// Round shapes and rectangles are row spans, polygons triangle lists, each one call to SDL;
+// the buffers are reused, so drawing does not allocate in steady state.
 #include <vector>
 
 #include <SDL.h>
@@ -32,9 +32,12 @@ public:
 private:
     void Vertex(Vector2 p, Color c);
     void Flush();
+    void Spans(Color c);  // fills the collected row spans
 
     SDL_Renderer* _r;
     std::vector<SDL_Vertex> _vertices;
+    std::vector<SDL_Rect> _rects;
+    bool _opaque = true;
 };
 
 Color Shade(Color c, float factor);  // factor < 1 darker, > 1 lighter, alpha kept

@@ -9,8 +9,11 @@
 namespace Engine {
 namespace {
 
-constexpr int BUCKETS[] = {24, 48, 96};
-constexpr size_t CACHE_LIMIT = 600;
+// Text is rendered at its whole-pixel size, so that drawing is a plain copy; above this it is
+// scaled from this size.
+constexpr int MAX_EXACT = 160;
+constexpr int MIN_SIZE = 6;
+constexpr size_t CACHE_LIMIT = 800;
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> out;
@@ -36,21 +39,12 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer) : _r(renderer) {
     }
     ++_ttfUsers;
     _ttfHeld = true;
-    for (int b : BUCKETS) {
-        TTF_Font* f = TTF_OpenFont(FONT_PATH, b);
-        TTF_Font* o = TTF_OpenFont(FONT_PATH, b);
-        if (!f || !o) {
-            if (f) TTF_CloseFont(f);
-            if (o) TTF_CloseFont(o);
-            if (!_fontErrorLogged) Log::Error(std::string("Text disabled, font not found: ") + FONT_PATH);
-            _fontErrorLogged = true;
-            return;
-        }
-        TTF_SetFontOutline(o, std::max(1, b / 14));
-        _fonts[b] = f;
-        _outlineFonts[b] = o;
+    if (TTF_Font* probe = Font(48)) _sizePerPixel = 48.0f / static_cast<float>(std::max(1, TTF_FontHeight(probe)));
+    _ready = !_fonts.empty();
+    if (!_ready && !_fontErrorLogged) {
+        Log::Error(std::string("Text disabled, font not found: ") + FONT_PATH);
+        _fontErrorLogged = true;
     }
-    _ready = true;
 }
 
 TextRenderer::~TextRenderer() {
@@ -61,54 +55,83 @@ TextRenderer::~TextRenderer() {
 }
 
 void TextRenderer::DropCache() {
-    for (auto& [k, e] : _cache) {
-        if (e.fill) SDL_DestroyTexture(e.fill);
-        if (e.halo) SDL_DestroyTexture(e.halo);
-    }
+    for (auto& [k, e] : _cache)
+        if (e.texture) SDL_DestroyTexture(e.texture);
     _cache.clear();
 }
 
-int TextRenderer::Bucket(float px) {
-    for (int b : BUCKETS)
-        if (px <= static_cast<float>(b) * 1.15f) return b;
-    return BUCKETS[std::size(BUCKETS) - 1];
+int TextRenderer::Bucket(float px) const {
+    return std::clamp(static_cast<int>(std::lround(px * _sizePerPixel)), MIN_SIZE, MAX_EXACT);
 }
 
-const TextRenderer::Entry* TextRenderer::Get(const std::string& line, int bucket) {
-    const std::string key = std::to_string(bucket) + '|' + line;
+TTF_Font* TextRenderer::Font(int size) {
+    auto it = _fonts.find(size);
+    if (it != _fonts.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(FONT_PATH, size);
+    TTF_Font* o = f ? TTF_OpenFont(FONT_PATH, size) : nullptr;
+    if (!o) {
+        if (f) TTF_CloseFont(f);
+        return nullptr;
+    }
+    TTF_SetFontOutline(o, std::max(1, size / 14));
+    _outlineFonts[size] = o;
+    return _fonts[size] = f;
+}
+
+const TextRenderer::Entry* TextRenderer::Get(const std::string& line, int bucket, Color color, bool halo) {
+    const Uint8 r = static_cast<Uint8>(std::clamp(color.r, 0.0f, 1.0f) * 255);
+    const Uint8 g = static_cast<Uint8>(std::clamp(color.g, 0.0f, 1.0f) * 255);
+    const Uint8 b = static_cast<Uint8>(std::clamp(color.b, 0.0f, 1.0f) * 255);
+    std::string key = std::to_string(bucket) + '|' + std::to_string((r << 16) | (g << 8) | b) + (halo ? "h|" : "|") + line;
     auto it = _cache.find(key);
     if (it != _cache.end()) return &it->second;
     if (_cache.size() >= CACHE_LIMIT) DropCache();
-    const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* fill = TTF_RenderUTF8_Blended(_fonts[bucket], line.c_str(), white);
-    SDL_Surface* halo = TTF_RenderUTF8_Blended(_outlineFonts[bucket], line.c_str(), white);
+    if (!Font(bucket)) return nullptr;
+    // Fill and halo are composed once into one texture: one copy per label and frame.
+    SDL_Surface* fill = TTF_RenderUTF8_Blended(_fonts[bucket], line.c_str(), SDL_Color{r, g, b, 255});
+    if (!fill) return nullptr;
     Entry e;
-    if (fill) {
-        e.fill = SDL_CreateTextureFromSurface(_r, fill);
-        e.w = fill->w;
-        e.h = fill->h;
-        SDL_FreeSurface(fill);
-    }
+    e.w = fill->w;
+    e.h = fill->h;
+    SDL_Surface* composed = fill;
     if (halo) {
-        e.halo = SDL_CreateTextureFromSurface(_r, halo);
-        e.haloPad = (halo->w - e.w) / 2;
-        SDL_FreeSurface(halo);
+        const float lum = 0.3f * color.r + 0.59f * color.g + 0.11f * color.b;
+        const Uint8 shade = lum > 0.5f ? 20 : 245;
+        SDL_Surface* ring = TTF_RenderUTF8_Blended(_outlineFonts[bucket], line.c_str(), SDL_Color{shade, shade, shade, 205});
+        if (ring) {
+            e.pad = (ring->w - fill->w) / 2;
+            SDL_Rect at{e.pad, e.pad, fill->w, fill->h};
+            SDL_SetSurfaceBlendMode(fill, SDL_BLENDMODE_BLEND);
+            SDL_BlitSurface(fill, nullptr, ring, &at);
+            SDL_FreeSurface(fill);
+            composed = ring;
+        }
     }
-    for (SDL_Texture* t : {e.fill, e.halo})
-        if (t) SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    return &_cache.emplace(key, e).first->second;
+    e.texture = SDL_CreateTextureFromSurface(_r, composed);
+    SDL_FreeSurface(composed);
+    if (!e.texture) return nullptr;
+    SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
+    return &_cache.emplace(std::move(key), e).first->second;
+}
+
+float TextRenderer::LineWidth(const std::string& line, int bucket) {
+    const std::string key = std::to_string(bucket) + '|' + line;
+    auto it = _widths.find(key);
+    if (it != _widths.end()) return it->second;
+    if (_widths.size() >= CACHE_LIMIT) _widths.clear();
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(_fonts[bucket], line.c_str(), &w, &h) != 0) w = 0;
+    return _widths[key] = static_cast<float>(w);
 }
 
 Vector2 TextRenderer::Measure(const std::string& text, float px) {
     if (!_ready || px <= 0) return {};
     const int bucket = Bucket(px);
+    if (!Font(bucket)) return {};
     const float k = px / static_cast<float>(TTF_FontHeight(_fonts[bucket]));
     float w = 0;
     const auto lines = Lines(text);
-    for (const auto& line : lines) {
-        if (line.empty()) continue;
-        if (const Entry* e = Get(line, bucket)) w = std::max(w, static_cast<float>(e->w) * k);
-    }
+    for (const auto& line : lines) w = std::max(w, LineWidth(line, bucket) * k);
     return {w, px * static_cast<float>(lines.size())};
 }
 
@@ -120,31 +143,25 @@ void TextRenderer::Draw(const std::string& text, Vector2 at, float px, Color col
         if (w > maxWidth) px *= maxWidth / w;
     }
     const int bucket = Bucket(px);
-    const float k = px / static_cast<float>(TTF_FontHeight(_fonts[bucket]));
+    if (!Font(bucket)) return;
+    // At whole-pixel sizes the copy is unscaled (k = 1), which keeps drawing cheap.
+    const float natural = static_cast<float>(TTF_FontHeight(_fonts[bucket]));
+    const float k = px * _sizePerPixel > static_cast<float>(MAX_EXACT) ? px / natural : 1.0f;
     const auto lines = Lines(text);
     float y = at.y - 0.5f * px * static_cast<float>(lines.size());
     const Uint8 alpha = static_cast<Uint8>(std::clamp(color.a, 0.0f, 1.0f) * 255);
     for (const auto& line : lines) {
         if (!line.empty()) {
-            const Entry* e = Get(line, bucket);
-            if (e && e->fill) {
+            if (const Entry* e = Get(line, bucket, color, halo)) {
                 const float w = static_cast<float>(e->w) * k, h = static_cast<float>(e->h) * k;
-                float x = at.x - (align == HAlign::Center ? w * 0.5f : align == HAlign::Right ? w : 0);
-                if (halo && e->halo) {
-                    const float pad = static_cast<float>(e->haloPad) * k;
-                    SDL_FRect hr{x - pad, y - pad, w + 2 * pad, h + 2 * pad};
-                    const float lum = 0.3f * color.r + 0.59f * color.g + 0.11f * color.b;
-                    const Uint8 shade = lum > 0.5f ? 20 : 245;
-                    SDL_SetTextureColorMod(e->halo, shade, shade, shade);
-                    SDL_SetTextureAlphaMod(e->halo, static_cast<Uint8>(alpha * 0.8f));
-                    SDL_RenderCopyF(_r, e->halo, nullptr, &hr);
-                }
-                SDL_FRect r{x, y, w, h};
-                SDL_SetTextureColorMod(e->fill, static_cast<Uint8>(std::clamp(color.r, 0.0f, 1.0f) * 255),
-                                       static_cast<Uint8>(std::clamp(color.g, 0.0f, 1.0f) * 255),
-                                       static_cast<Uint8>(std::clamp(color.b, 0.0f, 1.0f) * 255));
-                SDL_SetTextureAlphaMod(e->fill, alpha);
-                SDL_RenderCopyF(_r, e->fill, nullptr, &r);
+                const float pad = static_cast<float>(e->pad) * k;
+                const float x = at.x - (align == HAlign::Center ? w * 0.5f : align == HAlign::Right ? w : 0);
+                // Whole-pixel placement keeps the copy a plain blit.
+                SDL_Rect r{static_cast<int>(std::lround(x - pad)), static_cast<int>(std::lround(y - pad)),
+                           static_cast<int>(std::lround(w + 2 * pad)), static_cast<int>(std::lround(h + 2 * pad))};
+                if (k == 1.0f) { r.w = e->w + 2 * e->pad; r.h = e->h + 2 * e->pad; }
+                SDL_SetTextureAlphaMod(e->texture, alpha);
+                SDL_RenderCopy(_r, e->texture, nullptr, &r);
             }
         }
         y += px;

@@ -1,7 +1,6 @@
 #pragma once
-// Text in DejaVu Sans Bold. Each line is rendered once per size bucket into a white texture
-// and drawn tinted and scaled, so values that tween in size do not re-render glyphs each
-// frame. Without the font file text is skipped with one error line, never a crash.
+// Text in DejaVu Sans Bold. Each line is rendered once per whole-pixel size and colour, on its
+// halo, into one texture, so steady text costs one plain copy per frame. Without the font file text is skipped with one error line, never a crash.
 #include <map>
 #include <string>
 
@@ -38,19 +37,22 @@ public:
 
 private:
     struct Entry {
-        SDL_Texture* fill = nullptr;
-        SDL_Texture* halo = nullptr;
-        int w = 0, h = 0, haloPad = 0;
+        SDL_Texture* texture = nullptr;  // the line in its colour, on its halo
+        int w = 0, h = 0, pad = 0;       // size of the line itself; halo margin
     };
-    const Entry* Get(const std::string& line, int bucket);
-    static int Bucket(float px);
+    const Entry* Get(const std::string& line, int bucket, Color color, bool halo);
+    float LineWidth(const std::string& line, int bucket);
+    int Bucket(float px) const;
+    TTF_Font* Font(int size);  // opened on first use
     void DropCache();
 
     SDL_Renderer* _r;
     bool _ready = false;
     bool _ttfHeld = false;
+    float _sizePerPixel = 0.86f;  // font size per pixel of line height
     std::map<int, TTF_Font*> _fonts, _outlineFonts;
     std::map<std::string, Entry> _cache;
+    std::map<std::string, float> _widths;
 };
 
 }  // namespace Engine

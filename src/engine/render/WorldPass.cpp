@@ -95,7 +95,9 @@ void WorldPass::DrawShape(Canvas& canvas, const Camera& camera, ShapeRenderer& s
                 if (shape.outline) canvas.FillCircle(c.p, r, rim);
                 const float face = shape.outline ? r - std::max(1.5f, shape.lineWidth * c.ppu) : r;
                 canvas.FillCircle(c.p, face, color);
-                canvas.FillCircle(c.p + Vector2{-0.18f * r, -0.2f * r}, face * 0.55f, WithAlpha(Shade(color, 1.18f), color.a * 0.55f));
+                // The highlight as an opaque colour: blending it would cost a pass per pixel.
+                const Color hi = Shade(color, 1.1f);
+                canvas.FillCircle(c.p + Vector2{-0.18f * r, -0.2f * r}, face * 0.55f, hi);
             } else {
                 canvas.FillCircle(c.p, r, Shade(color, 0.7f));
                 canvas.FillCircle(c.p + Vector2{-0.12f * r, -0.12f * r}, r * 0.78f, color);
@@ -111,7 +113,15 @@ void WorldPass::DrawShape(Canvas& canvas, const Camera& camera, ShapeRenderer& s
         }
         case ShapeKind::Box: {
             if (!corners(shape.size.x, shape.size.y)) return;
-            canvas.FillPolygon(_points.data(), 4, color);
+            const auto& q = _points;
+            const bool axisAligned = std::fabs(q[0].y - q[1].y) < 0.01f && std::fabs(q[1].x - q[2].x) < 0.01f &&
+                                     std::fabs(q[2].y - q[3].y) < 0.01f && std::fabs(q[3].x - q[0].x) < 0.01f;
+            if (axisAligned) {
+                const float x0 = std::min(q[0].x, q[2].x), y0 = std::min(q[0].y, q[2].y);
+                canvas.FillRect(x0, y0, std::fabs(q[2].x - q[0].x), std::fabs(q[2].y - q[0].y), color);
+            } else {
+                canvas.FillPolygon(_points.data(), 4, color);
+            }
             if (shape.outline) {
                 const float w = std::max(1.5f, shape.lineWidth * c.ppu * 0.6f);
                 for (int i = 0; i < 4; ++i) canvas.Line(_points[static_cast<size_t>(i)], _points[static_cast<size_t>((i + 1) % 4)], w, rim);
