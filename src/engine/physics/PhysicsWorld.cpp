@@ -410,39 +410,50 @@ namespace {
 bool Receives(const GameObject* o) { return !o->IsRemoved() && o->activeInHierarchy(); }
 }  // namespace
 
-const std::vector<Component*>& PhysicsWorld::Receivers(Collider2D& self) {
+const std::vector<Component*>& PhysicsWorld::Receivers(const GameObject& object, std::vector<Component*>& cache,
+                                                       size_t& builtFor) {
     // Rebuilt when the object gains a component (its count changes) or loses one
-    // (OnComponentRemoved resets it); kept otherwise, so a step allocates nothing.
-    const auto& all = self.gameObject()->components();
-    if (self._receiversBuiltFor != all.size()) {
-        self._receivers.clear();
+    // (OnComponentRemoved resets it); kept otherwise, so a step allocates nothing. The physics
+    // components themselves have nothing to hear.
+    const auto& all = object.components();
+    if (builtFor != all.size()) {
+        cache.clear();
         for (const auto& c : all) {
             const std::type_info& type = typeid(*c);
             if (type != typeid(Rigidbody2D) && type != typeid(CircleCollider2D) && type != typeid(BoxCollider2D))
-                self._receivers.push_back(c.get());
+                cache.push_back(c.get());
         }
-        self._receiversBuiltFor = all.size();
+        builtFor = all.size();
     }
-    return self._receivers;
+    return cache;
+}
+
+template <class F>
+void PhysicsWorld::ForEachReceiver(Collider2D& self, F&& call) {
+    // Every component hears it, switched off or not; one added by a handler hears the next.
+    GameObject* o = self.gameObject();
+    if (Receives(o)) {
+        const std::vector<Component*>& receivers = Receivers(*o, self._receivers, self._receiversBuiltFor);
+        for (size_t i = 0; i < receivers.size(); ++i)
+            if (!receivers[i]->IsRemoved()) call(receivers[i]);
+    }
+    Rigidbody2D* rb = self._rigidbody;
+    if (rb && rb->gameObject() != o && Receives(rb->gameObject())) {
+        const std::vector<Component*>& receivers = Receivers(*rb->gameObject(), rb->_receivers, rb->_receiversBuiltFor);
+        for (size_t i = 0; i < receivers.size(); ++i)
+            if (!receivers[i]->IsRemoved()) call(receivers[i]);
+    }
 }
 
 void PhysicsWorld::DeliverTrigger(Collider2D& self, Collider2D& other, bool stay) {
-    GameObject* o = self.gameObject();
-    if (!Receives(o)) return;
     Runtime& rt = Runtime::Current();
-    // Every component hears it, switched off or not; one added by a handler hears the next.
-    const std::vector<Component*>& receivers = Receivers(self);
-    for (size_t i = 0; i < receivers.size(); ++i) {
-        Component* c = receivers[i];
-        if (c->IsRemoved()) continue;
-        if (stay) rt.SafeCall(c, "OnTriggerStay2D", [c, &other] { c->OnTriggerStay2D(other); });
-        else rt.SafeCall(c, "OnTriggerEnter2D", [c, &other] { c->OnTriggerEnter2D(other); });
-    }
+    if (stay)
+        ForEachReceiver(self, [&](Component* c) { rt.SafeCall(c, "OnTriggerStay2D", [c, &other] { c->OnTriggerStay2D(other); }); });
+    else
+        ForEachReceiver(self, [&](Component* c) { rt.SafeCall(c, "OnTriggerEnter2D", [c, &other] { c->OnTriggerEnter2D(other); }); });
 }
 
 void PhysicsWorld::DeliverCollision(Collider2D& self, Collider2D& other, const BeginRecord& r, bool selfIsA) {
-    GameObject* o = self.gameObject();
-    if (!Receives(o)) return;
     Collision2D col;
     col.gameObject = other.gameObject();
     col.collider = &other;
@@ -454,12 +465,7 @@ void PhysicsWorld::DeliverCollision(Collider2D& self, Collider2D& other, const B
     for (int i = 0; i < r.pointCount; ++i) col.contacts[i] = {r.points[i].point, r.points[i].normal * sign};
     col.relativeVelocity = selfIsA ? r.velocityA - r.velocityB : r.velocityB - r.velocityA;
     Runtime& rt = Runtime::Current();
-    const std::vector<Component*>& receivers = Receivers(self);
-    for (size_t i = 0; i < receivers.size(); ++i) {
-        Component* c = receivers[i];
-        if (c->IsRemoved()) continue;
-        rt.SafeCall(c, "OnCollisionEnter2D", [c, &col] { c->OnCollisionEnter2D(col); });
-    }
+    ForEachReceiver(self, [&](Component* c) { rt.SafeCall(c, "OnCollisionEnter2D", [c, &col] { c->OnCollisionEnter2D(col); }); });
 }
 
 void PhysicsWorld::DeliverBegins() {
@@ -496,10 +502,12 @@ void PhysicsWorld::DeliverStays() {
 void PhysicsWorld::OnComponentRemoved(Component& component) {
     if (auto* c = dynamic_cast<Collider2D*>(&component)) RemoveCollider(*c);
     else if (auto* rb = dynamic_cast<Rigidbody2D*>(&component)) RemoveBody(*rb);
-    // The object's colliders drop their receiver lists before the component's memory goes.
+    // The object's colliders and body drop their receiver lists before the component's memory goes.
     if (GameObject* o = component.gameObject())
-        for (const auto& other : o->components())
+        for (const auto& other : o->components()) {
             if (auto* c = dynamic_cast<Collider2D*>(other.get())) c->_receiversBuiltFor = SIZE_MAX;
+            else if (auto* rb = dynamic_cast<Rigidbody2D*>(other.get())) rb->_receiversBuiltFor = SIZE_MAX;
+        }
 }
 
 void PhysicsWorld::OnObjectRemoved(GameObject& object) {

@@ -85,7 +85,12 @@ private:
     void WriteBack();
     void DeliverBegins();
     void DeliverStays();
-    const std::vector<Component*>& Receivers(Collider2D& self);
+    static const std::vector<Component*>& Receivers(const GameObject& object, std::vector<Component*>& cache,
+                                                    size_t& builtFor);
+    // The receivers of one side: the collider's object, then its body's object if that is
+    // another one (a collider on a child of the body).
+    template <class F>
+    void ForEachReceiver(Collider2D& self, F&& call);
     void DeliverTrigger(Collider2D& self, Collider2D& other, bool stay);
     void DeliverCollision(Collider2D& self, Collider2D& other, const BeginRecord& r, bool selfIsA);
 

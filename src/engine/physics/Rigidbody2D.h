@@ -2,6 +2,10 @@
 // A 2D rigid body: the object's x/y and its turn about world z are driven by the physics
 // world; z and any tilt stay the object's own. Colliders on this object and on descendants
 // without a nearer body move with it.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -87,6 +91,9 @@ private:
     float _appliedMass = -1, _appliedLinearDrag = -1, _appliedAngularDrag = -1, _appliedGravityScale = -1;
     bool _appliedFreezeRotation = false;
     int _depth = 0;
+    // Contacts of colliders on descendants are told to this object too (see PhysicsWorld).
+    std::vector<Component*> _receivers;
+    size_t _receiversBuiltFor = SIZE_MAX;
 };
 
 }  // namespace Engine

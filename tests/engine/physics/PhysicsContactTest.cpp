@@ -234,4 +234,20 @@ TEST_F(PhysicsContactTest, ComponentsAddedOrRemovedLaterAreToldOrNotFromThenOn) 
     EXPECT_EQ(contacts.Count("stay area/later puck"), 1);
 }
 
+TEST_F(PhysicsContactTest, ColliderOnAChildTellsItsObjectAndItsBodysObject) {
+    Rigidbody2D* bar = Disc("bar", {0, 0}, 0.25f);
+    GameObject* tip = Object("tip", {2, 0}, bar->transform());
+    Circle(tip, 0.5f, true);
+    Recorder(bar->gameObject());
+    Recorder(tip);
+    GameObject* post = Object("post", {2.5f, 0});
+    Circle(post, 0.25f);
+    Recorder(post);
+    Steps(1);
+    EXPECT_EQ(contacts.Count("enter tip/r post"), 1);
+    EXPECT_EQ(contacts.Count("enter bar/r post"), 1);
+    EXPECT_EQ(contacts.Count("enter post/r tip"), 1);
+    EXPECT_EQ(contacts.lines.size(), 3u);
+}
+
 }  // namespace
