@@ -3,8 +3,15 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <thread>
+
+#include <unistd.h>
 
 #include "app/windowed_ad_overlay.h"
 #include "engine/audio/AudioDevice.h"
@@ -21,6 +28,23 @@ namespace App {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Seconds since this process started (the kernel's start time), for the start-up figure.
+double SecondsSinceProcessStart() {
+    std::ifstream stat("/proc/self/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::istringstream rest(text.substr(close + 2));
+    std::string field;
+    unsigned long long startTicks = 0;
+    for (int i = 3; i <= 22 && rest >> field; ++i)
+        if (i == 22) startTicks = std::stoull(field);
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 - static_cast<double>(startTicks) / ticks;
+}
 
 void ToggleFullscreen(SDL_Window* window) {
     const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
@@ -61,6 +85,7 @@ int RunWindowed(const WindowedOptions& options, const std::function<void()>& sta
 
         auto last = Clock::now();
         bool quit = false;
+        bool gameShown = false;
         while (!quit) {
             const auto frameStart = Clock::now();
             SDL_Event e;
@@ -93,6 +118,12 @@ int RunWindowed(const WindowedOptions& options, const std::function<void()>& sta
             last = now;
             if (options.beforeFrame) options.beforeFrame();
             runtime.Frame(dt);
+            if (!gameShown && runtime.activeScene() == "Game") {
+                gameShown = true;
+                char line[96];
+                std::snprintf(line, sizeof line, "First game frame drawn %.3f s after start", SecondsSinceProcessStart());
+                Engine::Log::Info(line);
+            }
             if (runtime.quitRequested()) quit = true;
             if (options.seconds > 0 && std::chrono::duration<double>(Clock::now() - started).count() >= options.seconds)
                 quit = true;

@@ -51,7 +51,7 @@ void UiPass::DrawWidget(Canvas& canvas, TextRenderer& text, PictureBook& picture
 
     if (auto* screen = dynamic_cast<UI::Screen*>(&w)) {
         (void)screen;
-        canvas.FillRect(x, y, wd, ht, w.color);
+        if (w.color.a > 0) canvas.FillRect(x, y, wd, ht, w.color);
     } else if (auto* pic = dynamic_cast<UI::Picture*>(&w)) {
         pictures.Draw(canvas, text, pic->sprite, x, y, wd, ht, w.color, pic->preserveAspect);
     } else if (auto* t = dynamic_cast<UI::Text*>(&w)) {

@@ -44,12 +44,13 @@ TEST_F(RenderWidgetTest, ANamedPressClicksOnlyTheVisibleButtonOfThatName) {
 
 TEST_F(RenderWidgetTest, PointerClicksReachTheTopmostWidgetAndScreensBlockWhatIsBelow) {
     Build(R"([{"name": "Hud", "components": [{"type": "Button", "buttonName": "settings", "anchor": [1, 0], "pivot": [1, 0], "offset": [-20, 20], "size": [140, 140]}]},
-              {"name": "Modal", "active": false, "components": [{"type": "Screen"}]}])");
+              {"name": "Modal", "active": false, "components": [{"type": "Screen", "raycastTarget": true}]},
+              {"name": "Canvas", "components": [{"type": "Screen"}]}])");
     int clicks = 0;
     Get<Button>("Hud")->onClick.AddListener(this, [&] { ++clicks; });
     Engine::UI::UiPointer pointer;
     const Engine::Vector2 onButton{1000, 90}, elsewhere{500, 900};
-    EXPECT_FALSE(pointer.Down(elsewhere));
+    EXPECT_FALSE(pointer.Down(elsewhere)) << "a plain screen is a container and lets the press through";
     pointer.Up(elsewhere);
     EXPECT_TRUE(pointer.Down(onButton));
     pointer.Move({1001, 91});
