@@ -159,7 +159,10 @@ void Physics2D::ResetSettings() {
 }
 
 bool Physics2D::queriesHitTriggers() { return _queriesHitTriggers; }
-void Physics2D::SetQueriesHitTriggers(bool on) { _queriesHitTriggers = on; }
+void Physics2D::SetQueriesHitTriggers(bool on) {
+    EnsureSettings();
+    _queriesHitTriggers = on;
+}
 
 bool Physics2D::ValidLayer(int layer) { return layer >= 0 && layer < LayerCount; }
 
@@ -199,6 +202,7 @@ int Physics2D::LayerOf(const Collider2D& c) {
 Vector2 Physics2D::gravity() { return _gravity; }
 
 void Physics2D::SetGravity(Vector2 g) {
+    EnsureSettings();  // a first-time reset must not undo this setting later
     _gravity = g;
     if (PhysicsWorld* w = PhysicsWorld::Current()) w->ApplyGravity();
 }
