@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/Time.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/level/Keys.h"
@@ -13,6 +14,7 @@ using Engine::Vector2;
 Vector2 PuckMagnetism::Position2D() const { return transform()->position().XY(); }
 
 void PuckMagnetism::OnEnable() {
+    _puck = GetComponent<Puck>();
     circleCollider = gameObject()->GetComponentInChildren<Engine::CircleCollider2D>();
     const int layout = Engine::Prefs::GetInt(Keys::Level);
     if (layout >= 10 && layout <= 12) {
@@ -35,8 +37,8 @@ void PuckMagnetism::FixedUpdate() {
 }
 
 bool PuckMagnetism::EqualPuck(Engine::Collider2D& other, Vector2& otherPosition) const {
-    const Puck* own = GetComponent<Puck>();
-    const Puck* otherPuck = Puck::Of(other);
+    const Puck* own = _puck.get();
+    const Puck* otherPuck = own ? Puck::Of(other) : nullptr;
     if (!own || !otherPuck || otherPuck == own || otherPuck->puckValue != own->puckValue) return false;
     otherPosition = otherPuck->transform()->position().XY();
     return true;
@@ -47,16 +49,23 @@ void PuckMagnetism::OnTriggerEnter2D(Engine::Collider2D& other) {
     if (rigidbody && EqualPuck(other, otherPosition))
         rigidbody->AddForce((otherPosition - Position2D()) / MEET_PULL_DIVISOR, Engine::ForceMode2D::Impulse);
     // Ends this collider's contacts; those still overlapping begin again at the next step.
-    if (circleCollider) {
+    // Once per step is enough: a second restart in the same step changes nothing.
+    const uint64_t step = Engine::Time::fixedStepCount();
+    if (circleCollider && step != _restartedAtStep) {
+        _restartedAtStep = step;
         circleCollider->SetEnabled(false);
         circleCollider->SetEnabled(true);
     }
 }
 
 void PuckMagnetism::OnTriggerStay2D(Engine::Collider2D& other) {
+    // Runs for every overlap at every step: the cheap distance test goes first.
+    if (!rigidbody) return;
+    const Vector2 p = Position2D();
+    if (Vector2::Distance(other.transform()->position().XY(), p) >= CLOSE_PULL_DISTANCE) return;
     Vector2 otherPosition;
-    if (!rigidbody || !EqualPuck(other, otherPosition)) return;
-    const Vector2 offset = otherPosition - Position2D();
+    if (!EqualPuck(other, otherPosition)) return;
+    const Vector2 offset = otherPosition - p;
     if (offset.Magnitude() < CLOSE_PULL_DISTANCE)
         rigidbody->AddForce(offset / CLOSE_PULL_DIVISOR, Engine::ForceMode2D::Impulse);
 }

@@ -3,13 +3,18 @@
 // a top pull lifts pucks above a height (or a point pull draws them to a point), and the
 // field clear strengthens the top pull for a while. Also restarts its collider's contacts at
 // every beginning trigger contact, so overlapping pucks keep trying to merge.
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
 namespace Engine {
 class Rigidbody2D;
 class CircleCollider2D;
 }  // namespace Engine
+
+class Puck;
 
 class PuckMagnetism : public Engine::Component {
 public:
@@ -48,4 +53,7 @@ private:
     Engine::Vector2 Position2D() const;
     // The other puck's position when it carries this puck's value.
     bool EqualPuck(Engine::Collider2D& other, Engine::Vector2& otherPosition) const;
+
+    Engine::Ref<Puck> _puck;
+    uint64_t _restartedAtStep = UINT64_MAX;
 };

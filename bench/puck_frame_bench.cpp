@@ -1,0 +1,136 @@
+// What the game's puck components add to a frame with 60 launched pucks on the field: the
+// same pucks from the same templates, once with every component and once stripped down to
+// their bodies and colliders, in one run. Prints the added cost as a share of the bare frame;
+// the goal is at most 25 %.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Template.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/tween/TweenSystem.h"
+#include "game/launch/PucksControl.h"
+#include "game/pucks/Puck.h"
+
+
+namespace {
+
+constexpr int PUCKS = 60;
+constexpr float FRAME = 1.0f / 60.0f;
+constexpr float HALF_W = 8.5f, HALF_H = 6.0f;
+
+double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+
+bool IsPhysics(const Engine::Component& c) {
+    return typeid(c) == typeid(Engine::Rigidbody2D) || typeid(c) == typeid(Engine::CircleCollider2D);
+}
+
+class Field {
+public:
+    explicit Field(bool withGame) {
+        using namespace Engine;
+        const float walls[4][4] = {{0, -HALF_H - 0.5f, 2 * HALF_W + 2, 1}, {0, HALF_H + 0.5f, 2 * HALF_W + 2, 1},
+                                   {-HALF_W - 0.5f, 0, 1, 2 * HALF_H + 2}, {HALF_W + 0.5f, 0, 1, 2 * HALF_H + 2}};
+        for (auto& w : walls) {
+            GameObject* o = _runtime.CreateObject("Wall");
+            o->transform()->SetPosition({w[0], w[1], 0});
+            o->SetActive(false);
+            o->AddComponent<BoxCollider2D>()->size = {w[2], w[3]};
+            o->SetActive(true);
+        }
+        std::mt19937 rng(99);
+        std::uniform_real_distribution<float> speed(-6.0f, 6.0f);
+        for (int i = 0; i < PUCKS; ++i) {
+            const int value = 2 << (i % 5);
+            const Template* t = TemplateLibrary::Instance().Find("Puck" + std::to_string(value));
+            const Vector3 at{-7.2f + 1.6f * static_cast<float>(i % 10), -4.0f + 1.6f * static_cast<float>(i / 10), 0};
+            GameObject* o = t->Instantiate(at, Quaternion::Euler(-90, 0, 0));
+            auto* rb = o->GetComponent<Rigidbody2D>();
+            rb->SetBodyType(RigidbodyType2D::Dynamic);
+            if (withGame) {
+                o->GetComponent<PucksControl>()->SetEnabled(false);
+                auto* puck = o->GetComponent<Puck>();
+                puck->SetEnabled(true);
+                puck->SetIsShooting(true);
+                // What the launch leaves: ring and arrow gone, cursor hidden.
+                for (const char* gone : {"AimRing", "Arrow"}) Engine::Destroy(o->transform()->Find(gone)->gameObject());
+                o->transform()->Find("Cursor")->gameObject()->SetActive(false);
+            } else {
+                for (auto& c : o->components())
+                    if (!IsPhysics(*c)) Engine::Destroy(c.get());
+                for (Transform* child : o->transform()->children()) Engine::Destroy(child->gameObject());
+            }
+            _bodies.push_back(rb);
+        }
+        Frame();  // removals and starts
+        for (auto* rb : _bodies) rb->SetVelocity({speed(rng), speed(rng)});
+    }
+    void Frame() {
+        // Keeps the field at 60 pucks: merges stay refused, so overlapping equal pucks retry
+        // (and restart their colliders) at every step, the costly case.
+        Puck::_isDelayMerge = true;
+        _runtime.Frame(FRAME);
+    }
+    // Keeps the pucks moving so that contacts keep beginning.
+    void Stir(std::mt19937& rng) {
+        std::uniform_real_distribution<float> speed(-6.0f, 6.0f);
+        for (auto* rb : _bodies) rb->SetVelocity({speed(rng), speed(rng)});
+    }
+
+private:
+    Engine::Runtime _runtime;
+    Engine::PhysicsWorld _physics;
+    Engine::TweenSystem _tweens;
+    std::vector<Engine::Rigidbody2D*> _bodies;
+};
+
+// Best seconds per frame over chunks of one field; fields alternate in rounds so that a busy
+// neighbour on a shared machine hits both sides alike.
+double BestFrame(bool withGame) {
+    constexpr int CHUNKS = 12, CHUNK_FRAMES = 30;
+    Field field(withGame);
+    std::mt19937 rng(5);
+    for (int i = 0; i < 30; ++i) field.Frame();
+    double best = 1e9;
+    for (int c = 0; c < CHUNKS; ++c) {
+        field.Stir(rng);
+        const double t0 = Now();
+        for (int i = 0; i < CHUNK_FRAMES; ++i) field.Frame();
+        best = std::min(best, (Now() - t0) / CHUNK_FRAMES);
+    }
+    return best;
+}
+
+}  // namespace
+
+int main() {
+    Engine::Log::SetEchoToStderr(false);
+    const auto errors = Engine::TemplateLibrary::Instance().LoadFolder(std::string(PUCKMERGE_ASSETS_DIR) + "/templates");
+    if (!Engine::TemplateLibrary::Instance().Find("Puck2")) {
+        std::printf("puck templates missing\n");
+        return 1;
+    }
+    constexpr int ROUNDS = 6;
+    double bare = 1e9, game = 1e9;
+    for (int r = 0; r < ROUNDS; ++r) {
+        bare = std::min(bare, BestFrame(false));
+        game = std::min(game, BestFrame(true));
+        Puck::ResetClassState();
+    }
+    const double added = (game - bare) / bare;
+    std::printf("frame with %d launched pucks: game components add %.1f %% to the bare physics frame (goal <= 25 %%)\n",
+                PUCKS, 100.0 * added);
+    std::printf("ratio game/bare: %.3f\n", game / bare);
+    return added <= 0.25 ? 0 : 1;
+}
