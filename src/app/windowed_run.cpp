@@ -56,6 +56,10 @@ void ToggleFullscreen(SDL_Window* window) {
 bool CanOpenWindow() { return Engine::Display::CanOpen(); }
 
 int RunWindowed(const WindowedOptions& options, const std::function<void()>& startGame) {
+    // The view is drawn in software and copied into the window surface; without this SDL
+    // probes OpenGL first (a GL context on a hidden window), which costs start-up time and tens
+    // of megabytes for nothing.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Engine::Log::Error(std::string("The window could not be opened: ") + SDL_GetError());
         return 1;
