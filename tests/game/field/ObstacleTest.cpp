@@ -194,7 +194,7 @@ TEST_P(HardHitTest, SphereAndWallBreakOnlyAboveHalfAUnitPerSecond) {
     Run(0.5f);
     EXPECT_EQ(!sphereAlive, c.breaks);
     EXPECT_EQ(wall->transform()->localScale.x < 0.9f, c.breaks);
-    Run(0.6f);
+    Run(0.8f);  // the wall's removal is due timeDestroy after the hit, about 1.14 s in
     EXPECT_EQ(runtime.Find("Wall") == nullptr, c.breaks);
 }
 
