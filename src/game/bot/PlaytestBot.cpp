@@ -1,5 +1,7 @@
 #include "game/bot/PlaytestBot.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -7,14 +9,15 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
+#include "engine/core/Prefs.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "game/launch/PucksControl.h"
 #include "game/level/ButtonContinue.h"
 #include "game/level/ButtonRestart.h"
 #include "game/level/FailController.h"
-#include "game/pucks/Puck.h"
+#include "game/level/Keys.h"
+#include "game/level/LevelGoals.h"
 
 REGISTER_COMPONENT(PlaytestBot) { type.Field("levelsToPlay", &PlaytestBot::levelsToPlay); }
 
@@ -49,7 +52,12 @@ void PlaytestBot::EndLevel(bool won) {
     ++levelsPlayed;
     Engine::Log::Info(std::string("PlaytestBot: level ") + (won ? "won" : "lost") + " (" + std::to_string(levelsPlayed) +
                       " of " + std::to_string(levelsToPlay) + ")");
-    if (levelsPlayed >= levelsToPlay) Engine::Runtime::Current().RequestQuit();
+    if (levelsPlayed < levelsToPlay) return;
+    char thinking[128];
+    std::snprintf(thinking, sizeof thinking, "PlaytestBot: %d shots chosen in %.3f s of thinking", _planner.shotsChosen(),
+                  _planner.thinkingSeconds());
+    Engine::Log::Info(thinking);
+    Engine::Runtime::Current().RequestQuit();
 }
 
 void PlaytestBot::Drive() {
@@ -90,23 +98,10 @@ void PlaytestBot::Drive() {
 }
 
 Engine::Vector2 PlaytestBot::ChoosePull(PucksControl& control) {
-    const Engine::Vector2 from = control.transform()->position().XY();
-    const Puck* own = control.GetComponent<Puck>();
-    // Prefer a launched puck of the same value; else the nearest launched one of any value;
-    // else straight up with some spread.
-    std::vector<Puck*> pucks;
-    Engine::Runtime::Current().FindObjectsOfType(pucks);
-    const Puck* best = nullptr;
-    float bestScore = 1e9f;
-    for (const Puck* p : pucks) {
-        if (p == own || !p->IsShooting() || !p->enabled()) continue;
-        const Engine::Vector2 at = p->transform()->position().XY();
-        const float score = Engine::Vector2::Distance(at, from) + (own && p->PuckValue() == own->PuckValue() ? 0 : 40.0f);
-        if (score < bestScore) bestScore = score, best = p;
-    }
-    Engine::Vector2 direction{Engine::Random::Range(-0.35f, 0.35f), 1};
-    if (best && best->PuckValue() == (own ? own->PuckValue() : -1))
-        direction = best->transform()->position().XY() - from;
-    const float length = PULL_LENGTH * Engine::Random::Range(0.8f, 1.15f);
-    return direction.Normalized() * -length;  // pull away from where the puck should fly
+    const auto goal = LevelGoals::For(Engine::Prefs::GetInt(Keys::Level));
+    Engine::Vector2 pull = _planner.ChoosePull(control, goal ? goal->winValue : 0);
+    // A pull at or under the minimum distance would not launch.
+    const float length = pull.Magnitude();
+    if (length <= control.minDistance) pull = pull * ((control.minDistance + MIN_PULL_MARGIN) / std::max(length, 1e-3f));
+    return pull;
 }

@@ -1,17 +1,18 @@
 #pragma once
 // Plays levels as a player would, through the same input: drags the control puck's ring and
-// lets go, presses "continue" after a win and "restart" after a loss, "modal_ok" on the fail
+// lets go where its ShotPlanner found the best outcome, presses "continue" after a win and "restart" after a loss, "modal_ok" on the fail
 // warning. Quits after `--levels N` levels (default 1).
 #include <memory>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "game/bot/ShotPlanner.h"
 
 class PucksControl;
 
 class PlaytestBot : public Engine::Component {
 public:
-    static constexpr float PULL_LENGTH = 2.6f;    // world units; impulse is pull × 2.4
+    static constexpr float MIN_PULL_MARGIN = 0.05f;  // beyond the control's minimum distance
     static constexpr int DRAG_FRAMES = 4;         // down, moves, up
 
     int levelsToPlay = 1;
@@ -23,6 +24,7 @@ public:
 
     // Called in the input phase of every frame.
     void Drive();
+    const ShotPlanner& planner() const { return _planner; }
 
 private:
     class InputHook;
@@ -31,6 +33,7 @@ private:
     void EndLevel(bool won);
 
     std::unique_ptr<InputHook> _hook;
+    ShotPlanner _planner;
     int _dragFrame = -1;
     Engine::Vector2 _from{}, _to{};
     bool _endPressed = false;

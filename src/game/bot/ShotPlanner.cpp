@@ -1,0 +1,58 @@
+#include "game/bot/ShotPlanner.h"
+
+#include <chrono>
+#include <cmath>
+
+#include "game/launch/PucksControl.h"
+
+namespace {
+
+constexpr float DEG2RAD = 3.14159265f / 180.0f;
+
+// A glide of `flight` metres under linear drag c needs a start speed of flight × c, so the pull
+// is flight × c × mass / ShootingForce.
+float PullFor(float flight, const BodyState& body) {
+    const float drag = std::max(body.linearDamping, 0.1f);
+    return flight * drag * body.mass.mass / PucksControl::ShootingForce;
+}
+
+}  // namespace
+
+float ShotPlanner::Score(const ShotOutcome& outcome, const FieldSnapshot& field) {
+    float score = 0;
+    for (int value : outcome.merges) score += 20.0f * std::log2(static_cast<float>(value));
+    if (outcome.reachedTarget) score += 10000.0f;
+    const int sensors = static_cast<int>(field.sensors.size());
+    if (sensors > 0) {
+        if (outcome.peakSensorsHit >= sensors) score -= 5000.0f;
+        score -= 60.0f * static_cast<float>(outcome.finalSensorsHit) / static_cast<float>(sensors);
+    }
+    // Without a merge, rest near a partner for the next one.
+    if (outcome.merges.empty() && outcome.nearestEqualDistance >= 0) score -= 2.0f * outcome.nearestEqualDistance;
+    // Up-field is away from the fail line.
+    score += 0.3f * outcome.restPosition.y;
+    return score;
+}
+
+Engine::Vector2 ShotPlanner::ChoosePull(const PucksControl& control, int targetValue) {
+    const auto started = std::chrono::steady_clock::now();
+    Engine::Vector2 best{0, -PucksControl::ShootingForce};  // straight up when the field cannot be copied
+    FieldSnapshot field;
+    if (FieldSnapshot::Capture(control, targetValue, field)) {
+        const BodyState& body = field.bodies[field.pucks[field.controlPuck].body];
+        const ShotSimulation simulation(field);
+        float bestScore = -1e30f;
+        for (float flight = MIN_FLIGHT; flight <= MAX_FLIGHT + 1e-3f; flight += FLIGHT_STEP) {
+            const float pull = PullFor(flight, body);
+            for (float angle = MIN_ANGLE; angle <= MAX_ANGLE + 1e-3f; angle += ANGLE_STEP) {
+                const b2Vec2 direction{std::cos(angle * DEG2RAD), std::sin(angle * DEG2RAD)};
+                const b2Vec2 impulse = (pull * PucksControl::ShootingForce) * direction;
+                const float score = Score(simulation.Run(impulse, HORIZON_SECONDS, WAIT_STEPS), field);
+                if (score > bestScore) bestScore = score, best = {-pull * direction.x, -pull * direction.y};
+            }
+        }
+    }
+    _thinkingSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    ++_shotsChosen;
+    return best;
+}

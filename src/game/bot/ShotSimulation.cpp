@@ -1,0 +1,181 @@
+#include "game/bot/ShotSimulation.h"
+
+#include <cmath>
+#include <memory>
+
+#include "engine/physics/Physics2D.h"
+
+namespace {
+
+// Fixture user data in the private world: the collider's layer.
+int LayerOf(b2Fixture& f) { return static_cast<int>(f.GetUserData().pointer); }
+
+class LayerFilter : public b2ContactFilter {
+public:
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+        return Engine::Physics2D::LayersCollide(LayerOf(*a), LayerOf(*b));
+    }
+};
+
+bool HitsTriggers() { return Engine::Physics2D::queriesHitTriggers(); }
+
+class PointInside : public b2QueryCallback {
+public:
+    explicit PointInside(b2Vec2 p) : _p(p) {}
+    bool ReportFixture(b2Fixture* f) override {
+        if ((f->IsSensor() && !HitsTriggers()) || !f->TestPoint(_p)) return true;
+        found = true;
+        return false;
+    }
+    bool found = false;
+
+private:
+    b2Vec2 _p;
+};
+
+class NearestHit : public b2RayCastCallback {
+public:
+    float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2&, float fraction) override {
+        if (f->IsSensor() && !HitsTriggers()) return -1.0f;
+        hit = true;
+        this->point = point;
+        return fraction;
+    }
+    bool hit = false;
+    b2Vec2 point{0, 0};
+};
+
+struct LiveWorld {
+    std::unique_ptr<b2World> world;
+    LayerFilter filter;
+    std::vector<b2Body*> bodies;  // by snapshot index; nullptr once absorbed
+};
+
+void Build(const FieldSnapshot& field, LiveWorld& live) {
+    live.world = std::make_unique<b2World>(b2Vec2{0, 0});
+    live.world->SetContactFilter(&live.filter);
+    live.bodies.reserve(field.bodies.size());
+    for (const BodyState& s : field.bodies) {
+        b2BodyDef def;
+        def.type = s.type;
+        def.position = s.position;
+        def.angle = s.angle;
+        def.linearVelocity = s.velocity;
+        def.angularVelocity = s.angularVelocity;
+        def.linearDamping = s.linearDamping;
+        def.angularDamping = s.angularDamping;
+        def.fixedRotation = s.fixedRotation;
+        def.allowSleep = false;
+        def.userData.pointer = live.bodies.size() + 1;  // snapshot index + 1
+        b2Body* body = live.world->CreateBody(&def);
+        for (const FixtureState& f : s.fixtures) {
+            b2FixtureDef fd;
+            std::visit([&fd](const auto& shape) { fd.shape = &shape; }, f.shape);
+            fd.density = f.sensor ? 0.0f : 1.0f;
+            fd.friction = f.friction;
+            fd.restitution = f.restitution;
+            fd.isSensor = f.sensor;
+            fd.userData.pointer = static_cast<uintptr_t>(f.layer);
+            body->CreateFixture(&fd);
+        }
+        if (s.type == b2_dynamicBody) body->SetMassData(&s.mass);
+        live.bodies.push_back(body);
+    }
+}
+
+}  // namespace
+
+int ShotSimulation::CountSensorsHit(const b2World& world) const {
+    int hits = 0;
+    for (const SensorState& s : _field.sensors) {
+        PointInside inside(s.origin);
+        b2AABB box;
+        box.lowerBound = s.origin;
+        box.upperBound = s.origin;
+        world.QueryAABB(&inside, box);
+        if (inside.found) {
+            ++hits;
+            continue;
+        }
+        NearestHit ray;
+        world.RayCast(&ray, s.origin, s.origin + s.length * s.direction);
+        if (!ray.hit) continue;
+        const float d = s.horizontal ? 0.0f : std::fabs(ray.point.y - s.origin.y);
+        hits += d < s.checkDistance;
+    }
+    return hits;
+}
+
+ShotOutcome ShotSimulation::Run(b2Vec2 impulse, float seconds, int waitSteps) const {
+    LiveWorld live;
+    Build(_field, live);
+    std::vector<int> values;
+    for (const PuckState& p : _field.pucks) values.push_back(p.value);
+    int launched = _field.controlPuck;
+    b2Body* controlBody = live.bodies[_field.pucks[launched].body];
+    controlBody->SetType(b2_kinematicBody);
+
+    ShotOutcome out;
+    const int steps = waitSteps + static_cast<int>(std::lround(seconds / STEP));
+    const int lockSteps = static_cast<int>(std::lround(MERGE_LOCK_SECONDS / STEP));
+    const int checkEvery = std::max(1, static_cast<int>(std::lround(SENSOR_CHECK_SECONDS / STEP)));
+    int lockedUntil = -1;
+    for (int step = 0; step < steps; ++step) {
+        if (step == waitSteps) {
+            controlBody->SetType(b2_dynamicBody);
+            controlBody->SetMassData(&_field.bodies[_field.pucks[launched].body].mass);
+            controlBody->ApplyLinearImpulseToCenter(impulse, true);
+        }
+        for (size_t i = 0; i < _field.pucks.size(); ++i) {
+            const PuckState& p = _field.pucks[i];
+            b2Body* b = live.bodies[p.body];
+            if (!b || b->GetType() != b2_dynamicBody || p.pullForce == 0) continue;
+            const b2Vec2 at = b->GetPosition();
+            if (p.pullToPoint) {
+                if ((p.pullPoint - at).Length() < p.pointPullRange) b->ApplyForceToCenter(p.pullForce * (p.pullPoint - at), true);
+            } else if (at.y > p.pullAboveY) {
+                b->ApplyForceToCenter({0, p.pullForce}, true);
+            }
+        }
+        live.world->Step(STEP, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
+
+        if (step >= waitSteps && step >= lockedUntil) {
+            for (b2Contact* c = live.world->GetContactList(); c; c = c->GetNext()) {
+                if (!c->IsTouching() || !(c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor())) continue;
+                const int a = static_cast<int>(c->GetFixtureA()->GetBody()->GetUserData().pointer) - 1;
+                const int b = static_cast<int>(c->GetFixtureB()->GetBody()->GetUserData().pointer) - 1;
+                if (a < 0 || b < 0 || a == b) continue;
+                const int pa = _field.bodies[a].puck, pb = _field.bodies[b].puck;
+                if (pa < 0 || pb < 0 || !_field.pucks[pa].canMerge || !_field.pucks[pb].canMerge ||
+                    values[pa] != values[pb])
+                    continue;
+                // The launched puck survives its own merges, so the chain it starts is followed.
+                const int survivor = pb == launched ? pb : pa, absorbed = survivor == pa ? pb : pa;
+                values[survivor] *= 2;
+                out.merges.push_back(values[survivor]);
+                out.reachedTarget |= values[survivor] == _field.targetValue;
+                if (absorbed == launched) launched = survivor;
+                b2Body*& gone = live.bodies[_field.pucks[absorbed].body];
+                live.world->DestroyBody(gone);
+                gone = nullptr;
+                lockedUntil = step + lockSteps;
+                break;  // the contact list changed; the lock holds further merges anyway
+            }
+        }
+        if ((step - waitSteps) % checkEvery == 0 && step >= waitSteps)
+            out.peakSensorsHit = std::max(out.peakSensorsHit, CountSensorsHit(*live.world));
+    }
+    out.finalSensorsHit = CountSensorsHit(*live.world);
+    out.peakSensorsHit = std::max(out.peakSensorsHit, out.finalSensorsHit);
+
+    const b2Body* rest = live.bodies[_field.pucks[launched].body];
+    out.restPosition = rest->GetPosition();
+    out.restValue = values[launched];
+    for (size_t i = 0; i < _field.pucks.size(); ++i) {
+        const b2Body* b = live.bodies[_field.pucks[i].body];
+        if (static_cast<int>(i) == launched || !b || !_field.pucks[i].canMerge || values[i] != out.restValue) continue;
+        const float d = (b->GetPosition() - out.restPosition).Length();
+        if (out.nearestEqualDistance < 0 || d < out.nearestEqualDistance) out.nearestEqualDistance = d;
+    }
+    return out;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// Plays one candidate shot forward on a private Box2D world built from a FieldSnapshot: the
+// control puck is launched with the game's impulse, the pucks' pulls act every step, launched
+// pucks of equal value merge when a trigger touches (one merge per lock period), and the fail
+// sensors' rays are cast as the game casts them. Explosions, field elements' forces and the
+// growth of merged pucks are left out: the outcome ranks shots, it does not predict the game.
+#include <vector>
+
+#include <box2d/box2d.h>
+
+#include "game/bot/FieldSnapshot.h"
+
+struct ShotOutcome {
+    std::vector<int> merges;     // the value each merge produced, in order
+    bool reachedTarget = false;  // a merge produced the layout's target value
+    int peakSensorsHit = 0;      // most fail sensors reporting at one check
+    int finalSensorsHit = 0;
+    b2Vec2 restPosition{0, 0};   // the launched puck, or the puck it merged into, at the end
+    int restValue = 0;
+    float nearestEqualDistance = -1;  // from there to the nearest puck it could merge with; -1: none
+};
+
+class ShotSimulation {
+public:
+    static constexpr float STEP = 0.02f;               // the game's fixed physics step
+    static constexpr int VELOCITY_ITERATIONS = 8;
+    static constexpr int POSITION_ITERATIONS = 3;
+    static constexpr float MERGE_LOCK_SECONDS = 0.5f;
+    static constexpr float SENSOR_CHECK_SECONDS = 0.1f;
+
+    explicit ShotSimulation(const FieldSnapshot& field) : _field(field) {}
+
+    // `waitSteps`: steps the field moves on before the release (the drag takes a few frames).
+    ShotOutcome Run(b2Vec2 impulse, float seconds, int waitSteps) const;
+
+    // Fail sensors of the snapshot that report something in `world` (bodies built by Run).
+    int CountSensorsHit(const b2World& world) const;
+
+private:
+    const FieldSnapshot& _field;
+};
