@@ -62,13 +62,6 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
             if (!name.empty()) Input::PressKey(name);
             return;
         }
-        case SDL_WINDOWEVENT:
-            // Losing the window mid-drag must not leave the aim stuck.
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && _fieldPointer) {
-                _fieldPointer = false;
-                Input::PointerUp(Input::PointerPosition());
-            }
-            return;
         default:
             return;
     }
