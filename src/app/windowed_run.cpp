@@ -64,8 +64,14 @@ int RunWindowed(const WindowedOptions& options, const std::function<void()>& sta
         Engine::Log::Error(std::string("The window could not be opened: ") + SDL_GetError());
         return 1;
     }
-    SDL_Window* window = SDL_CreateWindow("Puckmerge", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          std::max(90, options.width), std::max(160, options.height),
+    // Portrait 9:16 that fits the desktop (a laptop screen may be shorter than the default).
+    int width = std::max(90, options.width), height = std::max(160, options.height);
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && height > usable.h * 9 / 10) {
+        height = std::max(160, usable.h * 9 / 10 / 16 * 16);
+        width = height / 16 * 9;
+    }
+    SDL_Window* window = SDL_CreateWindow("Puckmerge", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                           SDL_WINDOW_RESIZABLE);
     if (!window) {
         Engine::Log::Error(std::string("The window could not be opened: ") + SDL_GetError());
@@ -79,6 +85,12 @@ int RunWindowed(const WindowedOptions& options, const std::function<void()>& sta
     runtime.SetRealClock([started] { return std::chrono::duration<double>(Clock::now() - started).count(); });
     {
         Engine::Renderer renderer(window);
+        if (!renderer.ok()) {
+            runtime.SetRealClock(nullptr);
+            SDL_DestroyWindow(window);
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            return 1;  // the renderer has logged why
+        }
         renderer.SetOverlay(&WindowedAdOverlay::Draw);
         Engine::SdlInput input(renderer);
         Platform::RumbleHaptics rumble;

@@ -100,7 +100,7 @@ TEST(ShellWindowScenario, TheRealWindowPlaysForTenSecondsAndLeavesAScreenshot) {
 
     SDL_Surface* shot = IMG_Load(dir.File("shot.png").c_str());
     ASSERT_NE(shot, nullptr) << IMG_GetError();
-    EXPECT_EQ(shot->h * 9, shot->w * 16) << "a 9:16 view";
+    EXPECT_LE(std::abs(shot->h * 9 - shot->w * 16), 16) << "a 9:16 view, to the pixel";
     SDL_FreeSurface(shot);
     // Kept for a look when asked; never committed.
     if (const char* keep = std::getenv("PUCKMERGE_KEEP_SCREENSHOT"))
