@@ -9,6 +9,7 @@ namespace Engine {
 
 Collider2D::~Collider2D() {
     if (_world) _world->RemoveCollider(*this);
+    if (_parked && PhysicsWorld::Current()) PhysicsWorld::Current()->DropParked(*this);
 }
 
 void Collider2D::OnEnable() {
@@ -21,7 +22,7 @@ void Collider2D::OnDisable() {
 }
 
 Vector2 Collider2D::worldCenter() const {
-    if (_fixture) {
+    if (isLive()) {
         const b2Shape* s = _fixture->GetShape();
         b2Vec2 local = s->GetType() == b2Shape::e_circle ? static_cast<const b2CircleShape*>(s)->m_p
                                                          : static_cast<const b2PolygonShape*>(s)->m_centroid;

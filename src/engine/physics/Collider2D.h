@@ -29,16 +29,16 @@ public:
     ~Collider2D() override;
 
     // The body this collider moves with; nullptr for a static collider.
-    Rigidbody2D* attachedRigidbody() const { return _rigidbody; }
+    Rigidbody2D* attachedRigidbody() const { return _parked ? nullptr : _rigidbody; }
     // Shape centre in world space.
     Vector2 worldCenter() const;
     // True while the collider takes part in contacts and queries.
-    bool isLive() const { return _fixture != nullptr; }
+    bool isLive() const { return _fixture != nullptr && !_parked; }
 
     void OnEnable() override;
     void OnDisable() override;
 
-    b2Fixture* fixture() const { return _fixture; }
+    b2Fixture* fixture() const { return _parked ? nullptr : _fixture; }
 
 protected:
     Collider2D() = default;
@@ -59,6 +59,11 @@ private:
     Rigidbody2D* _rigidbody = nullptr;
     PhysicsWorld* _world = nullptr;
     int _worldIndex = -1;
+    // Switched off with its fixture kept until the next step, so that switching it on again
+    // before then only restarts its contacts instead of rebuilding the fixture. Off to the
+    // game: no contacts, no queries, no body.
+    bool _parked = false;
+    int _parkedIndex = -1;
     // Bumped whenever the fixture goes away, so queued contacts of an old fixture are known.
     uint32_t _generation = 0;
     int _appliedLayer = 0;

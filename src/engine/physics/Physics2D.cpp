@@ -17,7 +17,7 @@ namespace {
 constexpr float MAX_RAY_LENGTH = 100000.0f;
 
 bool Accepts(const Collider2D* c, int layerMask) {
-    if (!c || c->IsRemoved() || c->gameObject()->IsRemoved()) return false;
+    if (!c || !c->isLive() || c->IsRemoved() || c->gameObject()->IsRemoved()) return false;
     if (c->isTrigger && !Physics2D::queriesHitTriggers()) return false;
     return (static_cast<uint32_t>(layerMask) >> Physics2D::LayerOf(*c)) & 1u;
 }

@@ -37,6 +37,16 @@ Quaternion TurnAboutZ(Quaternion q, float c0, float s0, float c1, float s1) {
     return std::fabs(n2 - 1.0f) > 1e-5f ? r.Normalized() : r;
 }
 
+// Box2D offers no way to make a live contact begin again; clearing its touching flag and its
+// manifold makes the next step treat it exactly as a new contact: BeginContact if it still
+// overlaps, no warm start, and no EndContact if it does not.
+struct ContactRestart : b2Contact {
+    static void Restart(b2Contact* contact) {
+        contact->*(&ContactRestart::m_flags) &= ~static_cast<uint32>(e_touchingFlag);
+        contact->GetManifold()->pointCount = 0;
+    }
+};
+
 int Depth(const Transform* t) {
     int d = 0;
     for (t = t->parent(); t; t = t->parent()) ++d;
@@ -67,6 +77,7 @@ PhysicsWorld::PhysicsWorld() {
     _begins.reserve(INITIAL_RECORDS);
     _stays.reserve(INITIAL_RECORDS);
     _touching.reserve(INITIAL_RECORDS);
+    _parked.reserve(INITIAL_RECORDS);
     _recorder = std::make_unique<ContactRecorder>(*this);
     _world->SetContactListener(_recorder.get());
     _world->SetContactFilter(_recorder.get());
@@ -90,6 +101,11 @@ PhysicsWorld::PhysicsWorld() {
 }
 
 PhysicsWorld::~PhysicsWorld() {
+    for (Collider2D* c : _parked) {
+        c->_parked = false;
+        c->_parkedIndex = -1;
+        _colliders.push_back(c);
+    }
     for (Collider2D* c : _colliders) {
         c->_fixture = nullptr;
         c->_staticBody = nullptr;
@@ -143,6 +159,8 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
 
 void PhysicsWorld::RemoveBody(Rigidbody2D& rb, bool reattach) {
     if (rb._world != this) return;
+    for (size_t i = _parked.size(); i-- > 0;)
+        if (_parked[i]->_rigidbody == &rb) DropParked(*_parked[i]);
     for (Collider2D* c : _colliders)
         if (c->_rigidbody == &rb) DestroyFixture(*c);
     _world->DestroyBody(rb._body);
@@ -160,6 +178,7 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& rb, bool reattach) {
 
 void PhysicsWorld::AddCollider(Collider2D& c) {
     if (c._world) return;
+    if (c._parked) Unpark(c);
     c._world = this;
     c._worldIndex = static_cast<int>(_colliders.size());
     _colliders.push_back(&c);
@@ -168,7 +187,8 @@ void PhysicsWorld::AddCollider(Collider2D& c) {
 
 void PhysicsWorld::RemoveCollider(Collider2D& c) {
     if (c._world != this) return;
-    DestroyFixture(c);
+    if (CanPark(c)) Park(c);
+    else DestroyFixture(c);
     c._world = nullptr;
     Collider2D* last = _colliders.back();
     _colliders[static_cast<size_t>(c._worldIndex)] = last;
@@ -258,6 +278,64 @@ void PhysicsWorld::DestroyFixture(Collider2D& c) {
         c._rigidbody->ApplyMassData();
     }
     c._rigidbody = nullptr;
+}
+
+// Keeping the fixture over a switch-off must not be visible: only where the fixture does not
+// count towards its body's mass (a trigger next to a solid shape, or a static collider), and
+// only while the collider's object stays.
+bool PhysicsWorld::CanPark(const Collider2D& c) const {
+    if (!c._fixture || c.IsRemoved() || c.gameObject()->IsRemoved() || _stepping) return false;
+    if (!c._rigidbody) return true;
+    if (!c._fixture->IsSensor()) return false;
+    for (const b2Fixture* f = c._fixture->GetBody()->GetFixtureList(); f; f = f->GetNext())
+        if (!f->IsSensor()) return true;
+    return false;
+}
+
+void PhysicsWorld::Park(Collider2D& c) {
+    // Its contacts end now: queued stays are skipped, touching pairs are forgotten.
+    ++c._generation;
+    ForgetTouching(c);
+    c._parked = true;
+    c._parkedIndex = static_cast<int>(_parked.size());
+    _parked.push_back(&c);
+}
+
+void PhysicsWorld::TakeParked(Collider2D& c) {
+    Collider2D* last = _parked.back();
+    _parked[static_cast<size_t>(c._parkedIndex)] = last;
+    last->_parkedIndex = c._parkedIndex;
+    _parked.pop_back();
+    c._parked = false;
+    c._parkedIndex = -1;
+}
+
+void PhysicsWorld::Unpark(Collider2D& c) {
+    TakeParked(c);
+    if (FindCarrier(c) != c._rigidbody) {
+        DestroyFixture(c);
+        return;
+    }
+    // Back on before any step: the same fixture, its contacts begin anew at the next step.
+    b2Fixture* fixture = c._fixture;
+    for (b2ContactEdge* e = fixture->GetBody()->GetContactList(); e; e = e->next) {
+        b2Contact* contact = e->contact;
+        if (contact->GetFixtureA() == fixture || contact->GetFixtureB() == fixture) ContactRestart::Restart(contact);
+    }
+}
+
+void PhysicsWorld::DropParked(Collider2D& c) {
+    if (!c._parked) return;
+    TakeParked(c);
+    DestroyFixture(c);
+}
+
+void PhysicsWorld::ForgetTouching(const Collider2D& c) {
+    for (size_t i = _touching.size(); i-- > 0;) {
+        if (_touching[i].a != &c && _touching[i].b != &c) continue;
+        _touching[i] = _touching.back();
+        _touching.pop_back();
+    }
 }
 
 void PhysicsWorld::ReattachColliders() {
@@ -389,6 +467,8 @@ void PhysicsWorld::OnPhysicsStep(float dt) {
     ++_stepIndex;
     _begins.clear();
     _stays.clear();
+    // Colliders still off since the last step leave the world now.
+    while (!_parked.empty()) DropParked(*_parked.back());
     PushTransforms();
     // Box2D pairs up proxies touched since the last step (layer refilters, type switches,
     // teleports) only after solving, so their contacts would begin a step late; pairing them
@@ -500,7 +580,10 @@ void PhysicsWorld::DeliverStays() {
 // --- removal and settings --------------------------------------------------------------------
 
 void PhysicsWorld::OnComponentRemoved(Component& component) {
-    if (auto* c = dynamic_cast<Collider2D*>(&component)) RemoveCollider(*c);
+    if (auto* c = dynamic_cast<Collider2D*>(&component)) {
+        RemoveCollider(*c);
+        DropParked(*c);
+    }
     else if (auto* rb = dynamic_cast<Rigidbody2D*>(&component)) RemoveBody(*rb);
     // The object's colliders and body drop their receiver lists before the component's memory goes.
     if (GameObject* o = component.gameObject())

@@ -51,6 +51,8 @@ public:
     void RemoveBody(Rigidbody2D& rb, bool reattach = true);
     void AddCollider(Collider2D& c);
     void RemoveCollider(Collider2D& c);
+    // Takes the fixture of a collider that was switched off (and kept) out of the world.
+    void DropParked(Collider2D& c);
     // Logs once that a physics component was switched on while no world exists.
     static void WarnNoWorld(const Component& component);
     // Re-reads the layer filter of every contact (after a layer setting changed).
@@ -99,6 +101,11 @@ private:
     void CreateFixture(Collider2D& c);
     void DestroyFixture(Collider2D& c);
     void ReattachColliders();
+    bool CanPark(const Collider2D& c) const;
+    void Park(Collider2D& c);
+    void Unpark(Collider2D& c);
+    void TakeParked(Collider2D& c);
+    void ForgetTouching(const Collider2D& c);
     void SyncCollider(Collider2D& c);
     bool FitCollider(Collider2D& c, b2Shape& shape) const;
 
@@ -113,6 +120,7 @@ private:
     std::vector<BeginRecord> _begins;
     std::vector<StayRecord> _stays;
     std::vector<TouchingTrigger> _touching;
+    std::vector<Collider2D*> _parked;
     uint64_t _stepIndex = 0;
     bool _stepping = false;
     float _stepDt = 0.02f;
