@@ -9,9 +9,9 @@ class PucksControl;
 
 class ShotPlanner {
 public:
-    static constexpr float MIN_ANGLE = 40.0f, MAX_ANGLE = 140.0f, ANGLE_STEP = 5.0f;  // degrees, 90 = up-field
-    static constexpr float MIN_FLIGHT = 3.0f, MAX_FLIGHT = 18.0f, FLIGHT_STEP = 3.0f;  // metres to glide
-    static constexpr float HORIZON_SECONDS = 1.6f;
+    static constexpr float MIN_ANGLE = 42.0f, MAX_ANGLE = 138.0f, ANGLE_STEP = 8.0f;  // degrees, 90 = up-field
+    static constexpr float MIN_FLIGHT = 4.0f, MAX_FLIGHT = 16.0f, FLIGHT_STEP = 4.0f;  // metres to glide
+    static constexpr float HORIZON_SECONDS = 1.3f;
     static constexpr int WAIT_STEPS = 3;  // the drag's frames before the release
 
     // The pull vector (ring minus rest position) to give `control`; deterministic for a field.

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include "game/bot/ShotPlanner.h"
+#include "game/bot/ShotSimulation.h"
+
+namespace {
+
+constexpr float PUCK_RADIUS = 0.5f, TRIGGER_RADIUS = 0.6f, DRAG = 1.2f;
+
+// A dynamic disc with a solid circle and a larger trigger circle, like the game's pucks.
+int AddPuck(FieldSnapshot& field, b2Vec2 at, int value, bool control = false) {
+    BodyState body;
+    body.type = b2_dynamicBody;
+    body.position = at;
+    body.linearDamping = DRAG;
+    body.angularDamping = 1;
+    body.mass = {1.0f, {0, 0}, 0.5f * PUCK_RADIUS * PUCK_RADIUS};
+    for (float radius : {PUCK_RADIUS, TRIGGER_RADIUS}) {
+        FixtureState f;
+        b2CircleShape circle;
+        circle.m_radius = radius;
+        f.shape = circle;
+        f.sensor = radius == TRIGGER_RADIUS;
+        body.fixtures.push_back(f);
+    }
+    PuckState puck;
+    puck.body = static_cast<int>(field.bodies.size());
+    puck.value = value;
+    puck.canMerge = true;
+    body.puck = static_cast<int>(field.pucks.size());
+    if (control) field.controlPuck = body.puck;
+    field.bodies.push_back(body);
+    field.pucks.push_back(puck);
+    return body.puck;
+}
+
+// The impulse that glides the unit-mass puck `flight` metres straight up.
+b2Vec2 Up(float flight) { return {0, flight * DRAG}; }
+
+TEST(ShotSimulationTest, ShotThatReachesAnEqualPuckMergesAndOneThatFallsShortDoesNot) {
+    FieldSnapshot field;
+    field.targetValue = 8;
+    AddPuck(field, {0, 2.5f}, 2, true);
+    AddPuck(field, {0, 8.0f}, 2);
+    const ShotSimulation sim(field);
+
+    const ShotOutcome hit = sim.Run(Up(6.0f), 2.0f, 0);
+    ASSERT_EQ(hit.merges.size(), 1u);
+    EXPECT_EQ(hit.merges[0], 4);
+    EXPECT_EQ(hit.restValue, 4);
+    EXPECT_FALSE(hit.reachedTarget);
+
+    const ShotOutcome shortShot = sim.Run(Up(2.0f), 2.0f, 0);
+    EXPECT_TRUE(shortShot.merges.empty());
+    EXPECT_NEAR(shortShot.restPosition.y, 2.5f + 2.0f, 0.3f);  // the glide the impulse was sized for
+    EXPECT_NEAR(shortShot.nearestEqualDistance, 8.0f - 4.5f, 0.3f);
+}
+
+TEST(ShotSimulationTest, ChainFollowsTheLaunchedPuckAndStopsAtUnequalValues) {
+    struct Case {
+        int second;  // value of the puck beyond the first
+        size_t merges;
+        bool target;
+    };
+    for (const Case c : {Case{4, 2, true}, Case{8, 1, false}}) {
+        FieldSnapshot field;
+        field.targetValue = 8;
+        AddPuck(field, {0, 2.5f}, 2, true);
+        AddPuck(field, {0, 6.0f}, 2);
+        AddPuck(field, {0, 7.3f}, c.second);
+        const ShotOutcome out = ShotSimulation(field).Run(Up(8.0f), 2.5f, 0);
+        EXPECT_EQ(out.merges.size(), c.merges) << "second puck " << c.second;
+        EXPECT_EQ(out.reachedTarget, c.target) << "second puck " << c.second;
+    }
+}
+
+TEST(ShotSimulationTest, PucksThatHaveNotBeenLaunchedNeverMerge) {
+    FieldSnapshot field;
+    AddPuck(field, {0, 2.5f}, 2, true);
+    const int waiting = AddPuck(field, {0, 6.0f}, 2);
+    field.pucks[waiting].canMerge = false;
+    EXPECT_TRUE(ShotSimulation(field).Run(Up(6.0f), 2.0f, 0).merges.empty());
+}
+
+TEST(ShotSimulationTest, ControlPuckStaysPutUntilTheRelease) {
+    FieldSnapshot field;
+    AddPuck(field, {0, 2.5f}, 2, true);
+    // Launched after 40 of 50 steps: only 0.2 s of a 1.2 m/s glide.
+    const ShotOutcome out = ShotSimulation(field).Run({0, 1.2f}, 0.2f, 40);
+    EXPECT_NEAR(out.restPosition.y, 2.5f + 0.2f, 0.05f);
+}
+
+TEST(ShotSimulationTest, SensorReportsOnlyHitsCloserThanItsCheckDistance) {
+    struct Case {
+        float puckAbove;  // centre of the puck above the sensor; the trigger's rim is 0.6 lower
+        bool horizontal;
+        int hits;
+    };
+    for (const Case c : {Case{1.0f, false, 1}, Case{2.2f, false, 0}, Case{-0.3f, false, 1}, Case{1.9f, true, 0}}) {
+        FieldSnapshot field;
+        AddPuck(field, {0, 2.5f}, 2, true);
+        AddPuck(field, {c.horizontal ? 1.5f : 0.0f, 7.0f + c.puckAbove}, 16);
+        SensorState sensor;
+        sensor.origin = {0, 7.0f};
+        sensor.horizontal = c.horizontal;
+        sensor.direction = c.horizontal ? b2Vec2{1, 0} : b2Vec2{0, 1};
+        sensor.length = 2.0f;
+        sensor.checkDistance = 1.0f;
+        field.sensors.push_back(sensor);
+        // A shot too weak to leave the launch area leaves the field as it is.
+        const ShotOutcome out = ShotSimulation(field).Run({0, 0}, 0.1f, 0);
+        EXPECT_EQ(out.finalSensorsHit, c.hits) << "puck " << c.puckAbove << " above, horizontal " << c.horizontal;
+    }
+}
+
+TEST(ShotPlannerTest, ScoreRanksTargetOverMergeOverNothingAndAFullFailLineLowest) {
+    FieldSnapshot field;
+    field.sensors.resize(3);
+    ShotOutcome nothing;
+    nothing.restPosition = {0, 10};
+    ShotOutcome merge = nothing;
+    merge.merges = {4};
+    ShotOutcome bigMerge = nothing;
+    bigMerge.merges = {32};
+    ShotOutcome target = merge;
+    target.reachedTarget = true;
+    ShotOutcome fullLine = bigMerge;  // a merge does not pay for a lost level
+    fullLine.peakSensorsHit = 3;
+    ShotOutcome nearPartner = nothing;
+    nearPartner.nearestEqualDistance = 1;
+    ShotOutcome farPartner = nothing;
+    farPartner.nearestEqualDistance = 9;
+
+    EXPECT_GT(ShotPlanner::Score(target, field), ShotPlanner::Score(bigMerge, field));
+    EXPECT_GT(ShotPlanner::Score(bigMerge, field), ShotPlanner::Score(merge, field));
+    EXPECT_GT(ShotPlanner::Score(merge, field), ShotPlanner::Score(nearPartner, field));
+    EXPECT_GT(ShotPlanner::Score(nearPartner, field), ShotPlanner::Score(farPartner, field));
+    EXPECT_LT(ShotPlanner::Score(fullLine, field), ShotPlanner::Score(farPartner, field));
+}
+
+}  // namespace
