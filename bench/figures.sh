@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Whole-process figures of the release build in one table, each measured in this run:
+#   frame cost against bare Box2D      bench/physics_step_bench
+#   simulation speed against real time bench/level_speed_bench when built, else a 60 s sim run
+#   start-up time                      `puckmerge sim --seconds 0.5`, and the window under xvfb-run
+#   peak memory                        headless (60 s sim) and windowed (5 s under xvfb-run)
+# Timed whole processes are run RUNS times (default 5); medians are printed.
+#   bench/figures.sh [RUNS]
+set -euo pipefail
+top="$(cd "$(dirname "$0")/.." && pwd)"
+runs="${1:-5}"
+build="$top/build/release"
+
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+targets=(puckmerge physics_step_bench)
+ninja -C "$build" -t targets all 2>/dev/null | grep -q '^level_speed_bench:' && targets+=(level_speed_bench)
+ninja -C "$build" -j "${PUCKMERGE_JOBS:-2}" "${targets[@]}" >&2
+
+work="$(mktemp -d /tmp/puckmerge-figures-XXXXXX)"
+trap 'rm -rf "$work"' EXIT
+
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "?"; else print v[int((NR + 1) / 2)] }'; }
+
+# Runs a command RUNS times in fresh data folders (after one unmeasured run); sets WALL (s)
+# and PEAK (KiB) to the medians. The command's "DATA" argument is replaced by the folder.
+measure() {
+  local i walls="$work/walls" peaks="$work/peaks"
+  : >"$walls"; : >"$peaks"
+  for i in $(seq 0 "$runs"); do
+    local data="$work/data-$i" args=()
+    rm -rf "$data"; mkdir -p "$data"
+    for a in "$@"; do args+=("${a/DATA/$data}"); done
+    /usr/bin/time -f '%e %M' -o "$work/t" "${args[@]}" >/dev/null 2>&1 || true
+    [ "$i" -eq 0 ] && continue  # warm-up
+    awk '{print $1}' "$work/t" >>"$walls"
+    awk '{print $2}' "$work/t" >>"$peaks"
+  done
+  WALL="$(median <"$walls")"
+  PEAK="$(median <"$peaks")"
+}
+
+rows=()
+row() { rows+=("$(printf '%-44s %s' "$1" "$2")"); }
+
+echo "== frame cost: bench/physics_step_bench" >&2
+physics="$("$build/physics_step_bench")"
+echo "$physics" >&2
+while read -r pucks ours bare ratio _; do
+  [[ "$pucks" =~ ^[0-9]+$ ]] && row "physics step, $pucks pucks (ours / bare Box2D)" "$ours us / $bare us = $ratio"
+done <<<"$physics"
+
+if [ -x "$build/level_speed_bench" ]; then
+  echo "== simulation speed: bench/level_speed_bench" >&2
+  "$build/level_speed_bench" | tee "$work/speed" >&2
+  row "simulation speed (level_speed_bench)" "$(tail -n 1 "$work/speed")"
+fi
+measure "$build/puckmerge" sim --seconds 60 --data-dir DATA
+sim60="$WALL"
+row "headless 60 s of game: wall time" "${sim60} s (game/real = $(awk -v w="$sim60" 'BEGIN { printf "%.1f", w > 0 ? 60 / w : 0 }')x)"
+row "peak memory headless (60 s sim)" "$PEAK KiB"
+
+measure "$build/puckmerge" sim --seconds 0.5 --data-dir DATA
+row "start-up, headless (sim --seconds 0.5)" "$WALL s, peak $PEAK KiB"
+
+if command -v xvfb-run >/dev/null; then
+  # Timed inside xvfb-run, so the figures are the game's and not the X server's. A window run
+  # of 1 s: its wall time less that second is the start-up; a run of 5 s gives the peak memory.
+  windowed() {
+    : >"$work/w-walls"; : >"$work/w-peaks"
+    for i in $(seq 0 "$runs"); do
+      rm -rf "$work/wd"; mkdir -p "$work/wd"
+      xvfb-run -a /usr/bin/time -f '%e %M' -o "$work/inner" "$build/puckmerge" --data-dir "$work/wd" --seconds "$1" \
+        >/dev/null 2>&1 || true
+      [ "$i" -eq 0 ] && continue
+      awk '{print $1}' "$work/inner" >>"$work/w-walls"
+      awk '{print $2}' "$work/inner" >>"$work/w-peaks"
+    done
+    WALL="$(median <"$work/w-walls")"; PEAK="$(median <"$work/w-peaks")"
+  }
+  windowed 1
+  row "start-up, windowed (xvfb-run; 1 s run less 1 s)" "$(awk -v w="$WALL" 'BEGIN { printf "%.2f", w - 1 }') s"
+  windowed 5
+  row "peak memory windowed (5 s under xvfb-run)" "$PEAK KiB"
+else
+  row "windowed figures" "skipped: xvfb-run is not installed"
+fi
+
+echo
+echo "figures (medians of $runs runs where timed; release build; this machine, this run)"
+printf '%s\n' "${rows[@]}"

@@ -1,0 +1,77 @@
+// Layouts given with `sim --layout FILE`: the file is read, built into the Game scene and
+// played for a few seconds by the playtest bot, exactly as a headless run does. A bad layout
+// must be refused with log lines or played; it must never bring the game down.
+#include <filesystem>
+
+#include "FuzzSupport.h"
+#include "app/GameSession.h"
+#include "engine/core/AtomicFile.h"
+#include "engine/core/CommandLine.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/DataFolder.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics2D.h"
+#include "game/field/IceObstacle.h"
+#include "game/launch/PucksControl.h"
+#include "game/level/LevelManager.h"
+#include "game/pucks/Puck.h"
+#include "kit/Velmora.h"
+#include "platform/BuildSettings.h"
+#include "platform/haptics/Haptics.h"
+#include "services/ads/AdsService.h"
+#include "services/analytics/AnalyticsService.h"
+
+namespace {
+
+constexpr int FRAMES = 180;  // three seconds: past the control lock, the first launch and respawn
+
+// The class-wide state a process starts with, so every input runs as its own process would.
+void FreshProcessState() {
+    Engine::Prefs::DeleteAll();
+    Engine::CommandLine::Clear();
+    Engine::Input::Reset();
+    Engine::Time::SetTimeScale(1);
+    Engine::Physics2D::ResetSettings();
+    Platform::Haptics::Reset();
+    Puck::ResetClassState();
+    PucksControl::ClearGameStopValue();
+    LevelManager::ResetClassState();
+    IceObstacle::isSlowmoShowed = false;
+    Services::Ads::AdsService::ResetForTesting();
+    Services::Analytics::AnalyticsService::ResetForTesting();
+    Velmora::ResetState();
+    Platform::BuildSettings::Reload();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Fuzz::Quiet();
+    static const std::string folder = Engine::DataFolder::Path();
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string layout = folder + "/layout.json";
+    if (!Engine::WriteFileAtomically(layout, Fuzz::Text(data, size)).empty()) Fuzz::Fail("cannot write " + layout);
+
+    FreshProcessState();
+    Engine::CommandLine::Set("headless", "1");
+    Engine::CommandLine::Set("layout", layout);
+    Engine::CommandLine::Set("levels", "1");
+    {
+        App::SessionOptions options;
+        options.dataDir = folder;
+        options.firstScene = "Game";
+        App::GameSession session(options);
+        Engine::Log::SetEchoToStderr(false);
+        session.Start();
+        Engine::GameObject* bot = session.runtime().CreateObject("[Bot]");
+        session.runtime().DontDestroyOnLoad(bot);
+        Engine::ComponentRegistry::Instance().Add(*bot, "PlaytestBot");
+        for (int i = 0; i < FRAMES && !session.runtime().quitRequested(); ++i) session.Frame(1.0f / 60.0f);
+        session.End();
+    }
+    FreshProcessState();
+    return 0;
+}
