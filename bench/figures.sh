@@ -2,7 +2,8 @@
 # Whole-process figures of the release build in one table, each measured in this run:
 #   frame cost against bare Box2D      bench/physics_step_bench
 #   simulation speed against real time bench/level_speed_bench when built, else a 60 s sim run
-#   start-up time                      `puckmerge sim --seconds 0.5`, and the window under xvfb-run
+#   start-up time                      `puckmerge sim --seconds 0.5`; the window's first frame
+#   game components, drawn frame       bench/puck_frame_bench, bench/render_frame_bench
 #   peak memory                        headless (60 s sim) and windowed (5 s under xvfb-run)
 # Timed whole processes are run RUNS times (default 5); medians are printed.
 #   bench/figures.sh [RUNS]
@@ -13,7 +14,10 @@ build="$top/build/release"
 
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 targets=(puckmerge physics_step_bench)
-ninja -C "$build" -t targets all 2>/dev/null | grep -q '^level_speed_bench:' && targets+=(level_speed_bench)
+optional=(level_speed_bench puck_frame_bench render_frame_bench)
+for t in "${optional[@]}"; do
+  ninja -C "$build" -t targets all 2>/dev/null | grep -q "^$t:" && targets+=("$t")
+done
 ninja -C "$build" -j "${PUCKMERGE_JOBS:-2}" "${targets[@]}" >&2
 
 work="$(mktemp -d /tmp/puckmerge-figures-XXXXXX)"
@@ -49,10 +53,21 @@ while read -r pucks ours bare ratio _; do
   [[ "$pucks" =~ ^[0-9]+$ ]] && row "physics step, $pucks pucks (ours / bare Box2D)" "$ours us / $bare us = $ratio"
 done <<<"$physics"
 
+if [ -x "$build/puck_frame_bench" ]; then
+  echo "== game components' frame cost: bench/puck_frame_bench" >&2
+  "$build/puck_frame_bench" 2>&1 | tee "$work/pucks" >&2 || true
+  row "game components on 60 pucks (puck_frame_bench)" "$(grep -m1 '^ratio' "$work/pucks" || echo 'no figure')"
+fi
+if [ -x "$build/render_frame_bench" ]; then
+  echo "== drawn frame: bench/render_frame_bench" >&2
+  "$build/render_frame_bench" 2>&1 | tee "$work/render" >&2 || true
+  row "drawn frame, software renderer (median)" "$(sed -n 's/^drawn frame: *//p' "$work/render" | head -n 1)"
+fi
 if [ -x "$build/level_speed_bench" ]; then
   echo "== simulation speed: bench/level_speed_bench" >&2
-  "$build/level_speed_bench" | tee "$work/speed" >&2
-  row "simulation speed (level_speed_bench)" "$(tail -n 1 "$work/speed")"
+  "$build/level_speed_bench" 2>&1 | tee "$work/speed" >&2 || true
+  row "simulation speed, bot levels (level_speed_bench)" "$(grep -m1 '^game speed' "$work/speed" || echo 'no figure (see its output)')"
+  row "peak memory, bot levels (level_speed_bench)" "$(grep -m1 '^peak memory' "$work/speed" | sed 's/^peak memory //' || echo '?')"
 fi
 measure "$build/puckmerge" sim --seconds 60 --data-dir DATA
 sim60="$WALL"
@@ -69,7 +84,7 @@ if command -v xvfb-run >/dev/null; then
     : >"$work/w-walls"; : >"$work/w-peaks"
     for i in $(seq 0 "$runs"); do
       rm -rf "$work/wd"; mkdir -p "$work/wd"
-      xvfb-run -a /usr/bin/time -f '%e %M' -o "$work/inner" "$build/puckmerge" --data-dir "$work/wd" --seconds "$1" \
+      SDL_AUDIODRIVER=dummy xvfb-run -a /usr/bin/time -f '%e %M' -o "$work/inner" "$build/puckmerge" --data-dir "$work/wd" --seconds "$1" \
         >/dev/null 2>&1 || true
       [ "$i" -eq 0 ] && continue
       awk '{print $1}' "$work/inner" >>"$work/w-walls"
@@ -77,8 +92,13 @@ if command -v xvfb-run >/dev/null; then
     done
     WALL="$(median <"$work/w-walls")"; PEAK="$(median <"$work/w-peaks")"
   }
-  windowed 1
-  row "start-up, windowed (xvfb-run; 1 s run less 1 s)" "$(awk -v w="$WALL" 'BEGIN { printf "%.2f", w - 1 }') s"
+  : >"$work/firsts"
+  for i in $(seq 1 "$runs"); do
+    rm -rf "$work/wd"; mkdir -p "$work/wd"
+    SDL_AUDIODRIVER=dummy xvfb-run -a "$build/puckmerge" --data-dir "$work/wd" --seconds 1.5 >/dev/null 2>&1 || true
+    sed -n 's/.*First game frame drawn \([0-9.]*\) s after start.*/\1/p' "$work/wd/puckmerge.log" | head -n 1 >>"$work/firsts"
+  done
+  row "start-up, windowed: first game frame drawn" "$(median <"$work/firsts") s (the game's own log line)"
   windowed 5
   row "peak memory windowed (5 s under xvfb-run)" "$PEAK KiB"
 else

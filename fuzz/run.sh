@@ -34,7 +34,7 @@ for t in "${targets[@]}"; do
     grep -E "^stat::number_of_executed_units|^#[0-9]+.*DONE" "$log" | tail -2 >&2 || true
   else
     tail -n 40 "$log" >&2
-    failed+=("$t: $(ls -t "$crashes" | head -1)")
+    failed+=("$t: $crashes/$(ls -t "$crashes" | head -1)")
   fi
 done
 
