@@ -10,7 +10,7 @@
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 runs="${1:-5}"
-build="$top/build/release"
+build="${PUCKMERGE_BUILD_DIR:-$top/build/release}"
 
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 targets=(puckmerge physics_step_bench)

@@ -7,7 +7,7 @@ set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 short="${1:-50}"
 long="${2:-500}"
-build="$top/build/asan"
+build="${PUCKMERGE_BUILD_DIR:-$top/build/asan}"
 
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPUCKMERGE_SANITIZE=ON >/dev/null
 ninja -C "$build" -j "${PUCKMERGE_JOBS:-2}" puckmerge >&2
