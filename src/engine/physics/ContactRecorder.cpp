@@ -32,7 +32,11 @@ void PhysicsWorld::ContactRecorder::BeginContact(b2Contact* contact) {
             r.points[i] = {{wm.points[i].x, wm.points[i].y}, {wm.normal.x, wm.normal.y}};
     }
     _world._begins.push_back(r);
-    if (r.trigger) _world._touching.push_back({contact, r.a, r.b, _world._stepIndex});
+    if (r.trigger) {
+        _world._touching.push_back({contact, r.a, r.b, _world._stepIndex});
+        ++r.a->_touchingCount;
+        ++r.b->_touchingCount;
+    }
 }
 
 void PhysicsWorld::ContactRecorder::EndContact(b2Contact* contact) {
@@ -40,8 +44,7 @@ void PhysicsWorld::ContactRecorder::EndContact(b2Contact* contact) {
     auto& touching = _world._touching;
     for (size_t i = 0; i < touching.size(); ++i) {
         if (touching[i].contact != contact) continue;
-        touching[i] = touching.back();
-        touching.pop_back();
+        _world.DropTouching(i);
         return;
     }
 }

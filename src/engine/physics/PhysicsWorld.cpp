@@ -112,6 +112,7 @@ PhysicsWorld::~PhysicsWorld() {
         c->_rigidbody = nullptr;
         c->_world = nullptr;
         c->_worldIndex = -1;
+        c->_touchingCount = 0;
         ++c->_generation;
     }
     for (Rigidbody2D* rb : _bodies) {
@@ -312,7 +313,11 @@ void PhysicsWorld::TakeParked(Collider2D& c) {
 
 void PhysicsWorld::Unpark(Collider2D& c) {
     TakeParked(c);
-    if (FindCarrier(c) != c._rigidbody) {
+    // A body on the collider's own object is always its carrier; only a collider carried from
+    // an ancestor or static needs the search (a body may have come or gone meanwhile).
+    Rigidbody2D* rb = c._rigidbody;
+    const bool ownBody = rb && rb->gameObject() == c.gameObject() && rb->_world == this && !rb->IsRemoved();
+    if (!ownBody && FindCarrier(c) != rb) {
         DestroyFixture(c);
         return;
     }
@@ -330,12 +335,19 @@ void PhysicsWorld::DropParked(Collider2D& c) {
     DestroyFixture(c);
 }
 
-void PhysicsWorld::ForgetTouching(const Collider2D& c) {
-    for (size_t i = _touching.size(); i-- > 0;) {
-        if (_touching[i].a != &c && _touching[i].b != &c) continue;
-        _touching[i] = _touching.back();
-        _touching.pop_back();
+void PhysicsWorld::ForgetTouching(Collider2D& c) {
+    for (size_t i = _touching.size(); i-- > 0 && c._touchingCount > 0;) {
+        TouchingTrigger& t = _touching[i];
+        if (t.a != &c && t.b != &c) continue;
+        DropTouching(i);
     }
+}
+
+void PhysicsWorld::DropTouching(size_t i) {
+    --_touching[i].a->_touchingCount;
+    --_touching[i].b->_touchingCount;
+    _touching[i] = _touching.back();
+    _touching.pop_back();
 }
 
 void PhysicsWorld::ReattachColliders() {

@@ -105,7 +105,8 @@ private:
     void Park(Collider2D& c);
     void Unpark(Collider2D& c);
     void TakeParked(Collider2D& c);
-    void ForgetTouching(const Collider2D& c);
+    void ForgetTouching(Collider2D& c);
+    void DropTouching(size_t index);
     void SyncCollider(Collider2D& c);
     bool FitCollider(Collider2D& c, b2Shape& shape) const;
 
