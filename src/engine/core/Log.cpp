@@ -26,16 +26,20 @@ void Log::SetFolder(const std::string& folder) {
 }
 
 void Log::Write(LogLevel level, const std::string& message, const std::string& stack) {
-    std::string line = std::string("[") + LevelName(level) + "] " + message;
-    if (!stack.empty()) line += "\n" + stack;
-    line += "\n";
+    std::string line;
+    line.reserve(message.size() + stack.size() + 16);
+    line.append("[").append(LevelName(level)).append("] ").append(message);
+    if (!stack.empty()) line.append("\n").append(stack);
+    line.append("\n");
     if (_echo) std::fputs(line.c_str(), stderr);
     if (g_logFile) {
         std::fputs(line.c_str(), g_logFile);
         std::fflush(g_logFile);
     }
     if (Trace::Enabled()) {
-        std::string args = "[" + Trace::Quote(LevelName(level)) + "]";
+        std::string args = Trace::Quote(LevelName(level));
+        args.insert(args.begin(), '[');
+        args.push_back(']');
         Trace::Record("log", message, args);
     }
     // A subscriber that logs must not recurse into itself.

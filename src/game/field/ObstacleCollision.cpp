@@ -13,7 +13,7 @@ void ObstacleCollision::Start() { _scale = transform()->localScale; }
 void ObstacleCollision::OnCollisionEnter2D(const Engine::Collision2D&) { GrowScale(); }
 
 void ObstacleCollision::GrowScale() {
-    Engine::Tweens::Scale(transform(), _scale * sizePumpMultiply, duration).OnComplete([this] { ReturnSize(); });
+    Engine::Tweens::Scale(transform(), _scale * sizePumpMultiply, duration).SetLink(this).OnComplete([this] { ReturnSize(); });
 }
 
 void ObstacleCollision::ReturnSize() { Engine::Tweens::Scale(transform(), _scale, duration); }

@@ -13,7 +13,7 @@ void PyramidLayerJump::SetDelayForJump(float time) { Invoke("LocalJump", time, [
 void PyramidLayerJump::LocalJump() {
     Engine::Tweens::LocalMoveZ(transform(), localZeroPos - JUMP_HEIGHT, JUMP_HALF_TIME)
         .SetEase(Engine::Ease::OutCubic)
-        .OnComplete([this] { Back(); });
+        .SetLink(this).OnComplete([this] { Back(); });
 }
 
 void PyramidLayerJump::Back() {

@@ -250,7 +250,7 @@ void Puck::SizePump() {
 }
 
 void Puck::GrowScale() {
-    Engine::Tweens::Scale(transform(), _scale * 1.1f, _duration).OnComplete([this] { ReturnSize(); });
+    Engine::Tweens::Scale(transform(), _scale * 1.1f, _duration).SetLink(this).OnComplete([this] { ReturnSize(); });
 }
 
 void Puck::ReturnSize() { Engine::Tweens::Scale(transform(), _scale, _duration); }

@@ -44,7 +44,7 @@ void PuckComboMerger::Jump() {
     isHaveTarget = true;
     Engine::Tweens::MoveX(t, to.x, JUMP_TIME);
     Engine::Tweens::MoveY(t, to.y, JUMP_TIME);
-    Engine::Tweens::MoveZ(t, JUMP_HEIGHT_Z, RISE_TIME).OnComplete([this] { BackOnFloor(); });
+    Engine::Tweens::MoveZ(t, JUMP_HEIGHT_Z, RISE_TIME).SetLink(this).OnComplete([this] { BackOnFloor(); });
     Invoke("BackOnFloor", SECOND_LANDING_DELAY, [this] { BackOnFloor(); });
     Invoke("BackOnFloor", JUMP_TIME, [this] { BackOnFloor(); });
     Invoke("ReturnLockRotation", JUMP_TIME, [this] { ReturnLockRotation(); });
