@@ -24,12 +24,14 @@ export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:symbolize=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 failed=()
 for t in "${targets[@]}"; do
-  [ -x "$build/$t" ] || { echo "no fuzz target $t" >&2; failed+=("$t (missing)"); continue; }
+  exe="$build/fuzz_$t"
+  [ -x "$exe" ] || { echo "no fuzz target $t" >&2; failed+=("$t (missing)"); continue; }
   work="$build/corpus/$t"; crashes="$build/crashes/$t"
   mkdir -p "$work" "$crashes"
-  log="$build/$t.log"
+  log="$build/log/$t.txt"
+  mkdir -p "$build/log"
   echo "== $t: ${seconds}s" >&2
-  if (cd "$crashes" && "$build/$t" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \
+  if (cd "$crashes" && "$exe" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \
         -artifact_prefix="$crashes/" -print_final_stats=1 "$work" "$top/fuzz/corpus/$t" >"$log" 2>&1); then
     grep -E "^stat::number_of_executed_units|^#[0-9]+.*DONE" "$log" | tail -2 >&2 || true
   else
