@@ -37,9 +37,11 @@ GameSession::GameSession(const SessionOptions& options) {
     _physics = std::make_unique<PhysicsWorld>();
     _tweens = std::make_unique<TweenSystem>();
 
-    const std::string templates = AssetsDir() + "/templates";
-    if (std::filesystem::exists(templates) && !TemplateLibrary::Instance().LoadFolder(templates).empty())
-        Log::Error("Some templates could not be loaded; the game may be incomplete");
+    for (const char* sub : {"/templates", "/ui"}) {
+        const std::string path = AssetsDir() + sub;
+        if (std::filesystem::exists(path) && !TemplateLibrary::Instance().LoadFolder(path).empty())
+            Log::Error("Some templates in " + path + " could not be loaded; the game may be incomplete");
+    }
     RegisterScenes();
 
     VelmoraConfig::Init();

@@ -46,6 +46,12 @@ void Walk(const json& node, const std::string& path, const std::function<void(co
         for (auto& c : *ch) Walk(c, here, visit);
 }
 
+void AddNodePaths(const Engine::TemplateNode& node, const std::string& parent, std::set<std::string>& paths) {
+    const std::string here = parent + "/" + node.name;
+    paths.insert(here);
+    for (auto& child : node.children) AddNodePaths(child, here, paths);
+}
+
 // Root names and their child paths of the Game scene, for "/Name/Child" references.
 std::set<std::string> ScenePaths(const std::string& sceneFile) {
     std::set<std::string> paths;
@@ -54,7 +60,13 @@ std::set<std::string> ScenePaths(const std::string& sceneFile) {
     try {
         json scene = json::parse(*text);
         for (auto& root : scene.value("objects", json::array()))
-            Walk(root, "", [&](const json&, const std::string& p) { paths.insert("/" + p); });
+            Walk(root, "", [&](const json& node, const std::string& p) {
+                paths.insert("/" + p);
+                // An instanced template brings its own children.
+                if (auto t = node.find("template"); t != node.end() && t->is_string())
+                    if (const Engine::Template* tpl = Engine::TemplateLibrary::Instance().Find(t->get<std::string>()))
+                        for (auto& child : tpl->root().children) AddNodePaths(child, "/" + p, paths);
+            });
     } catch (const std::exception&) {
     }
     return paths;
@@ -131,6 +143,7 @@ int RunLevels(const std::vector<std::string>& args) {
     Engine::Runtime runtime;
     const std::string assets = Platform::BuildSettings::AssetsDir();
     std::vector<std::string> errors = Engine::TemplateLibrary::Instance().LoadFolder(assets + "/templates");
+    for (auto& e : Engine::TemplateLibrary::Instance().LoadFolder(assets + "/ui")) errors.push_back(e);
     const std::set<std::string> scenePaths = ScenePaths(assets + "/scenes/Game.json");
 
     for (auto& file : files) {
