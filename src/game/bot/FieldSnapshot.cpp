@@ -9,6 +9,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "game/field/Destroyable.h"
 #include "game/launch/PucksControl.h"
 #include "game/level/FailChecker.h"
 #include "game/pucks/Puck.h"
@@ -87,7 +88,10 @@ bool FieldSnapshot::Capture(const PucksControl& control, int targetValue, FieldS
             fixture.sensor = f->IsSensor();
             fixture.friction = f->GetFriction();
             fixture.restitution = f->GetRestitution();
-            if (const Engine::Collider2D* c = ColliderOf(*f)) fixture.layer = Engine::Physics2D::LayerOf(*c);
+            if (const Engine::Collider2D* c = ColliderOf(*f)) {
+                fixture.layer = Engine::Physics2D::LayerOf(*c);
+                fixture.destroysPucks = f->IsSensor() && c->GetComponent<Destroyable>() != nullptr;
+            }
             body.fixtures.push_back(fixture);
         }
         if (b == controlBody) {

@@ -14,6 +14,7 @@ struct FixtureState {
     bool sensor = false;
     float friction = 0, restitution = 0;
     int layer = 0;
+    bool destroysPucks = false;  // a hole: a puck that touches it is gone
 };
 
 struct BodyState {

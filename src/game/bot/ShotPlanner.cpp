@@ -22,6 +22,7 @@ float ShotPlanner::Score(const ShotOutcome& outcome, const FieldSnapshot& field)
     float score = 0;
     for (int value : outcome.merges) score += 20.0f * std::log2(static_cast<float>(value));
     if (outcome.reachedTarget) score += 10000.0f;
+    if (outcome.launchedLost) score -= 50.0f;  // a wasted move
     const int sensors = static_cast<int>(field.sensors.size());
     if (sensors > 0) {
         if (outcome.peakSensorsHit >= sensors) score -= 5000.0f;

@@ -7,8 +7,10 @@
 
 namespace {
 
-// Fixture user data in the private world: the collider's layer.
-int LayerOf(b2Fixture& f) { return static_cast<int>(f.GetUserData().pointer); }
+// Fixture user data in the private world: the collider's layer, and a flag for holes.
+constexpr uintptr_t HOLE_FLAG = 1u << 8;
+int LayerOf(b2Fixture& f) { return static_cast<int>(f.GetUserData().pointer & (HOLE_FLAG - 1)); }
+bool IsHole(b2Fixture& f) { return (f.GetUserData().pointer & HOLE_FLAG) != 0; }
 
 class LayerFilter : public b2ContactFilter {
 public:
@@ -75,7 +77,7 @@ void Build(const FieldSnapshot& field, LiveWorld& live) {
             fd.friction = f.friction;
             fd.restitution = f.restitution;
             fd.isSensor = f.sensor;
-            fd.userData.pointer = static_cast<uintptr_t>(f.layer);
+            fd.userData.pointer = static_cast<uintptr_t>(f.layer) | (f.destroysPucks ? HOLE_FLAG : 0);
             body->CreateFixture(&fd);
         }
         if (s.type == b2_dynamicBody) body->SetMassData(&s.mass);
@@ -139,6 +141,19 @@ ShotOutcome ShotSimulation::Run(b2Vec2 impulse, float seconds, int waitSteps) co
         }
         live.world->Step(STEP, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
 
+        // Holes first: a puck that touches one is gone before it can merge.
+        for (b2Contact* c = live.world->GetContactList(); c; c = c->GetNext()) {
+            if (!c->IsTouching() || IsHole(*c->GetFixtureA()) == IsHole(*c->GetFixtureB())) continue;
+            b2Body* other = IsHole(*c->GetFixtureA()) ? c->GetFixtureB()->GetBody() : c->GetFixtureA()->GetBody();
+            const int index = static_cast<int>(other->GetUserData().pointer) - 1;
+            const int puck = index >= 0 ? _field.bodies[index].puck : -1;
+            if (puck < 0 || other->GetType() != b2_dynamicBody) continue;
+            if (puck == launched) out.launchedLost = true;
+            live.world->DestroyBody(other);
+            live.bodies[_field.pucks[puck].body] = nullptr;
+            break;  // the contact list changed; the next hole waits a step
+        }
+        if (out.launchedLost) break;
         if (step >= waitSteps && step >= lockedUntil) {
             for (b2Contact* c = live.world->GetContactList(); c; c = c->GetNext()) {
                 if (!c->IsTouching() || !(c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor())) continue;
@@ -169,6 +184,7 @@ ShotOutcome ShotSimulation::Run(b2Vec2 impulse, float seconds, int waitSteps) co
     out.peakSensorsHit = std::max(out.peakSensorsHit, out.finalSensorsHit);
 
     const b2Body* rest = live.bodies[_field.pucks[launched].body];
+    if (!rest) return out;
     out.restPosition = rest->GetPosition();
     out.restValue = values[launched];
     for (size_t i = 0; i < _field.pucks.size(); ++i) {

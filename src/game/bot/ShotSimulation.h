@@ -13,6 +13,7 @@
 struct ShotOutcome {
     std::vector<int> merges;     // the value each merge produced, in order
     bool reachedTarget = false;  // a merge produced the layout's target value
+    bool launchedLost = false;   // the launched puck fell into a hole
     int peakSensorsHit = 0;      // most fail sensors reporting at one check
     int finalSensorsHit = 0;
     b2Vec2 restPosition{0, 0};   // the launched puck, or the puck it merged into, at the end

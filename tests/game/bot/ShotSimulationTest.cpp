@@ -74,6 +74,27 @@ TEST(ShotSimulationTest, ChainFollowsTheLaunchedPuckAndStopsAtUnequalValues) {
     }
 }
 
+TEST(ShotSimulationTest, HoleOnThePathTakesTheLaunchedPuckBeforeItsPartner) {
+    FieldSnapshot field;
+    AddPuck(field, {0, 2.5f}, 2, true);
+    AddPuck(field, {0, 8.0f}, 2);
+    BodyState hole;  // a static trigger circle
+    FixtureState f;
+    b2CircleShape circle;
+    circle.m_radius = 0.7f;
+    f.shape = circle;
+    f.sensor = true;
+    f.destroysPucks = true;
+    hole.position = {0, 5.0f};
+    hole.fixtures.push_back(f);
+    field.bodies.push_back(hole);
+
+    const ShotOutcome out = ShotSimulation(field).Run(Up(6.0f), 2.0f, 0);
+    EXPECT_TRUE(out.launchedLost);
+    EXPECT_TRUE(out.merges.empty());
+    EXPECT_LT(ShotPlanner::Score(out, field), ShotPlanner::Score(ShotOutcome{}, field));
+}
+
 TEST(ShotSimulationTest, PucksThatHaveNotBeenLaunchedNeverMerge) {
     FieldSnapshot field;
     AddPuck(field, {0, 2.5f}, 2, true);

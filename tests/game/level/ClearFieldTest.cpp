@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "LevelFixture.h"
+#include "engine/core/Ref.h"
+#include "game/level/ClearField.h"
+#include "game/level/FailChecker.h"
+#include "game/level/FailController.h"
+
+using namespace LevelTesting;
+
+namespace {
+
+class ClearFieldTest : public LevelTest {
+protected:
+    ClearFieldTest() {
+        warningArea = Object("Warning");
+        sensors = Object("Sensors");
+        Engine::GameObject* sensor = Object("S0", {0, -40}, sensors->transform());
+        controller = Add<FailController>(Object("FailControl"), [&](FailController& fc) {
+            fc.isClose.push_back(sensor->AddComponent<FailChecker>());
+            fc.warningArea = warningArea;
+        });
+        clear = Add<ClearField>(Object("Layout"), [&](ClearField& c) {
+            c.raycastObject = sensors;
+            c.failController = controller;
+        });
+    }
+    // Pucks far enough apart that none touches another on its own.
+    std::vector<Puck*> Field(const std::vector<int>& values) {
+        std::vector<Puck*> out;
+        for (size_t i = 0; i < values.size(); ++i)
+            out.push_back(LaunchedPuck(("P" + std::to_string(i)).c_str(), {-9.0f + 3.0f * float(i), 10}, values[i]));
+        return out;
+    }
+    // Sent to merge: 0.6 s after the decision its solid outline is off.
+    static bool SentToMerge(const Puck* p) { return !p->collider->enabled(); }
+    // Removed objects are freed at the end of their frame: watch them through references.
+    static bool Gone(const Engine::Ref<Engine::GameObject>& o) { return !o; }
+
+    Engine::GameObject *warningArea = nullptr, *sensors = nullptr;
+    FailController* controller = nullptr;
+    ClearField* clear = nullptr;
+};
+
+TEST_F(ClearFieldTest, LoneValuesGoFirstTwoOfAGroupMergeTheRestAndBigValuesStay) {
+    const std::vector<Puck*> p = Field({2, 4, 4, 8, 8, 8, 1024});
+    const Engine::Ref<Engine::GameObject> two = p[0]->gameObject();
+    clear->StartToClear();
+    Run(ClearField::DECIDE_DELAY + Puck::SHRINK_DELAY + 0.05f);
+
+    EXPECT_TRUE(Gone(two)) << "the only 2";
+    for (size_t i : {1u, 2u, 3u, 4u}) {
+        EXPECT_FALSE(p[i]->gameObject()->IsRemoved()) << i;
+        EXPECT_TRUE(SentToMerge(p[i])) << i;
+    }
+    for (size_t i : {5u, 6u}) {
+        EXPECT_FALSE(p[i]->gameObject()->IsRemoved()) << i;
+        EXPECT_FALSE(SentToMerge(p[i])) << "the third 8 and the 1024 stay as they are, " << i;
+    }
+}
+
+TEST_F(ClearFieldTest, SensorsAreOffForFiveSecondsAfterTheDecisionEvenWhenNothingIsCleared) {
+    const std::vector<Puck*> p = Field({1024, 2048});
+    FailChecker::OnAddChecker.Raise(controller->isClose[0]->gameObject());
+    warningArea->SetActive(true);
+    clear->StartToClear();
+
+    EXPECT_TRUE(controller->container.empty());
+    EXPECT_FALSE(warningArea->activeSelf());
+    EXPECT_FALSE(sensors->activeSelf());
+    Run(ClearField::DECIDE_DELAY + ClearField::SENSORS_OFF_TIME - 0.05f);
+    EXPECT_FALSE(sensors->activeSelf()) << "still within 5.1 s";
+    Run(0.1f);
+    EXPECT_TRUE(sensors->activeSelf());
+    for (const Puck* puck : p) EXPECT_FALSE(puck->gameObject()->IsRemoved() || SentToMerge(puck));
+}
+
+TEST_F(ClearFieldTest, EachClearWorksOnlyOnThePucksGatheredForIt) {
+    const std::vector<Puck*> p = Field({16, 16});
+    clear->StartToClear();
+    Run(ClearField::DECIDE_DELAY + 0.02f);
+    EXPECT_TRUE(clear->pucks16x.empty());
+    // A second clear after the first pair is gone from the field sees only the newcomer.
+    Engine::Destroy(p[0]->gameObject());
+    Engine::Destroy(p[1]->gameObject());
+    Frames(1);
+    const Engine::Ref<Engine::GameObject> lone = LaunchedPuck("Lone", {0, 15}, 16)->gameObject();
+    clear->StartToClear();
+    Run(ClearField::DECIDE_DELAY + 0.02f);
+    EXPECT_TRUE(Gone(lone));
+}
+
+}  // namespace
