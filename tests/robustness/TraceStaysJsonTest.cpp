@@ -15,7 +15,7 @@ namespace {
 // becomes infinity; src/engine/input/ScriptedInput.cpp), and Trace::Number writes infinity as
 // `inf`, which is not JSON (src/engine/core/Trace.cpp). Reproducer:
 // fuzz/crashes-found/script/drag_to_infinity_traces_inf.json.
-TEST(TraceStaysJson, DISABLED_DragBeyondFloatRangeIsRefusedOrTracedAsJson) {
+TEST(TraceStaysJson, DragBeyondFloatRangeIsRefusedOrTracedAsJson) {
     TempFolder data, work;
     ASSERT_EQ(Engine::WriteFileAtomically(work.File("script.json"),
                                           R"([{"t":2.0,"pointer":"down","x":0,"y":-7},)"

@@ -1,5 +1,7 @@
 #include "engine/core/Prefs.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include <nlohmann/json.hpp>
@@ -33,6 +35,14 @@ std::string Prefs::GetString(const std::string& key, const std::string& defaultV
     return defaultValue;
 }
 
+void Prefs::SetFloat(const std::string& key, float value) {
+    if (!std::isfinite(value)) {
+        Log::Warning("Preference " + key + " cannot hold a value that is not finite; kept as it was");
+        return;
+    }
+    _values[key] = value;
+}
+
 std::string Prefs::Serialize() {
     json ints = json::object(), floats = json::object(), strings = json::object();
     for (auto& [k, v] : _values) {
@@ -51,7 +61,7 @@ bool Prefs::Parse(const std::string& text, std::string& error) {
             json strict = json::parse(text);
             (void)strict;
             error = "top level is not an object";
-        } catch (const json::parse_error& e) {
+        } catch (const json::exception& e) {  // parse errors and numbers out of range
             error = e.what();
         }
         return false;
@@ -73,12 +83,23 @@ bool Prefs::Parse(const std::string& text, std::string& error) {
     };
     bool ok = section("ints", [&](const std::string& k, const json& v) {
                   if (!v.is_number_integer()) return false;
-                  values[k] = v.get<int>();
+                  const int64_t wide = v.is_number_unsigned() && v.get<uint64_t>() > INT64_MAX ? INT64_MAX : v.get<int64_t>();
+                  if (wide < INT32_MIN || wide > INT32_MAX) {
+                      Log::Warning("Preference " + k + " holds a number out of range; ignoring it");
+                      return true;
+                  }
+                  values[k] = static_cast<int>(wide);
                   return true;
               }) &&
               section("floats", [&](const std::string& k, const json& v) {
                   if (!v.is_number()) return false;
-                  values[k] = v.get<float>();
+                  const double d = v.get<double>();
+                  if (!std::isfinite(static_cast<float>(d))) {
+                      // Out of a float's range: drop the key rather than the whole file.
+                      Log::Warning("Preference " + k + " holds a number out of range; ignoring it");
+                      return true;
+                  }
+                  values[k] = static_cast<float>(d);
                   return true;
               }) &&
               section("strings", [&](const std::string& k, const json& v) {

@@ -19,7 +19,8 @@ public:
     static float GetFloat(const std::string& key, float defaultValue = 0.0f);
     static std::string GetString(const std::string& key, const std::string& defaultValue = "");
     static void SetInt(const std::string& key, int value) { _values[key] = value; }
-    static void SetFloat(const std::string& key, float value) { _values[key] = value; }
+    // A value that is not finite cannot be stored; the key keeps its value.
+    static void SetFloat(const std::string& key, float value);
     static void SetString(const std::string& key, const std::string& value) { _values[key] = value; }
     static bool HasKey(const std::string& key) { return _values.count(key) != 0; }
     static void DeleteKey(const std::string& key) { _values.erase(key); }

@@ -1,6 +1,7 @@
 #include "engine/core/Trace.h"
 
 #include <cinttypes>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 
@@ -26,7 +27,7 @@ void Trace::Record(std::string_view kind, std::string_view name, std::string_vie
 }
 
 std::string Trace::Number(double v) {
-    if (v != v) return "null";
+    if (!std::isfinite(v)) return "null";  // JSON has no NaN or infinity
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.6g", v);
     return buf;

@@ -1,6 +1,7 @@
 #include "engine/input/ScriptedInput.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Trace.h"
@@ -44,6 +45,10 @@ bool ScriptedInput::Parse(const json& script, const std::string& file, std::vect
                 continue;
             }
             step.position = {s["x"].get<float>(), s["y"].get<float>()};
+            if (!std::isfinite(step.position.x) || !std::isfinite(step.position.y)) {
+                errors.push_back(place + ": \"x\" and \"y\" must be finite world positions");
+                continue;
+            }
         } else if (const json* k = text("key")) {
             step.kind = ScriptStep::Kind::Key;
             step.name = k->get<std::string>();
