@@ -29,7 +29,7 @@ std::map<std::string, json> ComponentsOf(const json& node) {
     std::map<std::string, json> out;
     if (auto t = node.find("template"); t != node.end() && t->is_string())
         if (const Engine::Template* tpl = Engine::TemplateLibrary::Instance().Find(t->get<std::string>()))
-            for (auto& spec : tpl->root().components) out[spec.type->name] = spec.fields;
+            for (auto& componentData : tpl->root().components) out[componentData.type->name] = componentData.fields;
     if (auto cs = node.find("components"); cs != node.end() && cs->is_array())
         for (auto& c : *cs)
             if (c.is_object() && c.contains("type") && c["type"].is_string())

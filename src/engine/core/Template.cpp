@@ -161,16 +161,16 @@ private:
         const std::string typeName = c["type"].get<std::string>();
         const ComponentType* type = ComponentRegistry::Instance().Find(typeName);
         if (!type) { Error(place, "unknown component type \"" + typeName + "\""); return; }
-        TemplateNode::ComponentSpec spec;
-        spec.type = type;
-        spec.fields = json::object();
+        TemplateNode::ComponentSpec componentData;
+        componentData.type = type;
+        componentData.fields = json::object();
         auto probe = type->create();
         ValidationContext ctx;
         for (auto& [key, value] : c.items()) {
             if (key == "type" || key == "comment") continue;
             std::string where = place + ", component '" + typeName + "', field '" + key + "'";
             if (key == "enabled") {  // every component: starts switched off when false
-                if (value.is_boolean()) spec.fields[key] = value;
+                if (value.is_boolean()) componentData.fields[key] = value;
                 else _errors.push_back(_file + ": " + where + ": expected true or false");
                 continue;
             }
@@ -178,7 +178,7 @@ private:
             if (f == type->fields.end()) { _errors.push_back(_file + ": " + where + ": unknown field"); continue; }
             try {
                 f->second(*probe, value, ctx);
-                spec.fields[key] = value;
+                componentData.fields[key] = value;
             } catch (const FieldError& e) {
                 _errors.push_back(_file + ": " + where + ": " + e.what());
             } catch (const std::exception& e) {
@@ -192,7 +192,7 @@ private:
                 _errors.push_back(_file + ": " + where + ": unknown template \"" + name + "\"");
         }
         _pathChecks.push_back({&node, ctx.objectPaths, place + ", component '" + typeName + "'"});
-        node.components.push_back(std::move(spec));
+        node.components.push_back(std::move(componentData));
     }
 
     // Relative object paths must name a node of this tree (paths into an instanced template's
@@ -270,17 +270,17 @@ GameObject* Build(const TemplateNode& node, Transform* parent, std::vector<Pendi
     if (node.hasRotation) t->localRotation = node.rotation;
     if (node.hasScale) t->localScale = node.scale;
     if (node.hasActive || node.templateRef.empty()) obj->SetActive(node.active);
-    for (auto& spec : node.components) {
+    for (auto& componentData : node.components) {
         Component* target = nullptr;
         if (!node.templateRef.empty())
             for (auto& c : obj->components())
-                if (c->TypeName() == spec.type->name) { target = c.get(); break; }
+                if (c->TypeName() == componentData.type->name) { target = c.get(); break; }
         if (!target) {
-            auto c = spec.type->create();
+            auto c = componentData.type->create();
             target = c.get();
             obj->Attach(std::move(c));
         }
-        pending.push_back({target, &spec.fields, contextRoot, ""});
+        pending.push_back({target, &componentData.fields, contextRoot, ""});
     }
     for (auto& child : node.children) Build(child, t, pending, depth);
     return obj;
