@@ -57,16 +57,24 @@ TEST_F(VelmoraRemoteConfigServer, FreshDocumentIsAppliedCachedAndUsedFirstAtTheN
                   std::string::npos)
             << requests[0];
     }
-    // The next start applies the cache before its request, and a 500 leaves the cache alone.
+    // The next start applies the cache before its request ends (a server that answers late
+    // makes this independent of how fast loopback is), and a 500 leaves the cache alone.
+    Restart();
+    {
+        ConfigServer slow({"--mode", "slow"});
+        UseHost(slow.Url());
+        VelmoraConfig::Init();
+        Frames(4);  // past the identifier lookup: the request is on its way
+        EXPECT_FALSE(VelmoraRemoteConfig::initialized);
+        EXPECT_EQ(VelmoraRemoteConfig::version, "7");
+        EXPECT_EQ(Velmora::remoteConfig.adConfig.skipAfterAppStart, 11);
+    }
     Restart();
     ConfigServer failing({"--mode", "500"});
     UseHost(failing.Url());
     VelmoraConfig::Init();
-    Frames(4);  // past the identifier lookup: the request is on its way
-    EXPECT_FALSE(VelmoraRemoteConfig::initialized);
-    EXPECT_EQ(VelmoraRemoteConfig::version, "7");
-    EXPECT_EQ(Velmora::remoteConfig.adConfig.skipAfterAppStart, 11);
     ASSERT_TRUE(FramesUntil([] { return Velmora::initialized; }));
+    EXPECT_EQ(VelmoraRemoteConfig::version, "7");
     EXPECT_EQ(failing.Requests().size(), 1u);
     EXPECT_EQ(logs.size(), 0u) << logs[0].message;  // another status is not even logged
     EXPECT_EQ(ReadData(CacheName()), FRESH);
