@@ -26,13 +26,20 @@ TEST(TraceStaysJson, DragBeyondFloatRangeIsRefusedOrTracedAsJson) {
                                    "--data-dir", data.path(), "--trace", work.File("trace.jsonl")},
                                   work.File("output.txt"));
     const int status = game.Wait();
-    ASSERT_TRUE(status == 0 || status == 2) << "exit " << status << ", signal " << game.signal();
+    const std::string output = Engine::ReadWholeFile(work.File("output.txt")).value_or("");
+    ASSERT_TRUE(status == 0 || status == 2) << "exit " << status << ", signal " << game.signal() << "\n" << output;
+    if (status == 2) {
+        EXPECT_NE(output.find("step 1"), std::string::npos) << "the refusal must name the step\n" << output;
+        return;
+    }
     std::ifstream trace(work.File("trace.jsonl"));
-    int line = 0;
+    int line = 0, moves = 0;
     for (std::string text; std::getline(trace, text);) {
         ++line;
+        moves += text.find("pointer_move") != std::string::npos;
         EXPECT_FALSE(nlohmann::json::parse(text, nullptr, false).is_discarded()) << "trace line " << line << ": " << text;
     }
+    EXPECT_EQ(moves, 1) << "the played step must be traced";
 }
 
 }  // namespace
