@@ -26,7 +26,13 @@ using Robustness::FolderState;
 
 constexpr int KILLS = 16;
 // Up to a few levels of play: start-up saves come early, the impression log after a level.
-constexpr int FIRST_DELAY_MS = 30, LAST_DELAY_MS = 5000;
+// A sanitizer build plays several times slower, so its runs get longer before the kill.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int SLOWDOWN = 5;
+#else
+constexpr int SLOWDOWN = 1;
+#endif
+constexpr int FIRST_DELAY_MS = 30, LAST_DELAY_MS = 5000 * SLOWDOWN;
 
 // The bundled configuration with every pause between ads removed, so that each level ends in
 // an interstitial and a write of the impression log.
