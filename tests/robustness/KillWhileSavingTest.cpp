@@ -28,7 +28,7 @@ constexpr int KILLS = 16;
 // Up to a few levels of play: start-up saves come early, the impression log after a level.
 // A sanitizer build plays several times slower, so its runs get longer before the kill.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int SLOWDOWN = 5;
+constexpr int SLOWDOWN = 4;
 #else
 constexpr int SLOWDOWN = 1;
 #endif
