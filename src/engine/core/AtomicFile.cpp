@@ -27,8 +27,12 @@ std::string WriteFileAtomically(const std::string& path, const std::string& cont
         }
         done += static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        std::string err = "cannot flush " + tmp + ": " + std::strerror(errno);
+    // Close whatever fsync says, so a failed save never leaks its descriptor.
+    const bool synced = ::fsync(fd) == 0;
+    const int syncErrno = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!synced || !closed) {
+        std::string err = "cannot flush " + tmp + ": " + std::strerror(synced ? errno : syncErrno);
         ::unlink(tmp.c_str());
         return err;
     }
