@@ -114,12 +114,17 @@ double BestFrame(bool withGame) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     Engine::Log::SetEchoToStderr(false);
     const auto errors = Engine::TemplateLibrary::Instance().LoadFolder(std::string(PUCKMERGE_ASSETS_DIR) + "/templates");
     if (!Engine::TemplateLibrary::Instance().Find("Puck2")) {
         std::printf("puck templates missing\n");
         return 1;
+    }
+    // `--profile game|bare` runs one field only, for a profiler's view of what the game adds.
+    if (argc > 2 && std::string(argv[1]) == "--profile") {
+        for (int r = 0; r < 10; ++r) BestFrame(std::string(argv[2]) == "game");
+        return 0;
     }
     constexpr int ROUNDS = 6;
     double bare = 1e9, game = 1e9;
@@ -131,6 +136,6 @@ int main() {
     const double added = (game - bare) / bare;
     std::printf("frame with %d launched pucks: game components add %.1f %% to the bare physics frame (goal <= 25 %%)\n",
                 PUCKS, 100.0 * added);
-    std::printf("ratio game/bare: %.3f\n", game / bare);
+    std::printf("bare frame %.1f us, game frame %.1f us; ratio game/bare: %.3f\n", bare * 1e6, game * 1e6, game / bare);
     return added <= 0.25 ? 0 : 1;
 }

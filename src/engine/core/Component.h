@@ -3,6 +3,7 @@
 // Awake (object first active), OnEnable, Start (once, before its first Update), then every
 // frame Update and every physics step FixedUpdate and the contact handlers, OnDisable and
 // OnDestroy. Delayed calls and routines belong to the component and die with it.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -45,6 +46,9 @@ public:
 
     // Type name used in data and in error messages (set by the registry).
     const char* TypeName() const { return _typeName; }
+    // Whether the type overrides any of these handlers (HandlerBit); unknown types count as
+    // overriding all of them.
+    bool Handles(uint8_t handlerBits) const { return (_handlers & handlerBits) != 0; }
 
     // Lifecycle and contact handlers.
     virtual void Awake() {}
@@ -69,6 +73,8 @@ private:
     friend class ComponentRegistry;
     GameObject* _object = nullptr;
     const char* _typeName = "Component";
+    uint8_t _handlers = 0x1f;
+    const void* _typeKey = nullptr;  // TypeKeyOf its exact type, where the type was known
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;

@@ -9,7 +9,11 @@ ComponentRegistry& ComponentRegistry::Instance() {
     return registry;
 }
 
-void ComponentRegistry::SetTypeName(Component& c, const char* name) { c._typeName = name; }
+void ComponentRegistry::Describe(Component& c, const char* name, uint8_t handlers, const void* typeKey) {
+    c._typeName = name;
+    c._handlers = handlers;
+    c._typeKey = typeKey;
+}
 
 Component* ComponentRegistry::Add(GameObject& object, const std::string& typeName) const {
     const ComponentType* type = Find(typeName);

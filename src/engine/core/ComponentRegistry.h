@@ -17,6 +17,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/FieldCodec.h"
+#include "engine/core/Handlers.h"
+#include "engine/core/TypeKey.h"
 
 namespace Engine {
 
@@ -62,7 +64,7 @@ public:
         const char* stored = type.storedName;
         type.create = [stored]() -> std::unique_ptr<Component> {
             auto c = std::make_unique<T>();
-            SetTypeName(*c, stored);
+            Describe(*c, stored, HandlersOf<T>(), TypeKeyOf<T>());
             return c;
         };
         return TypeBuilder<T>(type);
@@ -77,7 +79,7 @@ public:
     Component* Add(GameObject& object, const std::string& typeName) const;
 
 private:
-    static void SetTypeName(Component& c, const char* name);
+    static void Describe(Component& c, const char* name, uint8_t handlers, const void* typeKey);
     std::map<std::string, ComponentType> _types;
 };
 

@@ -49,10 +49,7 @@ void GameObject::ActivateComponents() {
             c->_awoken = true;
             rt.SafeCall(c, "Awake", [c] { c->Awake(); });
         }
-        if (c->_enabled && !c->_enableCalled && _lastActiveInHierarchy) {
-            c->_enableCalled = true;
-            rt.SafeCall(c, "OnEnable", [c] { c->OnEnable(); });
-        }
+        if (c->_enabled && !c->_enableCalled && _lastActiveInHierarchy) rt.EnableComponent(c);
     }
 }
 

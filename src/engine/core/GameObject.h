@@ -3,10 +3,13 @@
 // the Runtime, which owns its memory and frees it at the end of a frame.
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Handlers.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeKey.h"
 
 namespace Engine {
 
@@ -27,6 +30,8 @@ public:
     template <class T, class... A>
     T* AddComponent(A&&... args) {
         auto c = std::make_unique<T>(std::forward<A>(args)...);
+        c->_handlers = HandlersOf<T>();
+        c->_typeKey = TypeKeyOf<T>();
         T* raw = c.get();
         Attach(std::move(c));
         return raw;
@@ -37,7 +42,7 @@ public:
     T* GetComponent() const {
         for (auto& c : _components)
             if (!c->IsRemoved())
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = As<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
@@ -51,7 +56,7 @@ public:
     void GetComponents(std::vector<T*>& out) const {
         for (auto& c : _components)
             if (!c->IsRemoved())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = As<T>(c.get())) out.push_back(t);
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
 
@@ -64,6 +69,15 @@ public:
 private:
     friend class Runtime;
     GameObject() : _transform(this) {}
+    // A final type matches by its key alone; others may be a base of the component's type.
+    template <class T>
+    static T* As(Component* c) {
+        if (c->_typeKey == TypeKeyOf<T>()) return static_cast<T*>(c);
+        if constexpr (std::is_final_v<T>) {
+            if (c->_typeKey) return nullptr;
+        }
+        return dynamic_cast<T*>(c);
+    }
     void ApplyActivation(bool wasActive);
     void ActivateComponents();
     void DeactivateComponents();

@@ -77,24 +77,29 @@ void Runtime::EndConstruction() {
 }
 
 void Runtime::ComponentAttached(Component* c) {
+    // Queued now so that Starts keep the order of attachment; one that is not enabled by the
+    // next pass leaves the queue and comes back when it is.
     _pendingStart.push_back(c);
+    if (c->Handles(HANDLES_UPDATE)) _updaters.push_back(c);
+    if (c->Handles(HANDLES_FIXED_UPDATE)) _fixedUpdaters.push_back(c);
     GameObject* o = c->gameObject();
     if (_constructionDepth > 0 || !o->_lastActiveInHierarchy) return;
     c->_awoken = true;
     SafeCall(c, "Awake", [c] { c->Awake(); });
-    if (c->_enabled && !c->IsRemoved() && o->_lastActiveInHierarchy && !c->_enableCalled) {
-        c->_enableCalled = true;
-        SafeCall(c, "OnEnable", [c] { c->OnEnable(); });
-    }
+    if (c->_enabled && !c->IsRemoved() && o->_lastActiveInHierarchy && !c->_enableCalled) EnableComponent(c);
+}
+
+void Runtime::EnableComponent(Component* c) {
+    c->_enableCalled = true;
+    SafeCall(c, "OnEnable", [c] { c->OnEnable(); });
+    if (!c->_started) _pendingStart.push_back(c);
 }
 
 void Runtime::ComponentEnabledChanged(Component* c) {
     GameObject* o = c->gameObject();
     if (!o->_lastActiveInHierarchy || !c->_awoken || c->IsRemoved()) return;
     if (c->_enabled && !c->_enableCalled) {
-        c->_enableCalled = true;
-        SafeCall(c, "OnEnable", [c] { c->OnEnable(); });
-        if (!c->_started) _pendingStart.push_back(c);
+        EnableComponent(c);
     } else if (!c->_enabled && c->_enableCalled) {
         c->_enableCalled = false;
         SafeCall(c, "OnDisable", [c] { c->OnDisable(); });
@@ -174,12 +179,10 @@ void Runtime::RunStarts() {
     // trade places so that neither gives up its capacity (no allocation per frame).
     _startScratch.clear();
     _startScratch.swap(_pendingStart);
+    // A component queued twice starts at its first place; one not enabled leaves the queue
+    // (OnEnable queues it again).
     for (Component* c : _startScratch) {
-        if (c->IsRemoved() || c->_started) continue;
-        if (!c->_enableCalled) {
-            if (!c->_started) _pendingStart.push_back(c);  // Start waits until it is enabled
-            continue;
-        }
+        if (c->IsRemoved() || c->_started || !c->_enableCalled) continue;
         c->_started = true;
         SafeCall(c, "Start", [c] { c->Start(); });
     }
@@ -188,14 +191,14 @@ void Runtime::RunStarts() {
 void Runtime::FixedStep() {
     ++Time::_fixedSteps;
     Time::_inFixedStep = true;
-    ForEachRunningComponent("FixedUpdate", [](Component* c) { c->FixedUpdate(); });
+    ForEachRunningComponent(_fixedUpdaters, "FixedUpdate", [](Component* c) { c->FixedUpdate(); });
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnPhysicsStep(Time::fixedDeltaTime());
     Time::_inFixedStep = false;
     RunRoutines(true);
 }
 
 void Runtime::RunUpdates() {
-    ForEachRunningComponent("Update", [](Component* c) { c->Update(); });
+    ForEachRunningComponent(_updaters, "Update", [](Component* c) { c->Update(); });
 }
 
 // --- delayed calls ---------------------------------------------------------------------------
@@ -357,7 +360,10 @@ void Runtime::ProcessRemovals() {
     // Handlers run here may remove more; loop until the queues are empty.
     while (!_removedObjects.empty() || !_removedComponents.empty()) {
         // Everything queued is marked already; forget it before any memory goes.
-        std::erase_if(_pendingStart, [](Component* c) { return c->IsRemoved(); });
+        const auto removed = [](Component* c) { return c->IsRemoved(); };
+        std::erase_if(_pendingStart, removed);
+        std::erase_if(_updaters, removed);
+        std::erase_if(_fixedUpdaters, removed);
         std::vector<Component*> comps;
         comps.swap(_removedComponents);
         for (Component* c : comps) {

@@ -97,6 +97,8 @@ public:
     void StopRoutines(Component* owner);
     void ComponentAttached(Component* component);
     void ComponentEnabledChanged(Component* component);
+    // Runs OnEnable and queues Start if it has not run yet.
+    void EnableComponent(Component* component);
     bool Constructing() const { return _constructionDepth > 0; }
 
     // Runs a component handler; an escaping exception is logged with its place and the frame
@@ -134,18 +136,14 @@ private:
         std::function<void()> build;
     };
 
-    // Started, enabled components of live, active objects, in creation order. Objects created
-    // by a handler wait for the next pass.
+    // Started, enabled components of live, active objects (OnEnable ran and OnDisable did not),
+    // in the order they were attached. Ones attached by a handler wait for the next pass.
     template <class F>
-    void ForEachRunningComponent(const char* handler, F&& call) {
-        const size_t count = _objects.size();
+    void ForEachRunningComponent(const std::vector<Component*>& list, const char* handler, F&& call) {
+        const size_t count = list.size();
         for (size_t i = 0; i < count; ++i) {
-            GameObject* o = _objects[i].get();
-            if (o->IsRemoved() || !o->_lastActiveInHierarchy) continue;
-            for (size_t k = 0; k < o->_components.size(); ++k) {
-                Component* c = o->_components[k].get();
-                if (c->_enableCalled && c->_started && !c->IsRemoved()) SafeCall(c, handler, [&] { call(c); });
-            }
+            Component* c = list[i];
+            if (c->_enableCalled && c->_started && !c->IsRemoved()) SafeCall(c, handler, [&] { call(c); });
         }
     }
     void RunStarts();
@@ -167,6 +165,8 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<Component*> _pendingStart, _startScratch;
+    // The components whose type has a frame update or a physics-step handler; most have neither.
+    std::vector<Component*> _updaters, _fixedUpdaters;
     std::vector<GameObject*> _removedObjects;
     std::vector<Component*> _removedComponents;
     std::vector<InvokeEntry> _invokes;

@@ -510,39 +510,36 @@ const std::vector<Component*>& PhysicsWorld::Receivers(const GameObject& object,
     const auto& all = object.components();
     if (builtFor != all.size()) {
         cache.clear();
-        for (const auto& c : all) {
-            const std::type_info& type = typeid(*c);
-            if (type != typeid(Rigidbody2D) && type != typeid(CircleCollider2D) && type != typeid(BoxCollider2D))
-                cache.push_back(c.get());
-        }
+        for (const auto& c : all)
+            if (c->Handles(HANDLES_CONTACTS)) cache.push_back(c.get());
         builtFor = all.size();
     }
     return cache;
 }
 
 template <class F>
-void PhysicsWorld::ForEachReceiver(Collider2D& self, F&& call) {
+void PhysicsWorld::ForEachReceiver(Collider2D& self, uint8_t handlerBit, F&& call) {
     // Every component hears it, switched off or not; one added by a handler hears the next.
     GameObject* o = self.gameObject();
     if (Receives(o)) {
         const std::vector<Component*>& receivers = Receivers(*o, self._receivers, self._receiversBuiltFor);
         for (size_t i = 0; i < receivers.size(); ++i)
-            if (!receivers[i]->IsRemoved()) call(receivers[i]);
+            if (receivers[i]->Handles(handlerBit) && !receivers[i]->IsRemoved()) call(receivers[i]);
     }
     Rigidbody2D* rb = self._rigidbody;
     if (rb && rb->gameObject() != o && Receives(rb->gameObject())) {
         const std::vector<Component*>& receivers = Receivers(*rb->gameObject(), rb->_receivers, rb->_receiversBuiltFor);
         for (size_t i = 0; i < receivers.size(); ++i)
-            if (!receivers[i]->IsRemoved()) call(receivers[i]);
+            if (receivers[i]->Handles(handlerBit) && !receivers[i]->IsRemoved()) call(receivers[i]);
     }
 }
 
 void PhysicsWorld::DeliverTrigger(Collider2D& self, Collider2D& other, bool stay) {
     Runtime& rt = Runtime::Current();
     if (stay)
-        ForEachReceiver(self, [&](Component* c) { rt.SafeCall(c, "OnTriggerStay2D", [c, &other] { c->OnTriggerStay2D(other); }); });
+        ForEachReceiver(self, HANDLES_TRIGGER_STAY, [&](Component* c) { rt.SafeCall(c, "OnTriggerStay2D", [c, &other] { c->OnTriggerStay2D(other); }); });
     else
-        ForEachReceiver(self, [&](Component* c) { rt.SafeCall(c, "OnTriggerEnter2D", [c, &other] { c->OnTriggerEnter2D(other); }); });
+        ForEachReceiver(self, HANDLES_TRIGGER_ENTER, [&](Component* c) { rt.SafeCall(c, "OnTriggerEnter2D", [c, &other] { c->OnTriggerEnter2D(other); }); });
 }
 
 void PhysicsWorld::DeliverCollision(Collider2D& self, Collider2D& other, const BeginRecord& r, bool selfIsA) {
@@ -557,7 +554,7 @@ void PhysicsWorld::DeliverCollision(Collider2D& self, Collider2D& other, const B
     for (int i = 0; i < r.pointCount; ++i) col.contacts[i] = {r.points[i].point, r.points[i].normal * sign};
     col.relativeVelocity = selfIsA ? r.velocityA - r.velocityB : r.velocityB - r.velocityA;
     Runtime& rt = Runtime::Current();
-    ForEachReceiver(self, [&](Component* c) { rt.SafeCall(c, "OnCollisionEnter2D", [c, &col] { c->OnCollisionEnter2D(col); }); });
+    ForEachReceiver(self, HANDLES_COLLISION_ENTER, [&](Component* c) { rt.SafeCall(c, "OnCollisionEnter2D", [c, &col] { c->OnCollisionEnter2D(col); }); });
 }
 
 void PhysicsWorld::DeliverBegins() {

@@ -22,7 +22,7 @@ class ParticleEmitter;
 class PuckMaterial;
 class PuckMagnetism;
 
-class Puck : public Engine::Component, public IMergable {
+class Puck final : public Engine::Component, public IMergable {
 public:
     // --- hub events (payload positions are world units)
     static inline Engine::Event<> OnMerge{"Puck.OnMerge"};

@@ -148,3 +148,35 @@ TEST_F(LifecycleTest, SceneLoadReplacesAllButPersistentObjects) {
     EXPECT_FALSE(rt.LoadScene("Nowhere"));
     EXPECT_FALSE(rt.LoadScene(7));
 }
+
+namespace {
+// The frame loop only calls handlers a type overrides; one overridden in a base counts.
+class UpdatingBase : public Component {
+public:
+    int updates = 0, fixedUpdates = 0;
+    void Update() override { ++updates; }
+    void FixedUpdate() override { ++fixedUpdates; }
+};
+class InheritsUpdate : public UpdatingBase {};
+class NoHandlers : public Component {};
+static_assert(HandlersOf<InheritsUpdate>() == (HANDLES_UPDATE | HANDLES_FIXED_UPDATE));
+static_assert(HandlersOf<NoHandlers>() == 0);
+static_assert(HandlersOf<Recorder>() == HANDLES_UPDATE);
+}  // namespace
+
+TEST_F(LifecycleTest, HandlersInheritedFromABaseRunAndAReEnabledComponentRunsOncePerFrame) {
+    GameObject* o = rt.CreateObject("o");
+    auto* c = o->AddComponent<InheritsUpdate>();
+    o->AddComponent<NoHandlers>();
+    rt.Frame(0.02f);
+    EXPECT_EQ(c->updates, 1);
+    EXPECT_EQ(c->fixedUpdates, 1);
+    c->SetEnabled(false);
+    c->SetEnabled(true);
+    c->SetEnabled(false);
+    rt.Frame(0.02f);
+    c->SetEnabled(true);
+    rt.Frame(0.02f);
+    EXPECT_EQ(c->updates, 2) << "no update while switched off, one per frame after";
+    EXPECT_EQ(c->fixedUpdates, 2);
+}
