@@ -75,6 +75,7 @@ private:
     const char* _typeName = "Component";
     uint8_t _handlers = 0x1f;
     const void* _typeKey = nullptr;  // TypeKeyOf its exact type, where the type was known
+    uint8_t _listedFor = 0;           // the runtime's per-handler lists it is on
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;

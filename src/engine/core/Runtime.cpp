@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdlib>
+#include <utility>
 
 #include "engine/core/Prefs.h"
 #include "engine/core/Trace.h"
@@ -80,8 +81,6 @@ void Runtime::ComponentAttached(Component* c) {
     // Queued now so that Starts keep the order of attachment; one that is not enabled by the
     // next pass leaves the queue and comes back when it is.
     _pendingStart.push_back(c);
-    if (c->Handles(HANDLES_UPDATE)) _updaters.push_back(c);
-    if (c->Handles(HANDLES_FIXED_UPDATE)) _fixedUpdaters.push_back(c);
     GameObject* o = c->gameObject();
     if (_constructionDepth > 0 || !o->_lastActiveInHierarchy) return;
     c->_awoken = true;
@@ -89,8 +88,17 @@ void Runtime::ComponentAttached(Component* c) {
     if (c->_enabled && !c->IsRemoved() && o->_lastActiveInHierarchy && !c->_enableCalled) EnableComponent(c);
 }
 
+void Runtime::ListRunning(Component* c) {
+    for (auto [bit, list] : {std::pair{HANDLES_UPDATE, &_updaters}, std::pair{HANDLES_FIXED_UPDATE, &_fixedUpdaters}}) {
+        if (!c->Handles(bit) || (c->_listedFor & bit)) continue;
+        c->_listedFor |= bit;
+        list->push_back(c);
+    }
+}
+
 void Runtime::EnableComponent(Component* c) {
     c->_enableCalled = true;
+    ListRunning(c);
     SafeCall(c, "OnEnable", [c] { c->OnEnable(); });
     if (!c->_started) _pendingStart.push_back(c);
 }
@@ -191,14 +199,14 @@ void Runtime::RunStarts() {
 void Runtime::FixedStep() {
     ++Time::_fixedSteps;
     Time::_inFixedStep = true;
-    ForEachRunningComponent(_fixedUpdaters, "FixedUpdate", [](Component* c) { c->FixedUpdate(); });
+    ForEachRunningComponent(_fixedUpdaters, HANDLES_FIXED_UPDATE, "FixedUpdate", [](Component* c) { c->FixedUpdate(); });
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnPhysicsStep(Time::fixedDeltaTime());
     Time::_inFixedStep = false;
     RunRoutines(true);
 }
 
 void Runtime::RunUpdates() {
-    ForEachRunningComponent(_updaters, "Update", [](Component* c) { c->Update(); });
+    ForEachRunningComponent(_updaters, HANDLES_UPDATE, "Update", [](Component* c) { c->Update(); });
 }
 
 // --- delayed calls ---------------------------------------------------------------------------

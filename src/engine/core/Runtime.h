@@ -137,15 +137,24 @@ private:
     };
 
     // Started, enabled components of live, active objects (OnEnable ran and OnDisable did not),
-    // in the order they were attached. Ones attached by a handler wait for the next pass.
+    // in the order they were switched on. Ones switched on by a handler wait for the next
+    // pass. The pass drops what it finds switched off or removed; switching on lists it again.
     template <class F>
-    void ForEachRunningComponent(const std::vector<Component*>& list, const char* handler, F&& call) {
+    void ForEachRunningComponent(std::vector<Component*>& list, uint8_t handlerBit, const char* handler, F&& call) {
         const size_t count = list.size();
+        size_t kept = 0;
         for (size_t i = 0; i < count; ++i) {
             Component* c = list[i];
-            if (c->_enableCalled && c->_started && !c->IsRemoved()) SafeCall(c, handler, [&] { call(c); });
+            if (!c->_enableCalled || c->IsRemoved()) {
+                c->_listedFor &= static_cast<uint8_t>(~handlerBit);
+                continue;
+            }
+            list[kept++] = c;
+            if (c->_started) SafeCall(c, handler, [&] { call(c); });
         }
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.begin() + static_cast<std::ptrdiff_t>(count));
     }
+    void ListRunning(Component* c);
     void RunStarts();
     void FixedStep();
     void RunUpdates();
@@ -165,7 +174,8 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<Component*> _pendingStart, _startScratch;
-    // The components whose type has a frame update or a physics-step handler; most have neither.
+    // Switched-on components whose type has a frame update or a physics-step handler; most
+    // have neither, and most of those that do are switched off (effects waiting for a use).
     std::vector<Component*> _updaters, _fixedUpdaters;
     std::vector<GameObject*> _removedObjects;
     std::vector<Component*> _removedComponents;

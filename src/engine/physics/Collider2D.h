@@ -9,6 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/physics/ContactReceivers.h"
 
 class b2Body;
 class b2Fixture;
@@ -71,10 +72,8 @@ private:
     int _appliedLayer = 0;
     bool _appliedTrigger = false;
     float _appliedFriction = -1, _appliedBounciness = -1;
-    // The components of this object that contact handlers are delivered to (all but the
-    // physics components, whose handlers are empty), for an object of that many components.
-    std::vector<Component*> _receivers;
-    size_t _receiversBuiltFor = SIZE_MAX;
+    // The components of this object that contact handlers are delivered to.
+    ContactReceivers _receivers;
 };
 
 }  // namespace Engine

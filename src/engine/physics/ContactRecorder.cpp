@@ -33,7 +33,7 @@ void PhysicsWorld::ContactRecorder::BeginContact(b2Contact* contact) {
     }
     _world._begins.push_back(r);
     if (r.trigger) {
-        _world._touching.push_back({contact, r.a, r.b, _world._stepIndex});
+        _world._touching.push_back({contact, r.a, r.b, _world._stepIndex, r.a->_generation, r.b->_generation});
         ++r.a->_touchingCount;
         ++r.b->_touchingCount;
     }
@@ -41,12 +41,10 @@ void PhysicsWorld::ContactRecorder::BeginContact(b2Contact* contact) {
 
 void PhysicsWorld::ContactRecorder::EndContact(b2Contact* contact) {
     if (!contact->GetFixtureA()->IsSensor() && !contact->GetFixtureB()->IsSensor()) return;
+    // A stale entry of a restarted contact may sit beside its fresh one: both go.
     auto& touching = _world._touching;
-    for (size_t i = 0; i < touching.size(); ++i) {
-        if (touching[i].contact != contact) continue;
-        _world.DropTouching(i);
-        return;
-    }
+    for (size_t i = touching.size(); i-- > 0;)
+        if (touching[i].contact == contact) _world.DropTouching(i);
 }
 
 }  // namespace Engine

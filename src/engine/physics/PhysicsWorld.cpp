@@ -269,6 +269,8 @@ void PhysicsWorld::CreateFixture(Collider2D& c) {
 void PhysicsWorld::DestroyFixture(Collider2D& c) {
     if (!c._fixture) return;
     ++c._generation;
+    // The collider may be freed before the next stays pass.
+    ForgetTouching(c);
     b2Body* body = c._fixture->GetBody();
     body->DestroyFixture(c._fixture);
     c._fixture = nullptr;
@@ -294,9 +296,9 @@ bool PhysicsWorld::CanPark(const Collider2D& c) const {
 }
 
 void PhysicsWorld::Park(Collider2D& c) {
-    // Its contacts end now: queued stays are skipped, touching pairs are forgotten.
+    // Its contacts end now: the new generation makes queued stays skip it and its touching
+    // pairs stale (dropped at the next stays pass; a collider restarts at most steps).
     ++c._generation;
-    ForgetTouching(c);
     c._parked = true;
     c._parkedIndex = static_cast<int>(_parked.size());
     _parked.push_back(&c);
@@ -502,36 +504,20 @@ namespace {
 bool Receives(const GameObject* o) { return !o->IsRemoved() && o->activeInHierarchy(); }
 }  // namespace
 
-const std::vector<Component*>& PhysicsWorld::Receivers(const GameObject& object, std::vector<Component*>& cache,
-                                                       size_t& builtFor) {
-    // Rebuilt when the object gains a component (its count changes) or loses one
-    // (OnComponentRemoved resets it); kept otherwise, so a step allocates nothing. The physics
-    // components themselves have nothing to hear.
-    const auto& all = object.components();
-    if (builtFor != all.size()) {
-        cache.clear();
-        for (const auto& c : all)
-            if (c->Handles(HANDLES_CONTACTS)) cache.push_back(c.get());
-        builtFor = all.size();
-    }
-    return cache;
-}
-
 template <class F>
 void PhysicsWorld::ForEachReceiver(Collider2D& self, uint8_t handlerBit, F&& call) {
     // Every component hears it, switched off or not; one added by a handler hears the next.
+    // An index loop: a handler that adds a component to the object makes the list rebuild
+    // at the next delivery, and the new component hears from then on.
+    auto deliver = [&](GameObject& object, ContactReceivers& receivers) {
+        const std::vector<ContactReceivers::Entry>& entries = receivers.Of(object);
+        for (size_t i = 0; i < entries.size(); ++i)
+            if ((entries[i].handlers & handlerBit) && !entries[i].component->IsRemoved()) call(entries[i].component);
+    };
     GameObject* o = self.gameObject();
-    if (Receives(o)) {
-        const std::vector<Component*>& receivers = Receivers(*o, self._receivers, self._receiversBuiltFor);
-        for (size_t i = 0; i < receivers.size(); ++i)
-            if (receivers[i]->Handles(handlerBit) && !receivers[i]->IsRemoved()) call(receivers[i]);
-    }
+    if (Receives(o)) deliver(*o, self._receivers);
     Rigidbody2D* rb = self._rigidbody;
-    if (rb && rb->gameObject() != o && Receives(rb->gameObject())) {
-        const std::vector<Component*>& receivers = Receivers(*rb->gameObject(), rb->_receivers, rb->_receiversBuiltFor);
-        for (size_t i = 0; i < receivers.size(); ++i)
-            if (receivers[i]->Handles(handlerBit) && !receivers[i]->IsRemoved()) call(receivers[i]);
-    }
+    if (rb && rb->gameObject() != o && Receives(rb->gameObject())) deliver(*rb->gameObject(), rb->_receivers);
 }
 
 void PhysicsWorld::DeliverTrigger(Collider2D& self, Collider2D& other, bool stay) {
@@ -575,6 +561,10 @@ void PhysicsWorld::DeliverBegins() {
 void PhysicsWorld::DeliverStays() {
     // Read after the begins were handled: a collider switched off meanwhile has no contacts,
     // one switched on again has only new ones that have not begun yet.
+    for (size_t i = _touching.size(); i-- > 0;) {
+        const TouchingTrigger& t = _touching[i];
+        if (t.a->_generation != t.generationA || t.b->_generation != t.generationB) DropTouching(i);
+    }
     for (const TouchingTrigger& t : _touching)
         if (t.beganAtStep != _stepIndex) _stays.push_back({t.a, t.b, t.a->_generation, t.b->_generation});
     for (size_t i = 0; i < _stays.size(); ++i) {
@@ -597,8 +587,8 @@ void PhysicsWorld::OnComponentRemoved(Component& component) {
     // The object's colliders and body drop their receiver lists before the component's memory goes.
     if (GameObject* o = component.gameObject())
         for (const auto& other : o->components()) {
-            if (auto* c = dynamic_cast<Collider2D*>(other.get())) c->_receiversBuiltFor = SIZE_MAX;
-            else if (auto* rb = dynamic_cast<Rigidbody2D*>(other.get())) rb->_receiversBuiltFor = SIZE_MAX;
+            if (auto* c = dynamic_cast<Collider2D*>(other.get())) c->_receivers.Invalidate();
+            else if (auto* rb = dynamic_cast<Rigidbody2D*>(other.get())) rb->_receivers.Invalidate();
         }
 }
 

@@ -75,20 +75,20 @@ private:
         Collider2D* b;
         uint32_t generationA, generationB;
     };
-    // A trigger contact that is touching, from its begin to its end.
+    // A trigger contact that is touching, from its begin to its end; stale once either
+    // collider's generation moves on (switched off, or its fixture gone).
     struct TouchingTrigger {
         const b2Contact* contact;
         Collider2D* a;
         Collider2D* b;
         uint64_t beganAtStep;
+        uint32_t generationA, generationB;
     };
 
     void PushTransforms();
     void WriteBack();
     void DeliverBegins();
     void DeliverStays();
-    static const std::vector<Component*>& Receivers(const GameObject& object, std::vector<Component*>& cache,
-                                                    size_t& builtFor);
     // The receivers of one side: the collider's object, then its body's object if that is
     // another one (a collider on a child of the body).
     template <class F>

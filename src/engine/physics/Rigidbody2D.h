@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/physics/ContactReceivers.h"
 
 class b2Body;
 
@@ -92,8 +93,7 @@ private:
     bool _appliedFreezeRotation = false;
     int _depth = 0;
     // Contacts of colliders on descendants are told to this object too (see PhysicsWorld).
-    std::vector<Component*> _receivers;
-    size_t _receiversBuiltFor = SIZE_MAX;
+    ContactReceivers _receivers;
 };
 
 }  // namespace Engine
