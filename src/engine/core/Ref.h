@@ -1,25 +1,48 @@
 #pragma once
 // A reference to an object or component that reads as null once its target is removed
 // (marked or freed), the way game code expects a destroyed object to look.
-#include <memory>
+//
+// Scene objects live on the main thread, so the shared lifetime record is counted with a
+// plain integer: reading a Ref is one load, not the two atomic operations of a weak_ptr
+// lock (references are read in every contact handler).
+#include <cstddef>
+#include <cstdint>
+#include <utility>
 
 namespace Engine {
 
+// Outlives its target while any Ref to it remains.
 struct Lifetime {
     bool removed = false;
+    uint32_t holders = 1;
+    static Lifetime* Hold(Lifetime* life) {
+        if (life) ++life->holders;
+        return life;
+    }
+    static void Release(Lifetime* life) {
+        if (life && --life->holders == 0) delete life;
+    }
 };
 
 // Base of everything a Ref can point at.
 class Referable {
 public:
+    Referable() : _life(new Lifetime) {}
+    ~Referable() {
+        _life->removed = true;
+        Lifetime::Release(_life);
+    }
+    Referable(const Referable&) = delete;
+    Referable& operator=(const Referable&) = delete;
+
     bool IsRemoved() const { return _life->removed; }
-    const std::shared_ptr<Lifetime>& Life() const { return _life; }
+    Lifetime* Life() const { return _life; }
 
 protected:
     void MarkRemoved() { _life->removed = true; }
 
 private:
-    std::shared_ptr<Lifetime> _life = std::make_shared<Lifetime>();
+    Lifetime* _life;
 };
 
 template <class T>
@@ -27,22 +50,29 @@ class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* target) : _ptr(target) {
-        if (target) _life = target->Life();
+    Ref(T* target) : _ptr(target), _life(target ? Lifetime::Hold(target->Life()) : nullptr) {}
+    Ref(const Ref& other) : _ptr(other._ptr), _life(Lifetime::Hold(other._life)) {}
+    Ref(Ref&& other) noexcept : _ptr(other._ptr), _life(other._life) {
+        other._ptr = nullptr;
+        other._life = nullptr;
     }
-    T* get() const {
-        auto life = _life.lock();
-        return life && !life->removed ? _ptr : nullptr;
+    Ref& operator=(Ref other) noexcept {
+        std::swap(_ptr, other._ptr);
+        std::swap(_life, other._life);
+        return *this;
     }
+    ~Ref() { Lifetime::Release(_life); }
+
+    T* get() const { return _life && !_life->removed ? _ptr : nullptr; }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const T* other) const { return get() == other; }
-    void reset() { _ptr = nullptr; _life.reset(); }
+    void reset() { *this = Ref(); }
 
 private:
     T* _ptr = nullptr;
-    std::weak_ptr<Lifetime> _life;
+    Lifetime* _life = nullptr;
 };
 
 }  // namespace Engine

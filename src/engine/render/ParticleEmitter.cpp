@@ -102,18 +102,26 @@ void ParticleEmitter::Update() {
             if (!loop && _elapsed >= duration) _emitting = false;
         }
     }
+    if (_particles.empty()) return;
+    // What each style does to a particle over this frame, worked out once for all of them.
+    float keep = 1, fall = 0, shrink = 0;
+    switch (style) {
+        case ParticleStyle::Burst: keep = std::max(0.0f, 1 - 3 * dt); break;
+        case ParticleStyle::Sparks: keep = std::max(0.0f, 1 - 1.5f * dt); break;
+        case ParticleStyle::Confetti: fall = 9 * dt; break;
+        case ParticleStyle::FireTrail: shrink = size * dt / std::max(lifetime, 0.01f); break;
+        default: break;
+    }
+    bool anyExpired = false;
     for (auto& p : _particles) {
         p.age += dt;
         p.position += p.velocity * dt;
-        switch (style) {
-            case ParticleStyle::Burst: p.velocity = p.velocity * std::max(0.0f, 1 - 3 * dt); break;
-            case ParticleStyle::Sparks: p.velocity = p.velocity * std::max(0.0f, 1 - 1.5f * dt); break;
-            case ParticleStyle::Confetti: p.velocity.y -= 9 * dt; break;
-            case ParticleStyle::FireTrail: p.size = std::max(0.0f, p.size - size * dt / std::max(lifetime, 0.01f)); break;
-            default: break;
-        }
+        p.velocity = p.velocity * keep;
+        p.velocity.y -= fall;
+        if (shrink > 0) p.size = std::max(0.0f, p.size - shrink);
+        anyExpired |= p.age >= p.life;
     }
-    std::erase_if(_particles, [](const Particle& p) { return p.age >= p.life; });
+    if (anyExpired) std::erase_if(_particles, [](const Particle& p) { return p.age >= p.life; });
 }
 
 REGISTER_COMPONENT(ParticleEmitter) {
