@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/render/Renderer.h"
+#include "game/bot/ShotPlanner.h"
 
 namespace App {
 
@@ -20,9 +21,21 @@ using namespace Engine;
 namespace {
 
 constexpr const char* USAGE =
-    "usage: puckmerge sim [--data-dir DIR] [--level L | --layout FILE] [--script FILE | --bot]\n"
+    "usage: puckmerge sim [--data-dir DIR] [--level L | --layout FILE] [--script FILE | --bot [--bot-candidates N]]\n"
     "                     [--seed S] [--seconds T] [--levels N] [--trace FILE] [--screenshot FILE]\n"
     "                     [--frame-time SECONDS] [--attribution FILE] [--language CODE]\n";
+
+// The planner's candidate shots per move: a whole number in its range, and only with the bot.
+bool CheckBotCandidates(const Options& opts, std::string& error) {
+    if (!opts.Has("bot-candidates")) return true;
+    uint64_t n = 0;
+    if (!opts.Flag("bot")) error = "--bot-candidates needs --bot";
+    else if (!opts.Unsigned("bot-candidates", n, error)) return false;
+    else if (n < 1 || n > static_cast<uint64_t>(ShotPlanner::MAX_CANDIDATES))
+        error = "--bot-candidates must be from 1 to " + std::to_string(ShotPlanner::MAX_CANDIDATES);
+    else return true;
+    return false;
+}
 
 }  // namespace
 
@@ -30,7 +43,7 @@ int RunSim(const std::vector<std::string>& args) {
     Options opts;
     std::string error;
     if (!opts.Parse(args, {"data-dir", "level", "layout", "script", "seed", "seconds", "levels", "trace", "screenshot",
-                           "frame-time", "attribution", "language", "ads"},
+                           "frame-time", "attribution", "language", "ads", "bot-candidates"},
                     {"bot"}, error)) {
         std::fprintf(stderr, "puckmerge sim: %s\n%s", error.c_str(), USAGE);
         return 2;
@@ -38,7 +51,7 @@ int RunSim(const std::vector<std::string>& args) {
     double frameTime = 1.0 / 60.0, seconds = -1;
     uint64_t seed = 1;
     if (!opts.Number("frame-time", frameTime, error, 1e-4, 0.5) || !opts.Number("seconds", seconds, error, 0, 1e7) ||
-        !opts.Unsigned("seed", seed, error)) {
+        !opts.Unsigned("seed", seed, error) || !CheckBotCandidates(opts, error)) {
         std::fprintf(stderr, "puckmerge sim: %s\n", error.c_str());
         return 2;
     }
@@ -52,7 +65,7 @@ int RunSim(const std::vector<std::string>& args) {
     }
     CommandLine::Clear();
     CommandLine::Set("headless", "1");
-    for (const char* key : {"level", "layout", "levels", "attribution", "language", "ads"})
+    for (const char* key : {"level", "layout", "levels", "attribution", "language", "ads", "bot-candidates"})
         if (opts.Has(key)) CommandLine::Set(key, opts.Get(key));
     if (opts.Flag("bot")) CommandLine::Set("bot", "1");
 

@@ -52,4 +52,16 @@ TEST(SimCommand, BadArgumentsAndScriptsAreRefusedWithStatus2) {
     r = RunPuckmerge("sim --bogus");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.output.find("unknown option --bogus"), std::string::npos) << r.output;
+    struct Case {
+        const char* args;
+        const char* message;
+    };
+    for (const Case c : {Case{"--bot --bot-candidates 0", "--bot-candidates must be from 1 to"},
+                         Case{"--bot --bot-candidates 401", "--bot-candidates must be from 1 to"},
+                         Case{"--bot --bot-candidates few", "--bot-candidates must be a whole number"},
+                         Case{"--bot-candidates 8", "--bot-candidates needs --bot"}}) {
+        r = RunPuckmerge(std::string("sim --data-dir ") + dir.path() + " " + c.args);
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << ": " << r.output;
+    }
 }

@@ -20,4 +20,15 @@ TEST(BotRun, SeveralSeedsPlayTwoLevelsAndExitZero) {
     }
 }
 
+TEST(BotRun, CheapPlanningStillPlaysItsLevels) {
+    TempFolder data, work;
+    Robustness::ChildProcess game({PUCKMERGE_BINARY, "sim", "--bot", "--bot-candidates", "6", "--levels", "2", "--seed",
+                                   "7", "--data-dir", data.path()},
+                                  work.File("output.txt"));
+    const int status = game.Wait();
+    const std::string output = Engine::ReadWholeFile(work.File("output.txt")).value_or("");
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_NE(output.find(" (2 of 2)"), std::string::npos) << "both levels played to their end\n" << output;
+}
+
 }  // namespace

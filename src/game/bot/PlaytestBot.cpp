@@ -21,6 +21,27 @@
 
 REGISTER_COMPONENT(PlaytestBot) { type.Field("levelsToPlay", &PlaytestBot::levelsToPlay); }
 
+namespace {
+
+// The command line's value of `key` into `out`; false, with a log line when it is malformed.
+bool ReadWholeNumber(const char* key, int& out) {
+    if (!Engine::CommandLine::Has(key)) return false;
+    const std::string text = Engine::CommandLine::Get(key);
+    try {
+        size_t used = 0;
+        const int value = std::stoi(text, &used);
+        if (used == text.size()) {
+            out = value;
+            return true;
+        }
+    } catch (const std::exception&) {
+    }
+    Engine::Log::Error(std::string("--") + key + " must be a whole number, not \"" + text + "\"");
+    return false;
+}
+
+}  // namespace
+
 class PlaytestBot::InputHook : public Engine::RuntimeSystem {
 public:
     explicit InputHook(PlaytestBot& bot) : _bot(bot) {}
@@ -31,13 +52,9 @@ private:
 };
 
 void PlaytestBot::Awake() {
-    if (Engine::CommandLine::Has("levels")) {
-        try {
-            levelsToPlay = std::stoi(Engine::CommandLine::Get("levels"));
-        } catch (const std::exception&) {
-            Engine::Log::Error("--levels must be a whole number, not \"" + Engine::CommandLine::Get("levels") + "\"");
-        }
-    }
+    ReadWholeNumber("levels", levelsToPlay);
+    int candidates = ShotPlanner::FULL_CANDIDATES;
+    if (ReadWholeNumber("bot-candidates", candidates)) _planner = ShotPlanner(candidates);
     _hook = std::make_unique<InputHook>(*this);
     Engine::Runtime::Current().AddSystem(_hook.get());
 }

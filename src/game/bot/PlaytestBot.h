@@ -1,7 +1,8 @@
 #pragma once
 // Plays levels as a player would, through the same input: drags the control puck's ring and
 // lets go where its ShotPlanner found the best outcome, presses "continue" after a win and "restart" after a loss, "modal_ok" on the fail
-// warning. Quits after `--levels N` levels (default 1).
+// warning. Quits after `--levels N` levels (default 1); `--bot-candidates N` sets the shots
+// its planner tries per move (default the full grid).
 #include <memory>
 
 #include "engine/core/Component.h"

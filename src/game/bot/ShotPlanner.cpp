@@ -1,5 +1,6 @@
 #include "game/bot/ShotPlanner.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -16,7 +17,24 @@ float PullFor(float flight, const BodyState& body) {
     return flight * drag * body.mass.mass / PucksControl::ShootingForce;
 }
 
+// The i-th of `count` values spread evenly from lo to hi; the middle when there is one.
+float Spread(int i, int count, float lo, float hi) {
+    return count == 1 ? 0.5f * (lo + hi) : lo + static_cast<float>(i) * ((hi - lo) / static_cast<float>(count - 1));
+}
+
 }  // namespace
+
+ShotPlanner::ShotPlanner(int candidates) {
+    candidates = std::clamp(candidates, 1, MAX_CANDIDATES);
+    // Flights × directions ≈ candidates, in the full grid's proportion of 4 to 13.
+    const float share = static_cast<float>(FLIGHTS) / DIRECTIONS;
+    const int flights = std::clamp(static_cast<int>(std::lround(std::sqrt(candidates * share))), 1, candidates);
+    const int directions = candidates / flights;
+    _candidates.reserve(static_cast<size_t>(flights * directions));
+    for (int f = 0; f < flights; ++f)
+        for (int d = 0; d < directions; ++d)
+            _candidates.push_back({Spread(d, directions, MIN_ANGLE, MAX_ANGLE), Spread(f, flights, MIN_FLIGHT, MAX_FLIGHT)});
+}
 
 float ShotPlanner::Score(const ShotOutcome& outcome, const FieldSnapshot& field) {
     float score = 0;
@@ -43,14 +61,12 @@ Engine::Vector2 ShotPlanner::ChoosePull(const PucksControl& control, int targetV
         const BodyState& body = field.bodies[field.pucks[field.controlPuck].body];
         const ShotSimulation simulation(field);
         float bestScore = -1e30f;
-        for (float flight = MIN_FLIGHT; flight <= MAX_FLIGHT + 1e-3f; flight += FLIGHT_STEP) {
-            const float pull = PullFor(flight, body);
-            for (float angle = MIN_ANGLE; angle <= MAX_ANGLE + 1e-3f; angle += ANGLE_STEP) {
-                const b2Vec2 direction{std::cos(angle * DEG2RAD), std::sin(angle * DEG2RAD)};
-                const b2Vec2 impulse = (pull * PucksControl::ShootingForce) * direction;
-                const float score = Score(simulation.Run(impulse, HORIZON_SECONDS, WAIT_STEPS), field);
-                if (score > bestScore) bestScore = score, best = {-pull * direction.x, -pull * direction.y};
-            }
+        for (const Candidate& c : _candidates) {
+            const float pull = PullFor(c.flight, body);
+            const b2Vec2 direction{std::cos(c.angle * DEG2RAD), std::sin(c.angle * DEG2RAD)};
+            const b2Vec2 impulse = (pull * PucksControl::ShootingForce) * direction;
+            const float score = Score(simulation.Run(impulse, HORIZON_SECONDS, WAIT_STEPS), field);
+            if (score > bestScore) bestScore = score, best = {-pull * direction.x, -pull * direction.y};
         }
     }
     _thinkingSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

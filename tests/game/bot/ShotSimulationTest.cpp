@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/bot/ShotPlanner.h"
 #include "game/bot/ShotSimulation.h"
 
@@ -160,3 +162,42 @@ TEST(ShotPlannerTest, ScoreRanksTargetOverMergeOverNothingAndAFullFailLineLowest
 }
 
 }  // namespace
+
+TEST(ShotPlannerTest, DefaultTriesTheFullGridFlightsOuter) {
+    const ShotPlanner planner;
+    const auto& grid = planner.candidates();
+    ASSERT_EQ(grid.size(), 52u);
+    for (size_t i = 0; i < grid.size(); ++i) {
+        EXPECT_FLOAT_EQ(grid[i].flight, 4.0f + 4.0f * static_cast<float>(i / 13)) << i;
+        EXPECT_FLOAT_EQ(grid[i].angle, 42.0f + 8.0f * static_cast<float>(i % 13)) << i;
+    }
+}
+
+TEST(ShotPlannerTest, FewerCandidatesStayInTheFullRanges) {
+    struct Case {
+        int asked;
+        size_t least, most;
+    };
+    for (const Case c : {Case{1, 1, 1}, Case{-5, 1, 1}, Case{6, 5, 6}, Case{10, 8, 10}, Case{100, 80, 100},
+                         Case{1000, 320, 400}}) {
+        const ShotPlanner planner(c.asked);
+        const auto& grid = planner.candidates();
+        EXPECT_GE(grid.size(), c.least) << c.asked;
+        EXPECT_LE(grid.size(), c.most) << c.asked;
+        for (const auto& shot : grid) {
+            EXPECT_GE(shot.angle, ShotPlanner::MIN_ANGLE) << c.asked;
+            EXPECT_LE(shot.angle, ShotPlanner::MAX_ANGLE) << c.asked;
+            EXPECT_GE(shot.flight, ShotPlanner::MIN_FLIGHT) << c.asked;
+            EXPECT_LE(shot.flight, ShotPlanner::MAX_FLIGHT) << c.asked;
+        }
+        const auto [low, high] = std::minmax_element(grid.begin(), grid.end(), [](const auto& a, const auto& b) {
+            return a.angle < b.angle;
+        });
+        if (grid.size() > 1) {
+            EXPECT_FLOAT_EQ(low->angle, ShotPlanner::MIN_ANGLE) << c.asked << ": the range's ends are tried";
+            EXPECT_FLOAT_EQ(high->angle, ShotPlanner::MAX_ANGLE) << c.asked;
+        } else {
+            EXPECT_FLOAT_EQ(low->angle, 90.0f) << "a single shot goes straight up-field";
+        }
+    }
+}
