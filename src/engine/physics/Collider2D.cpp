@@ -17,6 +17,10 @@ void Collider2D::OnEnable() {
     else PhysicsWorld::WarnNoWorld(*this);
 }
 
+void Collider2D::RestartContacts() {
+    if (_world && isLive()) _world->RestartContacts(*this);
+}
+
 void Collider2D::OnDisable() {
     if (_world) _world->RemoveCollider(*this);
 }

@@ -36,6 +36,10 @@ public:
     // True while the collider takes part in contacts and queries.
     bool isLive() const { return _fixture != nullptr && !_parked; }
 
+    // What switching it off and on again does, without the round trip: its contacts end, and
+    // those still overlapping begin anew at the next step. Nothing for a collider that is off.
+    void RestartContacts();
+
     void OnEnable() override;
     void OnDisable() override;
 

@@ -324,10 +324,20 @@ void PhysicsWorld::Unpark(Collider2D& c) {
         return;
     }
     // Back on before any step: the same fixture, its contacts begin anew at the next step.
-    b2Fixture* fixture = c._fixture;
+    RestartFixtureContacts(c._fixture);
+}
+
+void PhysicsWorld::RestartContacts(Collider2D& c) {
+    // As Park then Unpark: a new generation ends the old contacts for the game.
+    ++c._generation;
+    RestartFixtureContacts(c._fixture);
+}
+
+void PhysicsWorld::RestartFixtureContacts(b2Fixture* fixture) {
     for (b2ContactEdge* e = fixture->GetBody()->GetContactList(); e; e = e->next) {
         b2Contact* contact = e->contact;
-        if (contact->GetFixtureA() == fixture || contact->GetFixtureB() == fixture) ContactRestart::Restart(contact);
+        if (contact->IsTouching() && (contact->GetFixtureA() == fixture || contact->GetFixtureB() == fixture))
+            ContactRestart::Restart(contact);
     }
 }
 

@@ -17,6 +17,7 @@
 class b2World;
 class b2Body;
 class b2Contact;
+class b2Fixture;
 class b2Shape;
 
 namespace Engine {
@@ -58,6 +59,8 @@ public:
     // Re-reads the layer filter of every contact (after a layer setting changed).
     void RefilterAll();
     void ApplyGravity();
+    // See Collider2D::RestartContacts.
+    void RestartContacts(Collider2D& c);
 
 private:
     class ContactRecorder;
@@ -106,6 +109,7 @@ private:
     void Unpark(Collider2D& c);
     void TakeParked(Collider2D& c);
     void ForgetTouching(Collider2D& c);
+    void RestartFixtureContacts(b2Fixture* fixture);
     void DropTouching(size_t index);
     void SyncCollider(Collider2D& c);
     bool FitCollider(Collider2D& c, b2Shape& shape) const;

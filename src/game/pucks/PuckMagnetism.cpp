@@ -53,8 +53,9 @@ void PuckMagnetism::OnTriggerEnter2D(Engine::Collider2D& other) {
     const uint64_t step = Engine::Time::fixedStepCount();
     if (circleCollider && step != _restartedAtStep) {
         _restartedAtStep = step;
-        circleCollider->SetEnabled(false);
-        circleCollider->SetEnabled(true);
+        // Off and on: a collider that was off ends up on.
+        if (circleCollider->enabled()) circleCollider->RestartContacts();
+        else circleCollider->SetEnabled(true);
     }
 }
 

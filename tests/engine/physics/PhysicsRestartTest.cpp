@@ -8,14 +8,20 @@ using namespace PhysicsTesting;
 
 namespace {
 
-// Restarts the trigger at the first beginning contact it hears while armed.
+// Restarts the trigger at the first beginning contact it hears while armed, by switching it
+// off and on or by asking for the restart directly, which must look the same.
 class RestartOnce : public Component {
 public:
     Collider2D* collider = nullptr;
     bool armed = true;
+    bool directly = false;
     void OnTriggerEnter2D(Collider2D&) override {
         if (!armed) return;
         armed = false;
+        if (directly) {
+            collider->RestartContacts();
+            return;
+        }
         collider->SetEnabled(false);
         collider->SetEnabled(true);
     }
@@ -27,6 +33,7 @@ struct RestartCase {
     const char* name;
     Carrier carrier;
     bool triggerIsTheMass;  // the body's only shape: its inertia goes while the trigger is off
+    bool directly;          // RestartContacts instead of off and on
 };
 
 class PhysicsRestartTest : public PhysicsTest, public ::testing::WithParamInterface<RestartCase> {};
@@ -50,6 +57,7 @@ TEST_P(PhysicsRestartTest, RestartBeginsOnceAtTheNextStepAndOffOverAStepEndsEver
     CircleCollider2D* trigger = Circle(area, 1.0f, true);
     auto* restarter = area->AddComponent<RestartOnce>();
     restarter->collider = trigger;
+    restarter->directly = GetParam().directly;
     Recorder(area);
     Recorder(Disc("puck", {1.2f, 0})->gameObject());
     const float inertia = body ? body->inertia() : 0.0f;
@@ -101,9 +109,12 @@ TEST_P(PhysicsRestartTest, RestartBeginsOnceAtTheNextStepAndOffOverAStepEndsEver
 }
 
 INSTANTIATE_TEST_SUITE_P(Carriers, PhysicsRestartTest,
-                         ::testing::Values(RestartCase{"BodyWithSolidShape", Carrier::BodyWithSolidShape, false},
-                                           RestartCase{"Static", Carrier::Static, false},
-                                           RestartCase{"BodyWithTriggerOnly", Carrier::BodyWithTriggerOnly, true}),
+                         ::testing::Values(RestartCase{"BodyWithSolidShape", Carrier::BodyWithSolidShape, false, false},
+                                           RestartCase{"Static", Carrier::Static, false, false},
+                                           RestartCase{"BodyWithTriggerOnly", Carrier::BodyWithTriggerOnly, true, false},
+                                           RestartCase{"BodyWithSolidShapeDirectly", Carrier::BodyWithSolidShape, false, true},
+                                           RestartCase{"StaticDirectly", Carrier::Static, false, true},
+                                           RestartCase{"BodyWithTriggerOnlyDirectly", Carrier::BodyWithTriggerOnly, true, true}),
                          [](const ::testing::TestParamInfo<RestartCase>& p) { return p.param.name; });
 
 // A static wall switched off over a step lets a disc through; switched off and on again while
