@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game, its tests and tools need, when any is missing.
+#   scripts/install-deps.sh [fuzz]     fuzz: also clang with libFuzzer, lld and the symbolizer
 set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
@@ -8,6 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
 )
+if [ "${1:-}" = "fuzz" ]; then PACKAGES+=(clang libclang-rt-14-dev lld llvm-14); fi
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
