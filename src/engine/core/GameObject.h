@@ -41,8 +41,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : _components)
-            if (!c->IsRemoved())
-                if (auto* t = As<T>(c.get())) return t;
+            if (auto* t = As<T>(c.get()); t && !c->IsRemoved()) return t;
         return nullptr;
     }
     template <class T>

@@ -35,14 +35,16 @@ public:
     Referable(const Referable&) = delete;
     Referable& operator=(const Referable&) = delete;
 
-    bool IsRemoved() const { return _life->removed; }
+    // Kept here as well as in the shared record: the frame loop asks at every component.
+    bool IsRemoved() const { return _removed; }
     Lifetime* Life() const { return _life; }
 
 protected:
-    void MarkRemoved() { _life->removed = true; }
+    void MarkRemoved() { _removed = _life->removed = true; }
 
 private:
     Lifetime* _life;
+    bool _removed = false;
 };
 
 template <class T>

@@ -45,11 +45,6 @@ Runtime::~Runtime() {
     _current = nullptr;
 }
 
-Runtime& Runtime::Current() {
-    assert(_current && "no Runtime");
-    return *_current;
-}
-
 GameObject* Runtime::CreateObject(const std::string& name, Transform* parent) {
     auto obj = std::unique_ptr<GameObject>(new GameObject());
     GameObject* raw = obj.get();

@@ -5,6 +5,7 @@
 // One frame: input, physics steps (fixed 0.02 s of game time each: FixedUpdate, the physics
 // system, contact handlers, physics-step waits), Update, delayed calls, routines, tweens,
 // removal and scene loads, drawing.
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -38,7 +39,10 @@ public:
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
-    static Runtime& Current();
+    static Runtime& Current() {
+        assert(_current && "no Runtime");
+        return *_current;
+    }
     static bool HasCurrent() { return _current != nullptr; }
 
     // --- objects

@@ -18,18 +18,19 @@ public:
         uint8_t handlers;
     };
     const std::vector<Entry>& Of(const GameObject& object) {
-        const auto& all = object.components();
-        if (_builtFor != all.size()) {
-            _entries.clear();
-            for (const auto& c : all)
-                if (c->Handles(HANDLES_CONTACTS)) _entries.push_back({c.get(), HandlersOf(*c)});
-            _builtFor = all.size();
-        }
+        if (_builtFor != object.components().size()) Rebuild(object);
         return _entries;
     }
     void Invalidate() { _builtFor = SIZE_MAX; }
 
 private:
+    void Rebuild(const GameObject& object) {
+        const auto& all = object.components();
+        _entries.clear();
+        for (const auto& c : all)
+            if (c->Handles(HANDLES_CONTACTS)) _entries.push_back({c.get(), HandlersOf(*c)});
+        _builtFor = all.size();
+    }
     static uint8_t HandlersOf(const Component& c) {
         uint8_t bits = 0;
         for (uint8_t bit : {HANDLES_TRIGGER_ENTER, HANDLES_TRIGGER_STAY, HANDLES_COLLISION_ENTER})

@@ -557,7 +557,7 @@ void PhysicsWorld::DeliverBegins() {
     // Handlers may switch colliders off and on; the records stay valid (components are freed
     // only at the end of the frame, and no step runs before the queue is cleared).
     for (size_t i = 0; i < _begins.size(); ++i) {
-        const BeginRecord r = _begins[i];
+        const BeginRecord& r = _begins[i];
         if (r.trigger) {
             DeliverTrigger(*r.a, *r.b, false);
             DeliverTrigger(*r.b, *r.a, false);
