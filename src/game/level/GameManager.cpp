@@ -83,7 +83,13 @@ void GameManager::Start() {
 
 void GameManager::Update() { OnLockControl.Raise(isLockControl); }
 
-void GameManager::DelayClearValueOnPucks() { OnPuckMaxValueClear.Raise(); }
+void GameManager::DelayClearValueOnPucks() {
+    // Class-wide state, cleared here too: on a fresh layout no enabled puck hears the event yet,
+    // and a maximum above the new target would make the level unwinnable.
+    Puck::maxValue = 0;
+    Puck::_isDelayMerge = false;
+    OnPuckMaxValueClear.Raise();
+}
 
 void GameManager::Shake() {
     if (shakecam) shakecam->Priority = SHAKE_PRIORITY;
