@@ -54,7 +54,7 @@ int main() {
     Engine::CommandLine::Set("levels", std::to_string(LEVELS));
     Engine::CommandLine::Set("bot", "1");
 
-    double gameSeconds = 0, thinking = 0;
+    double gameSeconds = 0, thinking = 0, startSeconds = 0;
     int levels = 0, wins = 0;
     const auto begin = std::chrono::steady_clock::now();
     {
@@ -68,6 +68,7 @@ int main() {
         session.runtime().DontDestroyOnLoad(holder);
         auto* bot = dynamic_cast<PlaytestBot*>(Engine::ComponentRegistry::Instance().Add(*holder, "PlaytestBot"));
         if (!bot) return 1;
+        startSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         while (!session.runtime().quitRequested() && gameSeconds < GAME_SECONDS_CAP) {
             session.Frame(static_cast<float>(FRAME));
             gameSeconds += FRAME;
@@ -85,7 +86,8 @@ int main() {
 
     std::printf("levels played: %d (%d won)\n", levels, wins);
     std::printf("game seconds simulated: %.1f\n", gameSeconds);
-    std::printf("wall seconds: %.3f (game %.3f, bot thinking %.3f)\n", wall, gameWall, thinking);
+    std::printf("wall seconds: %.3f (game %.3f of which start-up %.3f, bot thinking %.3f)\n", wall, gameWall,
+                startSeconds, thinking);
     std::printf("game speed: %.0f x real time without the bot's thinking (goal >= %.0f)\n", ratio, MIN_RATIO);
     std::printf("bot thinking share of wall time: %.1f %%\n", 100.0 * thinking / wall);
     std::printf("peak memory (VmHWM): %.1f MB (goal < %.0f)\n", peak, MAX_PEAK_MB);

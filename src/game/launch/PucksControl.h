@@ -15,7 +15,7 @@ class Camera;
 class ComboParticles;
 class Puck;
 
-class PucksControl : public Engine::Component {
+class PucksControl final : public Engine::Component {
 public:
     static inline Engine::Event<ComboParticles*> OnNewControlPuck{"PucksControl.OnNewControlPuck"};
     static inline Engine::Event<> OnPuckOnField{"PucksControl.OnPuckOnField"};

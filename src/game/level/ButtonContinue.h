@@ -3,7 +3,7 @@
 // next layout (33 is followed by 1) and the next shown number, and loads the game scene again.
 #include "engine/core/Component.h"
 
-class ButtonContinue : public Engine::Component {
+class ButtonContinue final : public Engine::Component {
 public:
     static constexpr const char* PLACEMENT = "ad_interstitial_level_complete";
 

@@ -3,7 +3,7 @@
 // left and, after the interstitial the ads facade may show, loads the same level again.
 #include "engine/core/Component.h"
 
-class ButtonRestart : public Engine::Component {
+class ButtonRestart final : public Engine::Component {
 public:
     static constexpr const char* PLACEMENT = "ad_interstitial_level_restart";
 

@@ -17,7 +17,7 @@ class Button;
 }  // namespace Engine
 class FailChecker;
 
-class FailController : public Engine::Component {
+class FailController final : public Engine::Component {
 public:
     static inline Engine::Event<> OnShowModalScreen{"FailController.OnShowModalScreen"};
     static inline Engine::Event<> OnHideModalScreen{"FailController.OnHideModalScreen"};
