@@ -1,45 +1,67 @@
 #!/usr/bin/env bash
-# Soak: the playtest bot plays 50 and then 500 levels headless, each in a fresh data folder,
-# under the AddressSanitizer + UBSan build (build/asan). Fails on any sanitizer report or a
-# non-zero exit; prints the peak memory of both runs, so growth over the long run shows.
-#   bench/soak.sh [SHORT_LEVELS] [LONG_LEVELS]     (default 50 500)
+# Soak: the playtest bot plays LEVELS levels (default 500) headless in one process under the
+# AddressSanitizer + UBSan build (build/asan), with CANDIDATES shots tried per move (default 6;
+# the full planner tries 52 and would need hours). Fails on any sanitizer report, leak or
+# non-zero exit. Prints the process's peak memory every 50 levels, so growth shows.
+#   bench/soak.sh [LEVELS] [CANDIDATES]
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
-short="${1:-50}"
-long="${2:-500}"
-build="${PUCKMERGE_BUILD_DIR:-$top/build/asan}"
+levels="${1:-500}"
+candidates="${2:-6}"
+step=50
 
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPUCKMERGE_SANITIZE=ON >/dev/null
-ninja -C "$build" -j "${PUCKMERGE_JOBS:-2}" puckmerge >&2
+if [ -n "${PUCKMERGE_BUILD_DIR:-}" ]; then
+  build="$PUCKMERGE_BUILD_DIR"
+  ninja -C "$build" -j "${PUCKMERGE_JOBS:-$(nproc)}" puckmerge >&2
+else
+  build="$(PUCKMERGE_SANITIZE=1 "$top/scripts/build.sh" puckmerge | tail -n 1)"
+fi
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 work="$(mktemp -d /tmp/puckmerge-soak-XXXXXX)"
 trap 'rm -rf "$work"' EXIT
+out="$work/out.txt"
+mkdir -p "$work/data"
 
-# Plays N levels; prints "N levels: peak KiB, wall, shown level reached".
-soak() {
-  local levels="$1" data="$work/data-$1" out="$work/out-$1.txt" timing="$work/time-$1.txt"
-  mkdir -p "$data"
-  local rc=0
-  /usr/bin/time -v -o "$timing" "$build/puckmerge" sim --bot --levels "$levels" --seed 7 --data-dir "$data" \
-    >"$out" 2>&1 || rc=$?
-  if [ "$rc" -ne 0 ] || grep -qE "ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:" "$out"; then
-    echo "soak: $levels levels: exit $rc or a sanitizer report; the last lines:" >&2
-    tail -n 40 "$out" >&2
-    return 1
-  fi
-  local peak wall shown
-  peak="$(awk -F': ' '/Maximum resident set size/ {print $2}' "$timing")"
-  wall="$(awk -F': ' '/Elapsed \(wall clock\)/ {print $2}' "$timing")"
-  shown="$(grep -o '"Level_GUI": *[0-9]*' "$data/prefs.json" | grep -o '[0-9]*$' || echo '?')"
-  printf '%5d levels: peak memory %8d KiB, wall %s, shown level reached %s\n' "$levels" "$peak" "$wall" "$shown"
-  echo "$peak" >"$work/peak-$levels"
-}
+echo "soak: $levels levels, $candidates candidate shots per move, $build/puckmerge" >&2
+start=$(date +%s)
+/usr/bin/time -f '%M' -o "$work/final-peak" "$build/puckmerge" sim --bot --bot-candidates "$candidates" \
+  --levels "$levels" --seed 7 --data-dir "$work/data" >"$out" 2>&1 &
+timer=$!
+game=""
+for _ in $(seq 100); do game="$(pgrep -P "$timer" || true)"; [ -n "$game" ] && break; sleep 0.1; done
 
-soak "$short"
-soak "$long"
-awk -v a="$(cat "$work/peak-$short")" -v b="$(cat "$work/peak-$long")" -v s="$short" -v l="$long" \
-  'BEGIN { printf "peak memory %d levels / %d levels: %.3f\n", l, s, b / a }'
+# The peak resident size (VmHWM) of the game process as each multiple of $step levels ends;
+# the last one comes from GNU time once the process has exited.
+next=$step
+while kill -0 "$timer" 2>/dev/null; do
+  played="$(grep -c 'PlaytestBot: level \(won\|lost\)' "$out" || true)"
+  while [ "$played" -ge "$next" ] && [ "$next" -lt "$levels" ]; do
+    peak="$(awk '/^VmHWM:/ {print $2}' "/proc/$game/status" 2>/dev/null || echo '?')"
+    printf '%5d levels: peak memory %8s KiB, %5d s\n' "$next" "$peak" "$(( $(date +%s) - start ))"
+    echo "$next $peak" >>"$work/peaks"
+    next=$((next + step))
+  done
+  sleep 0.2
+done
+rc=0
+wait "$timer" || rc=$?
+played="$(grep -c 'PlaytestBot: level \(won\|lost\)' "$out" || true)"
+if [ "$rc" -ne 0 ] || [ "$played" -lt "$levels" ] ||
+   grep -qE "ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:" "$out"; then
+  echo "soak: exit $rc after $played of $levels levels, or a sanitizer report; the last lines:" >&2
+  tail -n 40 "$out" >&2
+  exit 1
+fi
+final="$(cat "$work/final-peak")"
+printf '%5d levels: peak memory %8s KiB, %5d s\n' "$levels" "$final" "$(( $(date +%s) - start ))"
+shown="$(grep -o '"Level_GUI": *[0-9]*' "$work/data/prefs.json" | grep -o '[0-9]*$' || echo '?')"
+wins="$(grep -c 'PlaytestBot: level won' "$out" || true)"
+echo "won $wins of $levels levels; shown level reached $shown; $(grep -o '[0-9]* shots chosen' "$out" | tail -1)"
+if [ -s "$work/peaks" ]; then
+  awk -v last="$final" -v n="$levels" 'NR == 1 { first = $2; at = $1 }
+    END { printf "peak memory at %d levels / at %d levels: %.3f\n", n, at, last / first }' "$work/peaks"
+fi
 echo "soak: no sanitizer report"
