@@ -24,6 +24,9 @@ public:
 
     bool activeSelf() const { return _activeSelf; }
     bool activeInHierarchy() const;
+    // Whether its components run: active in the hierarchy as last applied (which lags behind
+    // while a template is being built) and not removed. One load, for per-step checks.
+    bool running() const { return _lastActiveInHierarchy && !IsRemoved(); }
     void SetActive(bool on);
 
     // Adds a component; Awake and OnEnable run at once when the object is active.
