@@ -69,8 +69,8 @@ private:
     // game: no contacts, no queries, no body.
     bool _parked = false;
     int _parkedIndex = -1;
-    // Where its entries sit in the world's touching trigger pairs.
-    std::vector<uint32_t> _touchingIndices;
+    // Its entries in the world's touching trigger pairs.
+    int _touchingCount = 0;
     // Bumped whenever the fixture goes away, so queued contacts of an old fixture are known.
     uint32_t _generation = 0;
     int _appliedLayer = 0;

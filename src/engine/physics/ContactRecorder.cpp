@@ -32,7 +32,11 @@ void PhysicsWorld::ContactRecorder::BeginContact(b2Contact* contact) {
             r.points[i] = {{wm.points[i].x, wm.points[i].y}, {wm.normal.x, wm.normal.y}};
     }
     _world._begins.push_back(r);
-    if (r.trigger) _world.AddTouching(contact, *r.a, *r.b);
+    if (r.trigger) {
+        _world._touching.push_back({contact, r.a, r.b, _world._stepIndex, r.a->_generation, r.b->_generation});
+        ++r.a->_touchingCount;
+        ++r.b->_touchingCount;
+    }
 }
 
 void PhysicsWorld::ContactRecorder::EndContact(b2Contact* contact) {

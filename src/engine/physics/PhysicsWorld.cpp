@@ -23,7 +23,6 @@ Vector2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
 
 // Room for the contacts of a busy field, so steady steps never grow the queues.
 constexpr size_t INITIAL_RECORDS = 512;
-constexpr size_t TOUCHING_PER_COLLIDER = 16;
 
 // `q` turned about world z by the rotation from (c0, s0) to (c1, s1), on top of the object's
 // own tilt (pucks are discs lying in x-y). Half-angle formulas on Box2D's own rotation avoid
@@ -113,7 +112,7 @@ PhysicsWorld::~PhysicsWorld() {
         c->_rigidbody = nullptr;
         c->_world = nullptr;
         c->_worldIndex = -1;
-        c->_touchingIndices.clear();
+        c->_touchingCount = 0;
         ++c->_generation;
     }
     for (Rigidbody2D* rb : _bodies) {
@@ -238,8 +237,6 @@ bool PhysicsWorld::FitCollider(Collider2D& c, b2Shape& shape) const {
 
 void PhysicsWorld::CreateFixture(Collider2D& c) {
     if (c._fixture) return;
-    // Room for the usual number of touching triggers, so that steps do not allocate.
-    c._touchingIndices.reserve(TOUCHING_PER_COLLIDER);
     Rigidbody2D* carrier = FindCarrier(c);
     b2Body* body = carrier ? carrier->_body : nullptr;
     if (!body) {
@@ -331,19 +328,9 @@ void PhysicsWorld::Unpark(Collider2D& c) {
 }
 
 void PhysicsWorld::RestartContacts(Collider2D& c) {
-    if (c._fixture->IsSensor()) {
-        // A trigger's touching contacts are all on record; the current ones are alive (Box2D
-        // ends a touching contact before it frees it), stale ones were restarted already.
-        for (uint32_t index : c._touchingIndices) {
-            const TouchingTrigger& t = _touching[index];
-            if (t.a->_generation == t.generationA && t.b->_generation == t.generationB)
-                ContactRestart::Restart(t.contact);
-        }
-    } else {
-        RestartFixtureContacts(c._fixture);
-    }
     // As Park then Unpark: a new generation ends the old contacts for the game.
     ++c._generation;
+    RestartFixtureContacts(c._fixture);
 }
 
 void PhysicsWorld::RestartFixtureContacts(b2Fixture* fixture) {
@@ -361,36 +348,17 @@ void PhysicsWorld::DropParked(Collider2D& c) {
 }
 
 void PhysicsWorld::ForgetTouching(Collider2D& c) {
-    while (!c._touchingIndices.empty()) DropTouching(c._touchingIndices.back());
-}
-
-namespace {
-void ReplaceIndex(std::vector<uint32_t>& indices, uint32_t from, uint32_t to) {
-    for (uint32_t& i : indices)
-        if (i == from) { i = to; return; }
-}
-void RemoveIndex(std::vector<uint32_t>& indices, uint32_t index) {
-    for (size_t k = 0; k < indices.size(); ++k)
-        if (indices[k] == index) { indices[k] = indices.back(); indices.pop_back(); return; }
-}
-}  // namespace
-
-void PhysicsWorld::AddTouching(b2Contact* contact, Collider2D& a, Collider2D& b) {
-    const auto index = static_cast<uint32_t>(_touching.size());
-    _touching.push_back({contact, &a, &b, _stepIndex, a._generation, b._generation});
-    a._touchingIndices.push_back(index);
-    b._touchingIndices.push_back(index);
+    for (size_t i = _touching.size(); i-- > 0 && c._touchingCount > 0;) {
+        TouchingTrigger& t = _touching[i];
+        if (t.a != &c && t.b != &c) continue;
+        DropTouching(i);
+    }
 }
 
 void PhysicsWorld::DropTouching(size_t i) {
-    const auto index = static_cast<uint32_t>(i), last = static_cast<uint32_t>(_touching.size() - 1);
-    RemoveIndex(_touching[i].a->_touchingIndices, index);
-    RemoveIndex(_touching[i].b->_touchingIndices, index);
-    if (index != last) {
-        _touching[i] = _touching[last];
-        ReplaceIndex(_touching[i].a->_touchingIndices, last, index);
-        ReplaceIndex(_touching[i].b->_touchingIndices, last, index);
-    }
+    --_touching[i].a->_touchingCount;
+    --_touching[i].b->_touchingCount;
+    _touching[i] = _touching.back();
     _touching.pop_back();
 }
 

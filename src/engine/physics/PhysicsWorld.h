@@ -81,7 +81,7 @@ private:
     // A trigger contact that is touching, from its begin to its end; stale once either
     // collider's generation moves on (switched off, or its fixture gone).
     struct TouchingTrigger {
-        b2Contact* contact;
+        const b2Contact* contact;
         Collider2D* a;
         Collider2D* b;
         uint64_t beganAtStep;
@@ -110,7 +110,6 @@ private:
     void TakeParked(Collider2D& c);
     void ForgetTouching(Collider2D& c);
     void RestartFixtureContacts(b2Fixture* fixture);
-    void AddTouching(b2Contact* contact, Collider2D& a, Collider2D& b);
     void DropTouching(size_t index);
     void SyncCollider(Collider2D& c);
     bool FitCollider(Collider2D& c, b2Shape& shape) const;
