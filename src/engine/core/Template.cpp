@@ -231,9 +231,8 @@ private:
 
 struct PendingFields {
     Component* component;
-    const json* fields;
+    const TemplateNode::ComponentSpec* spec;
     GameObject* contextRoot;
-    std::string place;
 };
 
 std::string PathOf(const GameObject* o) {
@@ -280,7 +279,7 @@ GameObject* Build(const TemplateNode& node, Transform* parent, std::vector<Pendi
             target = c.get();
             obj->Attach(std::move(c));
         }
-        pending.push_back({target, &componentData.fields, contextRoot, ""});
+        pending.push_back({target, &componentData, contextRoot});
     }
     for (auto& child : node.children) Build(child, t, pending, depth);
     return obj;
@@ -288,10 +287,10 @@ GameObject* Build(const TemplateNode& node, Transform* parent, std::vector<Pendi
 
 void ApplyFields(std::vector<PendingFields>& pending, GameObject* treeRoot) {
     for (auto& p : pending) {
-        const ComponentType* type = ComponentRegistry::Instance().Find(p.component->TypeName());
+        const ComponentType* type = p.spec->type;
         if (!type) continue;
         InstanceContext ctx(p.contextRoot ? p.contextRoot : treeRoot);
-        for (auto& [key, value] : p.fields->items()) {
+        for (auto& [key, value] : p.spec->fields.items()) {
             if (key == "enabled") {
                 p.component->SetEnabled(value.get<bool>());
                 continue;
