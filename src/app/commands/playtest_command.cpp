@@ -12,6 +12,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -25,7 +26,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 constexpr const char* USAGE =
-    "usage: puckmerge playtest --seeds N [--levels A-B] [--json] [--moves M] [--jobs 1|2]\n";
+    "usage: puckmerge playtest --seeds N [--levels A-B] [--json] [--moves M] [--jobs J (1 to the number of cores)]\n";
 
 constexpr int LAYOUT_COUNT = 33;
 // Game seconds a child may run: 300 moves need about 1.2 s each (respawn delay and the drag).
@@ -174,8 +175,9 @@ int RunPlaytest(const std::vector<std::string>& args) {
         return 2;
     }
     double seeds = 1, maxMoves = 300, jobs = 2;
+    const double cores = std::max(1u, std::thread::hardware_concurrency());
     if (!opts.Number("seeds", seeds, error, 1, 10000) || !opts.Number("moves", maxMoves, error, 1, 100000) ||
-        !opts.Number("jobs", jobs, error, 1, 2)) {
+        !opts.Number("jobs", jobs, error, 1, cores)) {
         std::fprintf(stderr, "puckmerge playtest: %s\n", error.c_str());
         return 2;
     }
