@@ -1,6 +1,8 @@
 #include "engine/core/AtomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,8 +13,47 @@
 
 namespace Engine {
 
+namespace {
+
+constexpr const char* TEMPORARY_MARK = ".tmp";
+
+std::string TemporaryOf(const std::string& path, pid_t writer) {
+    return path + TEMPORARY_MARK + std::to_string(writer);
+}
+
+// The writer's pid when `name` is "<base>.tmp<digits>", else 0.
+pid_t WriterOf(const std::string& name, const std::string& base) {
+    const std::string prefix = base + TEMPORARY_MARK;
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return 0;
+    long long pid = 0;
+    for (size_t i = prefix.size(); i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9' || pid > 1'000'000'000) return 0;
+        pid = pid * 10 + (name[i] - '0');
+    }
+    return static_cast<pid_t>(pid);
+}
+
+// Removes the temporaries of `path` whose writer no longer runs: a live writer, in this process
+// or another, is still using its own. A reused pid only keeps a stale file a while longer.
+void RemoveStaleTemporaries(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const pid_t writer = WriterOf(entry->d_name, base);
+        if (writer <= 0 || writer == ::getpid()) continue;
+        if (::kill(writer, 0) == 0 || errno != ESRCH) continue;
+        ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
+}  // namespace
+
 std::string WriteFileAtomically(const std::string& path, const std::string& content) {
-    std::string tmp = path + ".tmp" + std::to_string(::getpid());
+    std::string tmp = TemporaryOf(path, ::getpid());
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return "cannot create " + tmp + ": " + std::strerror(errno);
     size_t done = 0;
@@ -41,6 +82,7 @@ std::string WriteFileAtomically(const std::string& path, const std::string& cont
         ::unlink(tmp.c_str());
         return err;
     }
+    RemoveStaleTemporaries(path);
     return "";
 }
 
