@@ -20,11 +20,12 @@ void PhysicsWorld::ContactRecorder::BeginContact(b2Contact* contact) {
     if (!r.a || !r.b) return;
     r.contact = contact;
     r.trigger = fa->IsSensor() || fb->IsSensor();
-    b2Vec2 va = fa->GetBody()->GetLinearVelocity();
-    b2Vec2 vb = fb->GetBody()->GetLinearVelocity();
-    r.velocityA = {va.x, va.y};
-    r.velocityB = {vb.x, vb.y};
     if (!r.trigger) {
+        // What a collision report carries; trigger reports carry only the pair.
+        b2Vec2 va = fa->GetBody()->GetLinearVelocity();
+        b2Vec2 vb = fb->GetBody()->GetLinearVelocity();
+        r.velocityA = {va.x, va.y};
+        r.velocityB = {vb.x, vb.y};
         b2WorldManifold wm;
         contact->GetWorldManifold(&wm);
         r.pointCount = std::min(contact->GetManifold()->pointCount, 2);
