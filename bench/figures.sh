@@ -44,34 +44,35 @@ measure() {
 }
 
 rows=()
-row() { rows+=("$(printf '%-44s %s' "$1" "$2")"); }
+row() { rows+=("$(printf '%-50s %s' "$1" "$2")"); }
 
 echo "== frame cost: bench/physics_step_bench" >&2
-physics="$("$build/physics_step_bench")"
+physics="$("$build/bench/physics_step_bench")"
 echo "$physics" >&2
 while read -r pucks ours bare ratio _; do
-  [[ "$pucks" =~ ^[0-9]+$ ]] && row "physics step, $pucks pucks (ours / bare Box2D)" "$ours us / $bare us = $ratio"
+  [[ "$pucks" =~ ^[0-9]+$ && "$ratio" =~ ^[0-9.]+$ ]] && row "physics step, $pucks pucks (ours / bare Box2D)" "$ours us / $bare us = $ratio"
 done <<<"$physics"
 
-if [ -x "$build/puck_frame_bench" ]; then
+if [ -x "$build/bench/puck_frame_bench" ]; then
   echo "== game components' frame cost: bench/puck_frame_bench" >&2
-  "$build/puck_frame_bench" 2>&1 | tee "$work/pucks" >&2 || true
-  row "game components on 60 pucks (puck_frame_bench)" "$(grep -m1 '^ratio' "$work/pucks" || echo 'no figure')"
+  "$build/bench/puck_frame_bench" 2>&1 | tee "$work/pucks" >&2 || true
+  row "game components, 60 pucks (game / bare frame)" \
+    "$(sed -n 's/^play field, 60 launched pucks: bare frame \(.*\) us, game frame \(.*\) us, ratio \([0-9.]*\).*/\2 us \/ \1 us = \3/p' "$work/pucks" | head -n 1)"
 fi
-if [ -x "$build/render_frame_bench" ]; then
+if [ -x "$build/bench/render_frame_bench" ]; then
   echo "== drawn frame: bench/render_frame_bench" >&2
-  "$build/render_frame_bench" 2>&1 | tee "$work/render" >&2 || true
+  "$build/bench/render_frame_bench" 2>&1 | tee "$work/render" >&2 || true
   row "drawn frame, software renderer (median)" "$(sed -n 's/^drawn frame: *//p' "$work/render" | head -n 1)"
 fi
-if [ -x "$build/level_speed_bench" ]; then
+if [ -x "$build/bench/level_speed_bench" ]; then
   echo "== simulation speed: bench/level_speed_bench" >&2
-  "$build/level_speed_bench" 2>&1 | tee "$work/speed" >&2 || true
-  row "simulation speed, bot levels (level_speed_bench)" "$(grep -m1 '^game speed' "$work/speed" || echo 'no figure (see its output)')"
-  row "peak memory, bot levels (level_speed_bench)" "$(grep -m1 '^peak memory' "$work/speed" | sed 's/^peak memory //' || echo '?')"
+  "$build/bench/level_speed_bench" 2>&1 | tee "$work/speed" >&2 || true
+  row "simulation speed, bot levels (level_speed_bench)" "$(sed -n 's/^game speed: \([0-9]* x real time\).*/\1, without the bot'"'"'s thinking/p' "$work/speed" | head -n 1)"
+  row "peak memory, bot levels (level_speed_bench)" "$(sed -n 's/^peak memory (VmHWM): \([0-9.]* MB\).*/\1/p' "$work/speed" | head -n 1)"
 fi
 measure "$build/puckmerge" sim --seconds 60 --data-dir DATA
 sim60="$WALL"
-row "headless 60 s of game: wall time" "${sim60} s (game/real = $(awk -v w="$sim60" 'BEGIN { printf "%.1f", w > 0 ? 60 / w : 0 }')x)"
+row "headless 60 s of game: wall time" "${sim60} s (game/real = $(awk -v w="$sim60" 'BEGIN { printf "%.0f", (w > 0 ? 60 / w : 0) }')x)"
 row "peak memory headless (60 s sim)" "$PEAK KiB"
 
 measure "$build/puckmerge" sim --seconds 0.5 --data-dir DATA
