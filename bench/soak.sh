@@ -4,6 +4,9 @@
 # the full planner tries 52 and would need hours). Fails on any sanitizer report, leak or
 # non-zero exit. Prints the process's peak memory every 50 levels, so growth shows.
 #   bench/soak.sh [LEVELS] [CANDIDATES]
+# SOAK_ASAN_OPTIONS adds to ASAN_OPTIONS. ASan's quarantine of freed blocks (256 MB) and its
+# allocator's caches grow the peak for hundreds of levels on their own; quarantine_size_mb=1
+# shows the game's memory (use-after-free is then only caught soon after the free).
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 levels="${1:-500}"
@@ -17,7 +20,7 @@ else
   build="$(PUCKMERGE_SANITIZE=1 "$top/scripts/build.sh" puckmerge | tail -n 1)"
 fi
 
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1${SOAK_ASAN_OPTIONS:+:$SOAK_ASAN_OPTIONS}"
 export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 work="$(mktemp -d /tmp/puckmerge-soak-XXXXXX)"
@@ -25,7 +28,7 @@ trap 'rm -rf "$work"' EXIT
 out="$work/out.txt"
 mkdir -p "$work/data"
 
-echo "soak: $levels levels, $candidates candidate shots per move, $build/puckmerge" >&2
+echo "soak: $levels levels, $candidates candidate shots per move, $build/puckmerge, ASAN_OPTIONS=$ASAN_OPTIONS" >&2
 start=$(date +%s)
 /usr/bin/time -f '%M' -o "$work/final-peak" "$build/puckmerge" sim --bot --bot-candidates "$candidates" \
   --levels "$levels" --seed 7 --data-dir "$work/data" >"$out" 2>&1 &
