@@ -1,7 +1,7 @@
 #pragma once
-// The components of one object that contact handlers are delivered to: those whose type
-// overrides a contact handler, with which ones, so delivery touches only the components that
-// act. Rebuilt when the object's component count changes or a component goes.
+// The components of one object that contact handlers are delivered to, one list per handler:
+// those whose type overrides it, so delivery touches only the components that act. Rebuilt
+// when the object's component count changes or a component goes.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -13,31 +13,28 @@ namespace Engine {
 
 class ContactReceivers {
 public:
-    struct Entry {
-        Component* component;
-        uint8_t handlers;
-    };
-    const std::vector<Entry>& Of(const GameObject& object) {
+    // `handlerBit` is one of HANDLES_TRIGGER_ENTER, HANDLES_TRIGGER_STAY, HANDLES_COLLISION_ENTER.
+    const std::vector<Component*>& Of(const GameObject& object, uint8_t handlerBit) {
         if (_builtFor != object.components().size()) Rebuild(object);
-        return _entries;
+        return _lists[Slot(handlerBit)];
     }
     void Invalidate() { _builtFor = SIZE_MAX; }
 
 private:
+    static constexpr uint8_t HANDLERS[3] = {HANDLES_TRIGGER_ENTER, HANDLES_TRIGGER_STAY, HANDLES_COLLISION_ENTER};
+    static size_t Slot(uint8_t handlerBit) {
+        return handlerBit == HANDLES_TRIGGER_ENTER ? 0 : handlerBit == HANDLES_TRIGGER_STAY ? 1 : 2;
+    }
     void Rebuild(const GameObject& object) {
         const auto& all = object.components();
-        _entries.clear();
-        for (const auto& c : all)
-            if (c->Handles(HANDLES_CONTACTS)) _entries.push_back({c.get(), HandlersOf(*c)});
+        for (size_t slot = 0; slot < 3; ++slot) {
+            _lists[slot].clear();
+            for (const auto& c : all)
+                if (c->Handles(HANDLERS[slot])) _lists[slot].push_back(c.get());
+        }
         _builtFor = all.size();
     }
-    static uint8_t HandlersOf(const Component& c) {
-        uint8_t bits = 0;
-        for (uint8_t bit : {HANDLES_TRIGGER_ENTER, HANDLES_TRIGGER_STAY, HANDLES_COLLISION_ENTER})
-            if (c.Handles(bit)) bits |= bit;
-        return bits;
-    }
-    std::vector<Entry> _entries;
+    std::vector<Component*> _lists[3];
     size_t _builtFor = SIZE_MAX;
 };
 

@@ -523,9 +523,9 @@ void PhysicsWorld::ForEachReceiver(Collider2D& self, uint8_t handlerBit, F&& cal
     }
     for (int side = 0; side < 2 && objects[side]; ++side) {
         if (!objects[side]->running()) continue;
-        const std::vector<ContactReceivers::Entry>& entries = lists[side]->Of(*objects[side]);
-        for (size_t i = 0; i < entries.size(); ++i)
-            if ((entries[i].handlers & handlerBit) && !entries[i].component->IsRemoved()) call(entries[i].component);
+        const std::vector<Component*>& receivers = lists[side]->Of(*objects[side], handlerBit);
+        for (size_t i = 0; i < receivers.size(); ++i)
+            if (!receivers[i]->IsRemoved()) call(receivers[i]);
     }
 }
 

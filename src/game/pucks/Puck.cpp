@@ -39,14 +39,6 @@ void Puck::ResetClassState() {
     cancelMergeDelayTime = DEFAULT_MERGE_DELAY;
 }
 
-Puck* Puck::Of(const Engine::Collider2D& collider) {
-    Engine::GameObject* object = collider.gameObject();
-    if (Puck* p = object->GetComponent<Puck>()) return p;
-    // Colliders sit on the model child; the puck is on the body's object.
-    if (Engine::Rigidbody2D* body = collider.attachedRigidbody()) return body->gameObject()->GetComponent<Puck>();
-    return nullptr;
-}
-
 Vector2 Puck::Position2D() const { return transform()->position().XY(); }
 
 void Puck::Awake() {

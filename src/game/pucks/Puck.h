@@ -5,15 +5,16 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "game/pucks/IMergable.h"
 
 namespace Engine {
-class GameObject;
 class Template;
-class Rigidbody2D;
 class CircleCollider2D;
 class TextMesh;
 class ParticleEmitter;
@@ -125,3 +126,11 @@ private:
     float _defaultTriggerColliderSize = 0.0f;
     int _multiplyValue = 2;
 };
+
+// Inline: contact handlers ask it for every beginning trigger contact.
+inline Puck* Puck::Of(const Engine::Collider2D& collider) {
+    if (Puck* p = collider.gameObject()->GetComponent<Puck>()) return p;
+    // Colliders sit on the model child; the puck is on the body's object.
+    if (Engine::Rigidbody2D* body = collider.attachedRigidbody()) return body->gameObject()->GetComponent<Puck>();
+    return nullptr;
+}
