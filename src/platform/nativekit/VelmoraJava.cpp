@@ -81,8 +81,12 @@ void VelmoraJava::Store(const std::string& jsonLine) {
     }
     s.lines.push_back(jsonLine);
     while (s.lines.size() > MAX_STORED_LINES) s.lines.pop_front();
+    // Sized once: the record is rewritten whole at every call and reaches a megabyte or more.
+    size_t size = 0;
+    for (const auto& line : s.lines) size += line.size() + 1;
     std::string content;
-    for (const auto& line : s.lines) content += line + "\n";
+    content.reserve(size);
+    for (const auto& line : s.lines) content.append(line).push_back('\n');
     if (auto error = Engine::WriteFileAtomically(path, content); !error.empty())
         Engine::Log::Warning("Native kit: cannot store the call: " + error);
 }
