@@ -161,7 +161,7 @@ private:
         const std::string typeName = c["type"].get<std::string>();
         const ComponentType* type = ComponentRegistry::Instance().Find(typeName);
         if (!type) { Error(place, "unknown component type \"" + typeName + "\""); return; }
-        TemplateNode::ComponentSpec componentData;
+        TemplateNode::ComponentData componentData;
         componentData.type = type;
         componentData.fields = json::object();
         auto probe = type->create();
@@ -231,7 +231,7 @@ private:
 
 struct PendingFields {
     Component* component;
-    const TemplateNode::ComponentSpec* spec;
+    const TemplateNode::ComponentData* data;
     GameObject* contextRoot;
 };
 
@@ -287,10 +287,10 @@ GameObject* Build(const TemplateNode& node, Transform* parent, std::vector<Pendi
 
 void ApplyFields(std::vector<PendingFields>& pending, GameObject* treeRoot) {
     for (auto& p : pending) {
-        const ComponentType* type = p.spec->type;
+        const ComponentType* type = p.data->type;
         if (!type) continue;
         InstanceContext ctx(p.contextRoot ? p.contextRoot : treeRoot);
-        for (auto& [key, value] : p.spec->fields.items()) {
+        for (auto& [key, value] : p.data->fields.items()) {
             if (key == "enabled") {
                 p.component->SetEnabled(value.get<bool>());
                 continue;

@@ -38,11 +38,11 @@ struct TemplateNode {
     Vector3 position{};
     Quaternion rotation{};
     Vector3 scale{1, 1, 1};
-    struct ComponentSpec {
+    struct ComponentData {
         const ComponentType* type = nullptr;
         nlohmann::json fields;  // object of field name -> value
     };
-    std::vector<ComponentSpec> components;
+    std::vector<ComponentData> components;
     std::vector<TemplateNode> children;
 };
 
