@@ -297,7 +297,7 @@ bool PhysicsWorld::CanPark(const Collider2D& c) const {
 
 void PhysicsWorld::Park(Collider2D& c) {
     // Its contacts end now: the new generation makes queued stays skip it and its touching
-    // pairs stale (dropped at the next stays pass; a collider restarts at most steps).
+    // pairs stale, to be dropped at the next stays pass instead of searched out here.
     ++c._generation;
     c._parked = true;
     c._parkedIndex = static_cast<int>(_parked.size());
