@@ -42,10 +42,12 @@ void PhysicsWorld::ContactRecorder::BeginContact(b2Contact* contact) {
 
 void PhysicsWorld::ContactRecorder::EndContact(b2Contact* contact) {
     if (!contact->GetFixtureA()->IsSensor() && !contact->GetFixtureB()->IsSensor()) return;
-    // A stale entry of a restarted contact may sit beside its fresh one: both go.
     auto& touching = _world._touching;
     for (size_t i = touching.size(); i-- > 0;)
-        if (touching[i].contact == contact) _world.DropTouching(i);
+        if (touching[i].contact == contact) {
+            _world.DropTouching(i);
+            return;
+        }
 }
 
 }  // namespace Engine

@@ -297,7 +297,7 @@ bool PhysicsWorld::CanPark(const Collider2D& c) const {
 
 void PhysicsWorld::Park(Collider2D& c) {
     // Its contacts end now: the new generation makes queued stays skip it and its touching
-    // pairs stale, to be dropped at the next stays pass instead of searched out here.
+    // pairs stale, to be restarted and dropped before the next step instead of searched out here.
     ++c._generation;
     c._parked = true;
     c._parkedIndex = static_cast<int>(_parked.size());
@@ -333,11 +333,25 @@ void PhysicsWorld::RestartContacts(Collider2D& c) {
     RestartFixtureContacts(c._fixture);
 }
 
+// Called after the collider's generation moved on. Its trigger contacts are restarted through
+// their stale touching entries before the next step, in one pass over the entries instead of a
+// walk over every contact of the body per restart (a packed field restarts dozens of triggers
+// at every step). Only solid pairs are walked here.
 void PhysicsWorld::RestartFixtureContacts(b2Fixture* fixture) {
+    if (fixture->IsSensor()) return;
     for (b2ContactEdge* e = fixture->GetBody()->GetContactList(); e; e = e->next) {
         b2Contact* contact = e->contact;
-        if (contact->IsTouching() && (contact->GetFixtureA() == fixture || contact->GetFixtureB() == fixture))
-            ContactRestart::Restart(contact);
+        if (!contact->IsTouching() || contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor()) continue;
+        if (contact->GetFixtureA() == fixture || contact->GetFixtureB() == fixture) ContactRestart::Restart(contact);
+    }
+}
+
+void PhysicsWorld::RestartStaleTouching() {
+    for (size_t i = _touching.size(); i-- > 0;) {
+        const TouchingTrigger& t = _touching[i];
+        if (t.a->_generation == t.generationA && t.b->_generation == t.generationB) continue;
+        ContactRestart::Restart(t.contact);
+        DropTouching(i);
     }
 }
 
@@ -493,6 +507,7 @@ void PhysicsWorld::OnPhysicsStep(float dt) {
     _stays.clear();
     // Colliders still off since the last step leave the world now.
     while (!_parked.empty()) DropParked(*_parked.back());
+    RestartStaleTouching();
     PushTransforms();
     // Box2D pairs up proxies touched since the last step (layer refilters, type switches,
     // teleports) only after solving, so their contacts would begin a step late; pairing them
@@ -570,10 +585,7 @@ void PhysicsWorld::DeliverBegins() {
 void PhysicsWorld::DeliverStays() {
     // Read after the begins were handled: a collider switched off meanwhile has no contacts,
     // one switched on again has only new ones that have not begun yet.
-    for (size_t i = _touching.size(); i-- > 0;) {
-        const TouchingTrigger& t = _touching[i];
-        if (t.a->_generation != t.generationA || t.b->_generation != t.generationB) DropTouching(i);
-    }
+    RestartStaleTouching();
     for (const TouchingTrigger& t : _touching)
         if (t.beganAtStep != _stepIndex) _stays.push_back({t.a, t.b, t.a->_generation, t.b->_generation});
     for (size_t i = 0; i < _stays.size(); ++i) {

@@ -79,9 +79,12 @@ private:
         uint32_t generationA, generationB;
     };
     // A trigger contact that is touching, from its begin to its end; stale once either
-    // collider's generation moves on (switched off, or its fixture gone).
+    // collider's generation moves on (restarted or switched off). Every touching trigger
+    // contact has exactly one entry that is not stale, and an entry's contact is alive: a
+    // touching contact that Box2D destroys ends first, and a stale one is restarted and
+    // dropped before the next step.
     struct TouchingTrigger {
-        const b2Contact* contact;
+        b2Contact* contact;
         Collider2D* a;
         Collider2D* b;
         uint64_t beganAtStep;
@@ -110,6 +113,7 @@ private:
     void TakeParked(Collider2D& c);
     void ForgetTouching(Collider2D& c);
     void RestartFixtureContacts(b2Fixture* fixture);
+    void RestartStaleTouching();
     void DropTouching(size_t index);
     void SyncCollider(Collider2D& c);
     bool FitCollider(Collider2D& c, b2Shape& shape) const;
