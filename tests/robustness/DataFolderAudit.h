@@ -116,7 +116,8 @@ private:
             size_t start = 0, line = 1;
             while (start < text->size()) {
                 size_t end = text->find('\n', start);
-                if (end == std::string::npos) return "line " + std::to_string(line) + " has no end";
+                // An append cut off by the kill: the record's writer drops it before its next line.
+                if (end == std::string::npos) return "";
                 if (nlohmann::json::parse(text->begin() + long(start), text->begin() + long(end), nullptr, false).is_discarded())
                     return "line " + std::to_string(line) + " is not JSON";
                 start = end + 1;

@@ -116,8 +116,11 @@ TEST_F(UnwritableDataFolder, FullFilesystemLogsAndPlaysOnAndLeavesReadableFiles)
     if (!FillUp()) GTEST_SKIP() << "cannot fill a filesystem here: tmpfs cannot be mounted";
     EXPECT_EQ(Run(PLAY), 0) << Output();
     const std::string out = Output();
-    // The preference store may still fit (replacing its backup frees a page); others do not.
-    EXPECT_NE(out.find("No space left on device"), std::string::npos) << "failed saves must be logged\n" << out;
+    // The preference store may still fit (replacing its backup frees a page), and so may an
+    // append within a file's last page; what needs a new page fails, in SQLite's words or the
+    // system's.
+    EXPECT_TRUE(out.find("No space left on device") != std::string::npos || out.find("disk I/O error") != std::string::npos)
+        << "failed saves must be logged\n" << out;
     std::filesystem::remove(data + "/filler");
     FolderState state;
     const auto problems = DataFolderAudit(data).Check(state);

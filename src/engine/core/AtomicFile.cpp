@@ -50,40 +50,77 @@ void RemoveStaleTemporaries(const std::string& path) {
     ::closedir(dir);
 }
 
-}  // namespace
-
-std::string WriteFileAtomically(const std::string& path, const std::string& content) {
-    std::string tmp = TemporaryOf(path, ::getpid());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return "cannot create " + tmp + ": " + std::strerror(errno);
-    size_t done = 0;
-    while (done < content.size()) {
-        ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+// Writes all of `data`, retrying short writes and interruptions.
+bool WriteAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t n = ::write(fd, data.data(), data.size());
         if (n < 0) {
             if (errno == EINTR) continue;
-            std::string err = "cannot write " + tmp + ": " + std::strerror(errno);
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            return err;
+            return false;
         }
-        done += static_cast<size_t>(n);
+        data.remove_prefix(static_cast<size_t>(n));
     }
-    // Close whatever fsync says, so a failed save never leaks its descriptor.
+    return true;
+}
+
+// Flushes and closes `fd` whatever fsync says, so a failed save never leaks its descriptor;
+// returns the error, empty on success.
+std::string SyncAndClose(int fd, const std::string& path) {
     const bool synced = ::fsync(fd) == 0;
     const int syncErrno = errno;
     const bool closed = ::close(fd) == 0;
-    if (!synced || !closed) {
-        std::string err = "cannot flush " + tmp + ": " + std::strerror(synced ? errno : syncErrno);
+    if (synced && closed) return "";
+    return "cannot flush " + path + ": " + std::strerror(synced ? errno : syncErrno);
+}
+
+}  // namespace
+
+std::string WriteFileAtomicallyInPieces(const std::string& path,
+                                        const std::function<std::string(const PieceWriter& write)>& produce) {
+    std::string tmp = TemporaryOf(path, ::getpid());
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return "cannot create " + tmp + ": " + std::strerror(errno);
+    std::string writeError;
+    const PieceWriter write = [&](std::string_view piece) {
+        if (writeError.empty() && !WriteAll(fd, piece)) writeError = "cannot write " + tmp + ": " + std::strerror(errno);
+        return writeError.empty();
+    };
+    std::string error = produce(write);
+    if (!writeError.empty()) error = writeError;
+    if (!error.empty()) {
+        ::close(fd);
         ::unlink(tmp.c_str());
-        return err;
+        return error;
+    }
+    if (error = SyncAndClose(fd, tmp); !error.empty()) {
+        ::unlink(tmp.c_str());
+        return error;
     }
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::string err = "cannot replace " + path + ": " + std::strerror(errno);
+        error = "cannot replace " + path + ": " + std::strerror(errno);
         ::unlink(tmp.c_str());
-        return err;
+        return error;
     }
     RemoveStaleTemporaries(path);
     return "";
+}
+
+std::string WriteFileAtomically(const std::string& path, const std::string& content) {
+    return WriteFileAtomicallyInPieces(path, [&content](const PieceWriter& write) {
+        write(content);
+        return std::string();
+    });
+}
+
+std::string AppendToFile(const std::string& path, std::string_view text) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) return "cannot open " + path + ": " + std::strerror(errno);
+    if (!WriteAll(fd, text)) {
+        std::string error = "cannot write " + path + ": " + std::strerror(errno);
+        ::close(fd);
+        return error;
+    }
+    return SyncAndClose(fd, path);
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {

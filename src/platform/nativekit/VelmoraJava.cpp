@@ -1,8 +1,10 @@
 #include "platform/nativekit/VelmoraJava.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
-#include <deque>
 
 #include <nlohmann/json.hpp>
 
@@ -21,9 +23,10 @@ struct State {
     bool lookupRunning = false;
     uint64_t lookupDoneFrame = 0;
     std::string idfa;
-    bool linesLoaded = false;
-    std::string linesFolder;
-    std::deque<std::string> lines;
+    // The record on disk: its folder and count of lines, known once it was read.
+    bool recordKnown = false;
+    std::string recordFolder;
+    size_t recordLines = 0;
 };
 
 State& S() {
@@ -56,6 +59,60 @@ std::string LoadOrCreateAdvertisingId() {
     return id;
 }
 
+// The record's complete lines and their bytes from the start of the file.
+struct RecordExtent {
+    size_t lines = 0;
+    size_t bytes = 0;
+    bool tornTail = false;
+};
+
+constexpr size_t READ_CHUNK = 64 * 1024;
+
+RecordExtent MeasureRecord(const std::string& path) {
+    RecordExtent extent;
+    FILE* in = std::fopen(path.c_str(), "rb");
+    if (!in) return extent;
+    char buf[READ_CHUNK];
+    size_t offset = 0, n;
+    while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) {
+        for (size_t i = 0; i < n; ++i)
+            if (buf[i] == '\n') {
+                ++extent.lines;
+                extent.bytes = offset + i + 1;
+            }
+        offset += n;
+    }
+    std::fclose(in);
+    extent.tornTail = offset > extent.bytes;
+    return extent;
+}
+
+// Rewrites the record with only its last `keep` complete lines, streamed through a small buffer
+// (the record reaches megabytes); a torn last line goes too.
+bool TrimRecord(const std::string& path, size_t keep) {
+    const RecordExtent extent = MeasureRecord(path);
+    const std::string error = Engine::WriteFileAtomicallyInPieces(path, [&](const Engine::PieceWriter& write) {
+        FILE* in = std::fopen(path.c_str(), "rb");
+        if (!in) return "cannot read " + path + ": " + std::strerror(errno);
+        size_t skip = extent.lines > keep ? extent.lines - keep : 0, offset = 0, n;
+        char buf[READ_CHUNK];
+        while (offset < extent.bytes && (n = std::fread(buf, 1, sizeof buf, in)) > 0) {
+            size_t from = 0;
+            while (skip > 0 && from < n)
+                if (buf[from++] == '\n') --skip;
+            const size_t to = std::min(n, extent.bytes - offset);
+            if (from < to && !write(std::string_view(buf + from, to - from))) break;
+            offset += n;
+        }
+        const bool failed = std::ferror(in) != 0;
+        std::fclose(in);
+        return failed ? "cannot read " + path : std::string();
+    });
+    if (error.empty()) return true;
+    Engine::Log::Warning("Native kit: cannot trim the record of calls: " + error);
+    return false;
+}
+
 void TraceCall(const char* method, const nlohmann::json& args) {
     if (Engine::Trace::Enabled()) Engine::Trace::Record("native", std::string(VelmoraJava::CLASS_NAME) + "." + method, args.dump());
 }
@@ -65,30 +122,22 @@ void TraceCall(const char* method, const nlohmann::json& args) {
 void VelmoraJava::Store(const std::string& jsonLine) {
     State& s = S();
     const std::string path = Engine::DataFolder::File(EVENTS_FILE);
-    if (!s.linesLoaded || s.linesFolder != Engine::DataFolder::Path()) {
-        s.lines.clear();
-        if (auto text = Engine::ReadWholeFile(path)) {
-            size_t start = 0;
-            while (start < text->size()) {
-                size_t end = text->find('\n', start);
-                if (end == std::string::npos) end = text->size();
-                if (end > start) s.lines.push_back(text->substr(start, end - start));
-                start = end + 1;
-            }
-        }
-        s.linesLoaded = true;
-        s.linesFolder = Engine::DataFolder::Path();
+    if (!s.recordKnown || s.recordFolder != Engine::DataFolder::Path()) {
+        const RecordExtent extent = MeasureRecord(path);
+        // A last line without its end is an append that a kill or a full disk cut short; the
+        // next line must not be glued to it.
+        if (extent.tornTail && !TrimRecord(path, extent.lines)) return;
+        s.recordLines = extent.lines;
+        s.recordKnown = true;
+        s.recordFolder = Engine::DataFolder::Path();
     }
-    s.lines.push_back(jsonLine);
-    while (s.lines.size() > MAX_STORED_LINES) s.lines.pop_front();
-    // Sized once: the record is rewritten whole at every call and reaches a megabyte or more.
-    size_t size = 0;
-    for (const auto& line : s.lines) size += line.size() + 1;
-    std::string content;
-    content.reserve(size);
-    for (const auto& line : s.lines) content.append(line).push_back('\n');
-    if (auto error = Engine::WriteFileAtomically(path, content); !error.empty())
+    if (auto error = Engine::AppendToFile(path, jsonLine + "\n"); !error.empty()) {
         Engine::Log::Warning("Native kit: cannot store the call: " + error);
+        s.recordKnown = false;  // the line may have been cut short: measured again next time
+        return;
+    }
+    // Trimmed only now and then, so that a call costs one append.
+    if (++s.recordLines >= 2 * MAX_STORED_LINES && TrimRecord(path, MAX_STORED_LINES)) s.recordLines = MAX_STORED_LINES;
 }
 
 void VelmoraJava::Init(const std::string& appToken, const std::string& gameId) {

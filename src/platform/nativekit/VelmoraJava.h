@@ -1,6 +1,6 @@
 #pragma once
 // Local stand-in for the publisher's native kit, the Java class "com.Velmora.VelmoraJava".
-// It behaves like the device side: Init and SendEvent are stored as JSON lines in
+// It behaves like the device side: Init and SendEvent are appended as JSON lines to
 // "kit_events.jsonl" in the data folder and traced as "native" calls; the advertising
 // identifier lookup takes a few frames and yields an identifier kept in the data folder.
 //
@@ -16,6 +16,8 @@ public:
     static constexpr const char* EVENTS_FILE = "kit_events.jsonl";
     static constexpr const char* ADVERTISING_ID_FILE = "kit_advertising_id";
     static constexpr uint64_t LOOKUP_FRAMES = 2;  // frames the identifier lookup takes
+    // The record keeps at least the last MAX_STORED_LINES calls: once it holds twice as many,
+    // it is trimmed to that many. Nothing of it stays in memory.
     static constexpr size_t MAX_STORED_LINES = 5000;
 
     static void Init(const std::string& appToken, const std::string& gameId);
@@ -27,7 +29,7 @@ public:
     static bool CheckIdfa();      // true while the lookup runs
     static std::string IDFA();    // the identifier once the lookup has ended
 
-    // Forgets the lookup and the buffered lines (tests; the data folder changes).
+    // Forgets the lookup and what it knew of the record (tests; the data folder changes).
     static void Reset();
 
 private:
