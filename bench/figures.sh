@@ -57,7 +57,7 @@ if [ -x "$build/bench/puck_frame_bench" ]; then
   echo "== game components' frame cost: bench/puck_frame_bench" >&2
   "$build/bench/puck_frame_bench" 2>&1 | tee "$work/pucks" >&2 || true
   row "game components, 60 pucks (game / bare frame)" \
-    "$(sed -n 's/^play field, 60 launched pucks: bare frame \(.*\) us, game frame \(.*\) us, ratio \([0-9.]*\).*/\2 us \/ \1 us = \3/p' "$work/pucks" | head -n 1)"
+    "$(sed -n 's/^play field, 60 launched pucks: bare frame \(.*\) us, game frame \(.*\) us (best.*ratio \([0-9.]*\) (median.*/\2 us \/ \1 us; median ratio \3/p' "$work/pucks" | head -n 1)"
 fi
 if [ -x "$build/bench/render_frame_bench" ]; then
   echo "== drawn frame: bench/render_frame_bench" >&2

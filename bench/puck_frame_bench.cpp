@@ -142,22 +142,29 @@ int main(int argc, char** argv) {
         for (int r = 0; r < 10; ++r) BestFrame(std::string(argv[2]) == "game", play);
         return 0;
     }
-    constexpr int ROUNDS = 6;
+    // Each round measures both sides back to back; the median of the rounds' ratios is the
+    // figure, so that a neighbour busy during a few rounds moves it little.
+    constexpr int ROUNDS = 11;
     double added = 0;
     for (Play play : {Play::Settling, Play::Stirred}) {
         double bare = 1e9, game = 1e9;
+        std::vector<double> ratios;
         for (int r = 0; r < ROUNDS; ++r) {
-            bare = std::min(bare, BestFrame(false, play));
-            game = std::min(game, BestFrame(true, play));
+            const double b = BestFrame(false, play);
+            const double g = BestFrame(true, play);
             Puck::ResetClassState();
+            bare = std::min(bare, b);
+            game = std::min(game, g);
+            ratios.push_back(g / b);
         }
-        const double share = (game - bare) / bare;
+        std::sort(ratios.begin(), ratios.end());
+        const double ratio = ratios[ROUNDS / 2];
         const bool settling = play == Play::Settling;
-        if (settling) added = share;
-        std::printf("%s field, %d launched pucks: bare frame %.1f us, game frame %.1f us, ratio %.3f: "
-                    "the game adds %.1f %%%s\n",
-                    settling ? "play" : "stirred (stress)", PUCKS, bare * 1e6, game * 1e6, game / bare, 100.0 * share,
-                    settling ? " (goal <= 25 %)" : "");
+        if (settling) added = ratio - 1;
+        std::printf("%s field, %d launched pucks: bare frame %.1f us, game frame %.1f us (best of %d rounds); "
+                    "ratio %.3f (median of the rounds, range %.3f-%.3f): the game adds %.1f %%%s\n",
+                    settling ? "play" : "stirred (stress)", PUCKS, bare * 1e6, game * 1e6, ROUNDS, ratio,
+                    ratios.front(), ratios.back(), 100.0 * (ratio - 1), settling ? " (goal <= 25 %)" : "");
     }
     return added <= 0.25 ? 0 : 1;
 }

@@ -2,7 +2,8 @@
 # Soak: the playtest bot plays LEVELS levels (default 500) headless in one process under the
 # AddressSanitizer + UBSan build (build/asan), with CANDIDATES shots tried per move (default 6;
 # the full planner tries 52 and would need hours). Fails on any sanitizer report, leak or
-# non-zero exit. Prints the process's peak memory every 50 levels, so growth shows.
+# non-zero exit. Prints the process's peak and current resident memory every 50 levels, so
+# growth shows.
 #   bench/soak.sh [LEVELS] [CANDIDATES]
 # SOAK_ASAN_OPTIONS adds to ASAN_OPTIONS. ASan's quarantine of freed blocks (256 MB) and its
 # allocator's caches grow the peak for hundreds of levels on their own; quarantine_size_mb=1
@@ -43,7 +44,8 @@ while kill -0 "$timer" 2>/dev/null; do
   played="$(grep -c 'PlaytestBot: level \(won\|lost\)' "$out" || true)"
   while [ "$played" -ge "$next" ] && [ "$next" -lt "$levels" ]; do
     peak="$(awk '/^VmHWM:/ {print $2}' "/proc/$game/status" 2>/dev/null || echo '?')"
-    printf '%5d levels: peak memory %8s KiB, %5d s\n' "$next" "$peak" "$(( $(date +%s) - start ))"
+    now="$(awk '/^VmRSS:/ {print $2}' "/proc/$game/status" 2>/dev/null || echo '?')"
+    printf '%5d levels: peak memory %8s KiB (resident now %8s KiB), %5d s\n' "$next" "$peak" "$now" "$(( $(date +%s) - start ))"
     echo "$next $peak" >>"$work/peaks"
     next=$((next + step))
   done
