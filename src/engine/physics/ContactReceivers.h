@@ -13,19 +13,21 @@ namespace Engine {
 
 class ContactReceivers {
 public:
-    // `handlerBit` is one of HANDLES_TRIGGER_ENTER, HANDLES_TRIGGER_STAY, HANDLES_COLLISION_ENTER.
-    const std::vector<Component*>& Of(const GameObject& object, uint8_t handlerBit) {
+    // `HandlerBit` is one of HANDLES_TRIGGER_ENTER, HANDLES_TRIGGER_STAY, HANDLES_COLLISION_ENTER.
+    template <uint8_t HandlerBit>
+    const std::vector<Component*>& Of(const GameObject& object) {
         if (_builtFor != object.components().size()) Rebuild(object);
-        return _lists[Slot(handlerBit)];
+        return _lists[Slot(HandlerBit)];
     }
     void Invalidate() { _builtFor = SIZE_MAX; }
 
 private:
     static constexpr uint8_t HANDLERS[3] = {HANDLES_TRIGGER_ENTER, HANDLES_TRIGGER_STAY, HANDLES_COLLISION_ENTER};
-    static size_t Slot(uint8_t handlerBit) {
+    static constexpr size_t Slot(uint8_t handlerBit) {
         return handlerBit == HANDLES_TRIGGER_ENTER ? 0 : handlerBit == HANDLES_TRIGGER_STAY ? 1 : 2;
     }
-    void Rebuild(const GameObject& object) {
+    // Out of line: delivery runs for every contact, a rebuild only when the object changed.
+    [[gnu::noinline]] void Rebuild(const GameObject& object) {
         const auto& all = object.components();
         for (size_t slot = 0; slot < 3; ++slot) {
             _lists[slot].clear();

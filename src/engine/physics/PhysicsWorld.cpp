@@ -526,30 +526,39 @@ void PhysicsWorld::OnPhysicsStep(float dt) {
 // --- contacts --------------------------------------------------------------------------------
 
 
-template <class F>
-void PhysicsWorld::ForEachReceiver(Collider2D& self, uint8_t handlerBit, F&& call) {
-    // Every component hears it, switched off or not; one added by a handler hears the next
-    // delivery (the list is rebuilt then). Objects switched off or removed hear nothing.
-    GameObject* objects[2] = {self.gameObject(), nullptr};
-    ContactReceivers* lists[2] = {&self._receivers, nullptr};
-    if (Rigidbody2D* rb = self._rigidbody; rb && rb->gameObject() != objects[0]) {
-        objects[1] = rb->gameObject();
-        lists[1] = &rb->_receivers;
-    }
-    for (int side = 0; side < 2 && objects[side]; ++side) {
-        if (!objects[side]->running()) continue;
-        const std::vector<Component*>& receivers = lists[side]->Of(*objects[side], handlerBit);
-        for (size_t i = 0; i < receivers.size(); ++i)
-            if (!receivers[i]->IsRemoved()) call(receivers[i]);
-    }
+namespace {
+
+// The receivers of one object, if it runs. Every component hears it, switched off or not;
+// one added by a handler hears the next delivery (the list is rebuilt then).
+template <uint8_t HandlerBit, class F>
+inline void CallReceivers(const GameObject& object, ContactReceivers& receivers, F& call) {
+    if (!object.running()) return;
+    const std::vector<Component*>& list = receivers.Of<HandlerBit>(object);
+    for (size_t i = 0; i < list.size(); ++i)
+        if (!list[i]->IsRemoved()) call(list[i]);
 }
 
-void PhysicsWorld::DeliverTrigger(Collider2D& self, Collider2D& other, bool stay) {
+}  // namespace
+
+template <uint8_t HandlerBit, class F>
+void PhysicsWorld::ForEachReceiver(Collider2D& self, F&& call) {
+    // Both sides are read before any handler runs: a handler may move the collider off its body.
+    GameObject* own = self.gameObject();
+    Rigidbody2D* rb = self._rigidbody;
+    GameObject* carrier = rb && rb->gameObject() != own ? rb->gameObject() : nullptr;
+    CallReceivers<HandlerBit>(*own, self._receivers, call);
+    if (carrier) CallReceivers<HandlerBit>(*carrier, rb->_receivers, call);
+}
+
+template <uint8_t HandlerBit>
+void PhysicsWorld::DeliverTrigger(Collider2D& self, Collider2D& other) {
     Runtime& rt = Runtime::Current();
-    if (stay)
-        ForEachReceiver(self, HANDLES_TRIGGER_STAY, [&](Component* c) { rt.SafeCall(c, "OnTriggerStay2D", [c, &other] { c->OnTriggerStay2D(other); }); });
-    else
-        ForEachReceiver(self, HANDLES_TRIGGER_ENTER, [&](Component* c) { rt.SafeCall(c, "OnTriggerEnter2D", [c, &other] { c->OnTriggerEnter2D(other); }); });
+    ForEachReceiver<HandlerBit>(self, [&](Component* c) {
+        if constexpr (HandlerBit == HANDLES_TRIGGER_STAY)
+            rt.SafeCall(c, "OnTriggerStay2D", [c, &other] { c->OnTriggerStay2D(other); });
+        else
+            rt.SafeCall(c, "OnTriggerEnter2D", [c, &other] { c->OnTriggerEnter2D(other); });
+    });
 }
 
 void PhysicsWorld::DeliverCollision(Collider2D& self, Collider2D& other, const BeginRecord& r, bool selfIsA) {
@@ -564,7 +573,7 @@ void PhysicsWorld::DeliverCollision(Collider2D& self, Collider2D& other, const B
     for (int i = 0; i < r.pointCount; ++i) col.contacts[i] = {r.points[i].point, r.points[i].normal * sign};
     col.relativeVelocity = selfIsA ? r.velocityA - r.velocityB : r.velocityB - r.velocityA;
     Runtime& rt = Runtime::Current();
-    ForEachReceiver(self, HANDLES_COLLISION_ENTER, [&](Component* c) { rt.SafeCall(c, "OnCollisionEnter2D", [c, &col] { c->OnCollisionEnter2D(col); }); });
+    ForEachReceiver<HANDLES_COLLISION_ENTER>(self, [&](Component* c) { rt.SafeCall(c, "OnCollisionEnter2D", [c, &col] { c->OnCollisionEnter2D(col); }); });
 }
 
 void PhysicsWorld::DeliverBegins() {
@@ -573,8 +582,8 @@ void PhysicsWorld::DeliverBegins() {
     for (size_t i = 0; i < _begins.size(); ++i) {
         const BeginRecord& r = _begins[i];
         if (r.trigger) {
-            DeliverTrigger(*r.a, *r.b, false);
-            DeliverTrigger(*r.b, *r.a, false);
+            DeliverTrigger<HANDLES_TRIGGER_ENTER>(*r.a, *r.b);
+            DeliverTrigger<HANDLES_TRIGGER_ENTER>(*r.b, *r.a);
         } else {
             DeliverCollision(*r.a, *r.b, r, true);
             DeliverCollision(*r.b, *r.a, r, false);
@@ -592,8 +601,8 @@ void PhysicsWorld::DeliverStays() {
         const StayRecord s = _stays[i];
         // Skip pairs whose contact a handler ended (collider switched off or removed).
         if (s.a->_generation != s.generationA || s.b->_generation != s.generationB) continue;
-        DeliverTrigger(*s.a, *s.b, true);
-        DeliverTrigger(*s.b, *s.a, true);
+        DeliverTrigger<HANDLES_TRIGGER_STAY>(*s.a, *s.b);
+        DeliverTrigger<HANDLES_TRIGGER_STAY>(*s.b, *s.a);
     }
 }
 

@@ -97,9 +97,10 @@ private:
     void DeliverStays();
     // The receivers of one side: the collider's object, then its body's object if that is
     // another one (a collider on a child of the body).
-    template <class F>
-    void ForEachReceiver(Collider2D& self, uint8_t handlerBit, F&& call);
-    void DeliverTrigger(Collider2D& self, Collider2D& other, bool stay);
+    template <uint8_t HandlerBit, class F>
+    void ForEachReceiver(Collider2D& self, F&& call);
+    template <uint8_t HandlerBit>
+    void DeliverTrigger(Collider2D& self, Collider2D& other);
     void DeliverCollision(Collider2D& self, Collider2D& other, const BeginRecord& r, bool selfIsA);
 
     // Attachment of colliders to bodies.
