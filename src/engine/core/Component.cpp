@@ -17,6 +17,12 @@ void Component::SetEnabled(bool on) {
     Runtime::Current().ComponentEnabledChanged(this);
 }
 
+void Component::WakeUpdates() {
+    if (!_updatesAsleep) return;
+    _updatesAsleep = false;
+    if (_enableCalled && !IsRemoved()) Runtime::Current().ListUpdates(this);
+}
+
 void Component::Invoke(const std::string& name, float delay, std::function<void()> call) {
     Runtime::Current().AddInvoke(this, name, delay, 0, std::move(call));
 }

@@ -40,6 +40,12 @@ public:
     void CancelInvoke();
     bool IsInvoking(const std::string& name) const;
 
+    // Leaves the frame update until WakeUpdates, for a component whose Update has nothing to
+    // do for a while (an idle effect): a field full of them would otherwise be visited every
+    // frame. Woken, it is updated from the next pass on.
+    void SleepUpdates() { _updatesAsleep = true; }
+    void WakeUpdates();
+
     RoutineId StartCoroutine(Routine routine);
     void StopCoroutine(RoutineId id);
     void StopAllCoroutines();
@@ -80,6 +86,7 @@ private:
     bool _awoken = false;
     bool _started = false;
     bool _enableCalled = false;  // OnEnable ran without a matching OnDisable
+    bool _updatesAsleep = false;
 };
 
 }  // namespace Engine

@@ -85,7 +85,7 @@ void Runtime::ComponentAttached(Component* c) {
 
 void Runtime::ListRunning(Component* c) {
     for (auto [bit, list] : {std::pair{HANDLES_UPDATE, &_updaters}, std::pair{HANDLES_FIXED_UPDATE, &_fixedUpdaters}}) {
-        if (!c->Handles(bit) || (c->_listedFor & bit)) continue;
+        if (!c->Handles(bit) || (c->_listedFor & bit) || (bit == HANDLES_UPDATE && c->_updatesAsleep)) continue;
         c->_listedFor |= bit;
         list->push_back(c);
     }

@@ -103,6 +103,8 @@ public:
     void ComponentEnabledChanged(Component* component);
     // Runs OnEnable and queues Start if it has not run yet.
     void EnableComponent(Component* component);
+    // Lists a woken component for the frame update again (Component::WakeUpdates).
+    void ListUpdates(Component* component) { ListRunning(component); }
     bool Constructing() const { return _constructionDepth > 0; }
 
     // Runs a component handler; an escaping exception is logged with its place and the frame
@@ -142,14 +144,15 @@ private:
 
     // Started, enabled components of live, active objects (OnEnable ran and OnDisable did not),
     // in the order they were switched on. Ones switched on by a handler wait for the next
-    // pass. The pass drops what it finds switched off or removed; switching on lists it again.
+    // pass. The pass drops what it finds switched off or removed (or, from the updates, asleep);
+    // switching on or waking lists it again.
     template <class F>
     void ForEachRunningComponent(std::vector<Component*>& list, uint8_t handlerBit, const char* handler, F&& call) {
         const size_t count = list.size();
         size_t kept = 0;
         for (size_t i = 0; i < count; ++i) {
             Component* c = list[i];
-            if (!c->_enableCalled || c->IsRemoved()) {
+            if (!c->_enableCalled || c->IsRemoved() || (handlerBit == HANDLES_UPDATE && c->_updatesAsleep)) {
                 c->_listedFor &= static_cast<uint8_t>(~handlerBit);
                 continue;
             }

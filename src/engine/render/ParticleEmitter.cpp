@@ -41,6 +41,7 @@ void ParticleEmitter::Play() {
     _elapsed = 0;
     _emitCarry = 0;
     _emitting = true;
+    WakeUpdates();
     if (IsBurstStyle(style)) Emit(style == ParticleStyle::Wave ? 1 : count);
 }
 
@@ -102,7 +103,11 @@ void ParticleEmitter::Update() {
             if (!loop && _elapsed >= duration) _emitting = false;
         }
     }
-    if (_particles.empty()) return;
+    if (_particles.empty()) {
+        // Nothing to do until the next Play, the only way particles come.
+        if (!_emitting) SleepUpdates();
+        return;
+    }
     // What each style does to a particle over this frame, worked out once for all of them.
     float keep = 1, fall = 0, shrink = 0;
     switch (style) {

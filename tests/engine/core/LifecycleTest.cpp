@@ -180,3 +180,38 @@ TEST_F(LifecycleTest, HandlersInheritedFromABaseRunAndAReEnabledComponentRunsOnc
     EXPECT_EQ(c->updates, 2) << "no update while switched off, one per frame after";
     EXPECT_EQ(c->fixedUpdates, 2);
 }
+
+namespace {
+
+// Sleeps after each update; a wake brings it back for one update.
+class Napper : public Component {
+public:
+    int updates = 0;
+    void Update() override {
+        ++updates;
+        SleepUpdates();
+    }
+};
+
+}  // namespace
+
+TEST_F(LifecycleTest, AComponentAsleepMissesUpdatesUntilWokenOnceOrTwice) {
+    GameObject* o = rt.CreateObject("o");
+    auto* n = o->AddComponent<Napper>();
+    rt.Frame(0.02f);
+    rt.Frame(0.02f);
+    EXPECT_EQ(n->updates, 1);
+    n->WakeUpdates();
+    n->WakeUpdates();
+    rt.Frame(0.02f);
+    rt.Frame(0.02f);
+    EXPECT_EQ(n->updates, 2) << "one update per wake, however often it was woken";
+    // Woken while switched off: it comes back with its switch.
+    n->SetEnabled(false);
+    n->WakeUpdates();
+    rt.Frame(0.02f);
+    EXPECT_EQ(n->updates, 2);
+    n->SetEnabled(true);
+    rt.Frame(0.02f);
+    EXPECT_EQ(n->updates, 3);
+}

@@ -112,6 +112,11 @@ TEST_F(RenderWidgetTest, ParticlesLiveTheirLifetimeAndLeaveTheGameRandomAlone) {
     for (int i = 0; i < 30; ++i) runtime->Frame(1 / 60.0f);
     EXPECT_TRUE(p->particles().empty());
     EXPECT_FALSE(p->IsAlive());
+    // The idle emitter left the frame update; a new play brings it back.
+    for (int i = 0; i < 5; ++i) runtime->Frame(1 / 60.0f);
+    p->Play();
+    for (int i = 0; i < 36; ++i) runtime->Frame(1 / 60.0f);
+    EXPECT_TRUE(p->particles().empty()) << "the second play's particles must age and go";
 }
 
 TEST_F(RenderWidgetTest, ALoopingTrailEmitsUntilStopped) {
@@ -122,6 +127,10 @@ TEST_F(RenderWidgetTest, ALoopingTrailEmitsUntilStopped) {
     p->Stop();
     for (int i = 0; i < 30; ++i) runtime->Frame(1 / 60.0f);
     EXPECT_TRUE(p->particles().empty());
+    // Emitted by the frame update, which the idle emitter left until played again.
+    p->Play();
+    for (int i = 0; i < 30; ++i) runtime->Frame(1 / 60.0f);
+    EXPECT_GT(p->particles().size(), 5u);
 }
 
 TEST_F(RenderWidgetTest, UnknownNamesInDataAreRefusedWithTheFieldNamed) {
