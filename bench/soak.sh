@@ -31,18 +31,22 @@ mkdir -p "$work/data"
 
 echo "soak: $levels levels, $candidates candidate shots per move, $build/puckmerge, ASAN_OPTIONS=$ASAN_OPTIONS" >&2
 start=$(date +%s)
+# One level more than counted: the peak after the last counted level is read while the game
+# still plays, like the others. The exit's own peak (libraries' clean-up code paged in) is
+# printed apart.
+played_levels=$((levels + 1))
 /usr/bin/time -f '%M' -o "$work/final-peak" "$build/puckmerge" sim --bot --bot-candidates "$candidates" \
-  --levels "$levels" --seed 7 --data-dir "$work/data" >"$out" 2>&1 &
+  --levels "$played_levels" --seed 7 --data-dir "$work/data" >"$out" 2>&1 &
 timer=$!
 game=""
 for _ in $(seq 100); do game="$(pgrep -P "$timer" || true)"; [ -n "$game" ] && break; sleep 0.1; done
 
 # The peak resident size (VmHWM) of the game process as each multiple of $step levels ends;
-# the last one comes from GNU time once the process has exited.
+# the one after the last counted level is read while the extra level plays.
 next=$step
 while kill -0 "$timer" 2>/dev/null; do
   played="$(grep -c 'PlaytestBot: level \(won\|lost\)' "$out" || true)"
-  while [ "$played" -ge "$next" ] && [ "$next" -lt "$levels" ]; do
+  while [ "$played" -ge "$next" ] && [ "$next" -le "$levels" ]; do
     peak="$(awk '/^VmHWM:/ {print $2}' "/proc/$game/status" 2>/dev/null || echo '?')"
     now="$(awk '/^VmRSS:/ {print $2}' "/proc/$game/status" 2>/dev/null || echo '?')"
     printf '%5d levels: peak memory %8s KiB (resident now %8s KiB), %5d s\n' "$next" "$peak" "$now" "$(( $(date +%s) - start ))"
@@ -54,19 +58,18 @@ done
 rc=0
 wait "$timer" || rc=$?
 played="$(grep -c 'PlaytestBot: level \(won\|lost\)' "$out" || true)"
-if [ "$rc" -ne 0 ] || [ "$played" -lt "$levels" ] ||
+if [ "$rc" -ne 0 ] || [ "$played" -lt "$played_levels" ] ||
    grep -qE "ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:" "$out"; then
-  echo "soak: exit $rc after $played of $levels levels, or a sanitizer report; the last lines:" >&2
+  echo "soak: exit $rc after $played of $played_levels levels, or a sanitizer report; the last lines:" >&2
   tail -n 40 "$out" >&2
   exit 1
 fi
-final="$(cat "$work/final-peak")"
-printf '%5d levels: peak memory %8s KiB, %5d s\n' "$levels" "$final" "$(( $(date +%s) - start ))"
+printf 'peak memory of the whole run, exit included: %s KiB, %d s\n' "$(cat "$work/final-peak")" "$(( $(date +%s) - start ))"
 shown="$(grep -o '"Level_GUI": *[0-9]*' "$work/data/prefs.json" | grep -o '[0-9]*$' || echo '?')"
 wins="$(grep -c 'PlaytestBot: level won' "$out" || true)"
-echo "won $wins of $levels levels; shown level reached $shown; $(grep -o '[0-9]* shots chosen' "$out" | tail -1)"
+echo "won $wins of $played levels; shown level reached $shown; $(grep -o '[0-9]* shots chosen' "$out" | tail -1)"
 if [ -s "$work/peaks" ]; then
-  awk -v last="$final" -v n="$levels" 'NR == 1 { first = $2; at = $1 }
+  awk 'NR == 1 { first = $2; at = $1 } { last = $2; n = $1 }
     END { printf "peak memory at %d levels / at %d levels: %.3f\n", n, at, last / first }' "$work/peaks"
 fi
 echo "soak: no sanitizer report"
