@@ -6,10 +6,7 @@
 
 namespace Engine {
 
-Vector3 Transform::position() const {
-    if (!_parent) return localPosition;
-    return _parent->TransformPoint(localPosition);
-}
+Vector3 Transform::ParentedPosition() const { return _parent->TransformPoint(localPosition); }
 
 void Transform::SetPosition(Vector3 world) {
     localPosition = _parent ? _parent->InverseTransformPoint(world) : world;

@@ -19,7 +19,8 @@ public:
 
     GameObject* gameObject() const { return _owner; }
 
-    Vector3 position() const;
+    // Inline for the common root object: contact handlers read positions at every step.
+    Vector3 position() const { return _parent ? ParentedPosition() : localPosition; }
     void SetPosition(Vector3 world);
     Quaternion rotation() const;
     void SetRotation(Quaternion world);
@@ -45,6 +46,7 @@ public:
 private:
     friend class GameObject;
     GameObject* _owner;
+    Vector3 ParentedPosition() const;
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
 };
