@@ -2,8 +2,8 @@
 # Soak: the playtest bot plays LEVELS levels (default 500) headless in one process under the
 # AddressSanitizer + UBSan build (build/asan), with CANDIDATES shots tried per move (default 6;
 # the full planner tries 52 and would need hours). Fails on any sanitizer report, leak or
-# non-zero exit. Prints the process's peak and current resident memory every 50 levels, so
-# growth shows.
+# non-zero exit. Prints the process's peak resident memory every 50 levels, so growth shows,
+# with what is resident at that moment split into its own memory and pages of files.
 #   bench/soak.sh [LEVELS] [CANDIDATES]
 # SOAK_ASAN_OPTIONS adds to ASAN_OPTIONS. ASan's quarantine of freed blocks (256 MB) and its
 # allocator's caches grow the peak for hundreds of levels on their own; quarantine_size_mb=1
@@ -32,7 +32,7 @@ mkdir -p "$work/data"
 echo "soak: $levels levels, $candidates candidate shots per move, $build/puckmerge, ASAN_OPTIONS=$ASAN_OPTIONS" >&2
 start=$(date +%s)
 # One level more than counted: the peak after the last counted level is read while the game
-# still plays, like the others. The exit's own peak (libraries' clean-up code paged in) is
+# still plays, like the others. The exit's own peak (what only the exit touches: its clean-up) is
 # printed apart.
 played_levels=$((levels + 1))
 /usr/bin/time -f '%M' -o "$work/final-peak" "$build/puckmerge" sim --bot --bot-candidates "$candidates" \
@@ -48,8 +48,12 @@ while kill -0 "$timer" 2>/dev/null; do
   played="$(grep -c 'PlaytestBot: level \(won\|lost\)' "$out" || true)"
   while [ "$played" -ge "$next" ] && [ "$next" -le "$levels" ]; do
     peak="$(awk '/^VmHWM:/ {print $2}' "/proc/$game/status" 2>/dev/null || echo '?')"
-    now="$(awk '/^VmRSS:/ {print $2}' "/proc/$game/status" 2>/dev/null || echo '?')"
-    printf '%5d levels: peak memory %8s KiB (resident now %8s KiB), %5d s\n' "$next" "$peak" "$now" "$(( $(date +%s) - start ))"
+    # What is resident now, split into the process's own memory (heap and stacks) and pages of
+    # files (the program and its libraries): growth of the first is what a leak shows.
+    anon="$(awk '/^RssAnon:/ {print $2}' "/proc/$game/status" 2>/dev/null || echo '?')"
+    file="$(awk '/^RssFile:/ {print $2}' "/proc/$game/status" 2>/dev/null || echo '?')"
+    printf '%5d levels: peak memory %8s KiB (now %6s KiB own + %6s KiB of files), %5d s\n' \
+      "$next" "$peak" "$anon" "$file" "$(( $(date +%s) - start ))"
     echo "$next $peak" >>"$work/peaks"
     next=$((next + step))
   done
