@@ -8,6 +8,10 @@ namespace Platform::Analytics {
 
 namespace {
 
+// The store only appends, so a small page cache loses nothing; SQLite's default (2 MB) would keep
+// every page written since start-up and grow the game's memory level after level.
+constexpr int CACHE_KIB = 128;
+
 constexpr const char* SCHEMA =
     "PRAGMA journal_mode=WAL;"
     "PRAGMA synchronous=NORMAL;"
@@ -75,7 +79,9 @@ AnalyticsStore::AnalyticsStore(const std::string& path, std::string& error) : _p
         return;
     }
     sqlite3_busy_timeout(_db, 200);
-    if (sqlite3_exec(_db, SCHEMA, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    const std::string cacheSize = "PRAGMA cache_size=-" + std::to_string(CACHE_KIB) + ";";
+    if (sqlite3_exec(_db, cacheSize.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_exec(_db, SCHEMA, nullptr, nullptr, nullptr) != SQLITE_OK) {
         error = Fail("cannot set up");
         return;
     }
@@ -106,6 +112,12 @@ AnalyticsStore::AnalyticsStore(const std::string& path, std::string& error) : _p
 AnalyticsStore::~AnalyticsStore() {
     _st.reset();
     if (_db) sqlite3_close(_db);
+}
+
+size_t AnalyticsStore::CacheBytes() const {
+    int used = 0, highWater = 0;
+    if (_db) sqlite3_db_status(_db, SQLITE_DBSTATUS_CACHE_USED, &used, &highWater, 0);
+    return static_cast<size_t>(used);
 }
 
 std::string AnalyticsStore::Fail(const char* what) {

@@ -21,6 +21,8 @@ public:
 
     const std::string& path() const { return _path; }
     bool usable() const { return _db != nullptr; }
+    // Memory held by the store's page cache; bounded whatever the file's size.
+    size_t CacheBytes() const;
 
     // Each stores one call in a transaction; returns an empty string or the failure.
     std::string AddEvent(const std::string& name, const std::vector<Parameter>& parameters);

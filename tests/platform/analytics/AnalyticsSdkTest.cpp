@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -10,6 +11,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Trace.h"
 #include "platform/analytics/AnalyticsSdk.h"
+#include "platform/analytics/AnalyticsStore.h"
 
 namespace {
 
@@ -73,6 +75,25 @@ TEST_F(AnalyticsSdkTest, AnUnusableStoreIsReportedOnceAndLeftAsItWas) {
     EXPECT_TRUE(errors[0].starts_with("Analytics store unavailable")) << errors[0];
     EXPECT_TRUE(AnalyticsSdk::Calls().empty());
     EXPECT_EQ(Engine::ReadWholeFile(folder.File(AnalyticsSdk::DB_FILE_NAME)), junk);
+}
+
+// A long session appends for hours; the store's memory must not follow its file's size.
+TEST_F(AnalyticsSdkTest, TheStoresMemoryStaysBoundedAsItsFileGrows) {
+    std::string error;
+    Platform::Analytics::AnalyticsStore store(folder.File("long.db"), error);
+    ASSERT_TRUE(store.usable()) << error;
+    const std::string padding(200, 'p');
+    for (int64_t i = 0; i < 4000; ++i)
+        ASSERT_EQ(store.AddEvent("level_start", {{"level_num", i}, {"note", padding}}), "");
+    auto sizeOf = [&](const char* name) {
+        std::error_code missing;
+        const auto bytes = std::filesystem::file_size(folder.File(name), missing);
+        return missing ? 0 : bytes;
+    };
+    const auto fileBytes = sizeOf("long.db") + sizeOf("long.db-wal");
+    ASSERT_GT(fileBytes, 1u << 20);
+    EXPECT_LT(store.CacheBytes(), 256u << 10) << "file " << fileBytes << " bytes";
+    EXPECT_EQ(store.ReadCalls(error).size(), 4000u) << error;
 }
 
 TEST_F(AnalyticsSdkTest, EveryCallIsTracedAsAnSdkLine) {
