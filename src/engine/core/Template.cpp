@@ -44,14 +44,19 @@ GameObject* FindSceneObject(const std::string& path) {
     return nullptr;
 }
 
+// Relative paths resolve from `root`, else from `outer` when set: an override written on an
+// instanced template may name the instance's own children or objects of the tree around it.
 class InstanceContext : public FieldContext {
 public:
-    explicit InstanceContext(GameObject* root) : _root(root) {}
+    InstanceContext(GameObject* root, GameObject* outer) : _root(root), _outer(outer) {}
     GameObject* ResolveObject(const std::string& path) override {
         if (path.empty()) return _root;
         if (path[0] == '/') return FindSceneObject(path);
-        Transform* t = _root->transform()->Find(path);
-        return t ? t->gameObject() : nullptr;
+        for (GameObject* from : {_root, _outer}) {
+            if (!from) continue;
+            if (Transform* t = from->transform()->Find(path)) return t->gameObject();
+        }
+        return nullptr;
     }
     const Template* ResolveTemplate(const std::string& name) override {
         return TemplateLibrary::Instance().Find(name);
@@ -60,6 +65,7 @@ public:
 
 private:
     GameObject* _root;
+    GameObject* _outer;
 };
 
 bool ReadVector3(const json& j, Vector3& out) {
@@ -232,7 +238,9 @@ private:
 struct PendingFields {
     Component* component;
     const TemplateNode::ComponentData* data;
-    GameObject* contextRoot;
+    GameObject* contextRoot;  // null: the root of the tree being instanced
+    bool overridesInstance;   // written on an instanced template, in the tree around it
+    GameObject* outerRoot;    // that tree's root, once known (null: the tree being instanced)
 };
 
 std::string PathOf(const GameObject* o) {
@@ -254,8 +262,10 @@ GameObject* Build(const TemplateNode& node, Transform* parent, std::vector<Pendi
             const size_t first = pending.size();
             obj = Build(t->root(), parent, pending, depth + 1);
             // The template's own references are relative to the instance, not the outer tree.
-            for (size_t i = first; i < pending.size(); ++i)
+            for (size_t i = first; i < pending.size(); ++i) {
                 if (!pending[i].contextRoot) pending[i].contextRoot = obj;
+                if (pending[i].overridesInstance && !pending[i].outerRoot) pending[i].outerRoot = obj;
+            }
         }
         contextRoot = obj;
     } else {
@@ -279,7 +289,7 @@ GameObject* Build(const TemplateNode& node, Transform* parent, std::vector<Pendi
             target = c.get();
             obj->Attach(std::move(c));
         }
-        pending.push_back({target, &componentData, contextRoot});
+        pending.push_back({target, &componentData, contextRoot, contextRoot != nullptr, nullptr});
     }
     for (auto& child : node.children) Build(child, t, pending, depth);
     return obj;
@@ -289,7 +299,8 @@ void ApplyFields(std::vector<PendingFields>& pending, GameObject* treeRoot) {
     for (auto& p : pending) {
         const ComponentType* type = p.data->type;
         if (!type) continue;
-        InstanceContext ctx(p.contextRoot ? p.contextRoot : treeRoot);
+        InstanceContext ctx(p.contextRoot ? p.contextRoot : treeRoot,
+                            p.overridesInstance ? (p.outerRoot ? p.outerRoot : treeRoot) : nullptr);
         for (auto& [key, value] : p.data->fields.items()) {
             if (key == "enabled") {
                 p.component->SetEnabled(value.get<bool>());

@@ -111,3 +111,25 @@ TEST_F(TemplateTest, InstancesOverrideFieldsAndSceneListsReferToEachOther) {
     EXPECT_EQ(ObjectList::FromJson(unknown, "scene.json", errors), nullptr);
     EXPECT_NE(errors.back().find("unknown template \"Missing\""), std::string::npos);
 }
+
+// A layout's slider names its end point, a sibling of the instance, not a part of it.
+TEST_F(TemplateTest, AnOverrideOnAnInstanceFindsItsOwnPartsFirstThenTheTreeAroundIt) {
+    std::vector<std::string> errors;
+    TemplateLibrary::Instance().Add(Template::FromJson(json::parse(GOOD), "mover.json", errors));
+    json scene = json::parse(R"([{ "name": "Layout", "children": [
+      { "template": "Mover", "name": "ToEnd", "components": [ { "type": "TestMover", "tip": "End" } ] },
+      { "template": "Mover", "name": "ToArm", "components": [ { "type": "TestMover", "tip": "Arm" } ] },
+      { "name": "End" }, { "name": "Arm" } ] }])");
+    auto list = ObjectList::FromJson(scene, "layout.json", errors);
+    ASSERT_TRUE(list) << errors[0];
+    std::vector<std::string> logged;
+    Log::MessageReceived.Subscribe(this, [&](const std::string& m, const std::string&, LogLevel) { logged.push_back(m); });
+    GameObject* layout = list->Instantiate()[0];
+    Log::MessageReceived.Unsubscribe(this);
+    EXPECT_TRUE(logged.empty()) << logged[0];
+    GameObject* end = layout->transform()->Find("End")->gameObject();
+    GameObject* toArm = layout->transform()->Find("ToArm")->gameObject();
+    EXPECT_EQ(layout->transform()->Find("ToEnd")->gameObject()->GetComponent<TestMover>()->tip, end);
+    EXPECT_EQ(toArm->GetComponent<TestMover>()->tip, toArm->transform()->Find("Arm")->gameObject())
+        << "the instance's own part comes before a namesake around it";
+}

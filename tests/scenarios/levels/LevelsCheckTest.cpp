@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "TempFolder.h"
@@ -23,6 +24,20 @@ TEST(LevelsCheck, AllThirtyThreeLayoutsPass) {
     std::string out;
     EXPECT_EQ(RunBinary("levels check", out), 0) << out;
     EXPECT_NE(out.find("33 layout(s) OK"), std::string::npos) << out;
+}
+
+// The check reads the files; this builds each layout in the game, where references resolve.
+TEST(LevelsCheck, EveryLayoutBuildsInTheGameWithoutAnError) {
+    for (int level = 1; level <= 33; ++level) {
+        TempFolder folder;
+        std::string out;
+        ASSERT_EQ(RunBinary("sim --level " + std::to_string(level) + " --seconds 1.5 --data-dir " + folder.path(), out), 0)
+            << out;
+        std::istringstream lines(out);
+        for (std::string line; std::getline(lines, line);)
+            if (line.starts_with("[error]") && line.find("no configuration host is set") == std::string::npos)
+                ADD_FAILURE() << "level " << level << ": " << line;
+    }
 }
 
 TEST(LevelsCheck, BrokenCopyNamesFileAndField) {
