@@ -80,7 +80,11 @@ void Record(const std::string& call, const std::vector<std::string>& args, bool 
         text += (i ? "," : "") + args[i];
         json += (i ? "," : "") + Engine::Trace::Quote(args[i]);
     }
-    S().requests.push_back(text + ")");
+    std::vector<std::string>& requests = S().requests;
+    // Trimmed in halves so that the record of a long session stays bounded at no cost per call.
+    if (requests.size() >= 2 * AdNetwork::REQUESTS_KEPT)
+        requests.erase(requests.begin(), requests.end() - static_cast<std::ptrdiff_t>(AdNetwork::REQUESTS_KEPT - 1));
+    requests.push_back(text + ")");
     if (Engine::Trace::Enabled()) Engine::Trace::Record("sdk", "AdNetwork." + call, traceArgs ? json + "]" : "[]");
 }
 

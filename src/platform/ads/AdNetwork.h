@@ -65,7 +65,9 @@ public:
     // --- behaviour (tests and QA). Settings apply to loads and shows requested afterwards.
     static void Configure(const AdNetworkSettings& settings);
     static const AdNetworkSettings& Settings();
-    // Calls the network was asked, "Name(args)" oldest first, for assertions.
+    // Recent calls the network was asked, "Name(args)" oldest first, for assertions: at least the
+    // last REQUESTS_KEPT, never more than twice that.
+    static constexpr size_t REQUESTS_KEPT = 1000;
     static const std::vector<std::string>& Requests();
 
     // Forgets every unit, pending answer, subscriber and the settings, as a new process.

@@ -194,6 +194,19 @@ struct SettingsCase {
     const char* error;  // empty: accepted
 };
 
+// A session of hours asks the network thousands of times; its record keeps the latest calls.
+TEST_F(AdsNetworkTest, TheRecordOfCallsKeepsTheLatestInOrderAndStaysBounded) {
+    const size_t calls = 5 * AdNetwork::REQUESTS_KEPT + 7;
+    for (size_t i = 0; i < calls; ++i) {
+        AdNetwork::HideBanner("banner-" + std::to_string(i));
+        ASSERT_LE(AdNetwork::Requests().size(), 2 * AdNetwork::REQUESTS_KEPT);
+    }
+    const auto& kept = AdNetwork::Requests();
+    ASSERT_GE(kept.size(), AdNetwork::REQUESTS_KEPT);
+    for (size_t i = 0; i < kept.size(); ++i)
+        ASSERT_EQ(kept[kept.size() - 1 - i], "HideBanner(banner-" + std::to_string(calls - 1 - i) + ")");
+}
+
 TEST(AdsNetworkSettings, ParsesPartialDocumentsAndNamesTheBadMember) {
     const SettingsCase cases[] = {
         {R"({})", ""},
