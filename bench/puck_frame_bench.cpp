@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
     }
     // Each round measures both sides back to back; the median of the rounds' ratios is the
     // figure, so that a neighbour busy during a few rounds moves it little.
-    constexpr int ROUNDS = 11;
+    constexpr int ROUNDS = 31;
     double added = 0;
     for (Play play : {Play::Settling, Play::Stirred}) {
         double bare = 1e9, game = 1e9;
