@@ -16,6 +16,7 @@ std::string DataFolder::DefaultPath() {
 
 bool DataFolder::Use(const std::string& folder) {
     _path = folder;
+    _chosen = true;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) {

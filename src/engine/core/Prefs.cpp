@@ -114,6 +114,7 @@ bool Prefs::Parse(const std::string& text, std::string& error) {
 
 void Prefs::Load() {
     _values.clear();
+    if (!DataFolder::Chosen()) return;
     const std::string main = DataFolder::File(FILE_NAME);
     for (const std::string& path : {main, main + ".bak"}) {
         auto text = ReadWholeFile(path);
@@ -127,6 +128,7 @@ void Prefs::Load() {
 }
 
 bool Prefs::Save() {
+    if (!DataFolder::Chosen()) return true;  // nothing to persist to; the values stay in memory
     const std::string main = DataFolder::File(FILE_NAME);
     // The current file becomes the backup first; a kill between the two renames leaves the
     // backup, which Load() reads.

@@ -1,7 +1,8 @@
 #pragma once
 // The preference store: integers, floats and strings under string keys, kept in "prefs.json"
-// in the data folder. Save() writes atomically and keeps the previous good copy as
-// "prefs.json.bak", which Load() falls back to when the main file is missing or broken.
+// in the data folder, or in memory only while no folder is chosen. Save() writes atomically
+// and keeps the previous good copy as "prefs.json.bak", which Load() falls back to when the
+// main file is missing or broken.
 #include <map>
 #include <string>
 #include <variant>

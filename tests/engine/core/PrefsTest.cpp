@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "TempFolder.h"
@@ -79,6 +81,32 @@ TEST(Prefs, WrongTypesAreRefusedWhole) {
     EXPECT_FALSE(Prefs::Parse("{\"ints\": {\"Level\": \"three\"}}", error));
     EXPECT_NE(error.find("Level"), std::string::npos);
     EXPECT_EQ(Prefs::GetInt("Keep"), 1) << "nothing applied half-way";
+}
+
+// A program that never chose a data folder (a benchmark, a tool) saves at every scene change
+// and at exit; that must not scatter preference files into its working directory.
+TEST(Prefs, WithoutAChosenFolderNothingIsWrittenToTheWorkingDirectory) {
+    // The child re-runs this test from its start in a fresh process, with no folder chosen as
+    // such a program has; it finds the parent's directory through the inherited environment.
+    // (Not a TempFolder: that would choose the folder.)
+    const char* inherited = std::getenv("PUCKMERGE_TEST_CWD");
+    std::string cwd = inherited ? inherited : (std::filesystem::temp_directory_path() / "puckmerge-cwd-XXXXXX").string();
+    if (!inherited) {
+        ASSERT_NE(::mkdtemp(cwd.data()), nullptr);
+        ::setenv("PUCKMERGE_TEST_CWD", cwd.c_str(), 1);
+    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::filesystem::current_path(cwd);
+            Prefs::SetInt("Level", 3);
+            const bool saved = Prefs::Save();
+            std::exit(saved && Prefs::GetInt("Level") == 3 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    ::unsetenv("PUCKMERGE_TEST_CWD");
+    EXPECT_TRUE(std::filesystem::is_empty(cwd));
+    std::filesystem::remove_all(cwd);
 }
 
 TEST(AtomicFile, UnwritableFolderReportsAndLeavesNoFile) {
