@@ -1,38 +1,26 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "RunProgram.h"
 #include "TempFolder.h"
 
 namespace {
 
 std::string Here(const char* file) { return std::string(PUCKMERGE_ASSETS_DIR) + "/../tests/scenarios/pucks/" + file; }
 
-int RunBinary(const std::string& args, std::string& out) {
-    FILE* p = ::popen((std::string(PUCKMERGE_BINARY) + " " + args + " 2>&1").c_str(), "r");
-    if (!p) return -1;
-    char buf[4096];
-    while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    const int status = ::pclose(p);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 // Three launches straight up the field: the second 2 meets the first (4), the launched 4 then
 // meets that 4 (8).
 TEST(PuckScenario, LaunchesCauseAMergeChainInTheHeadlessRun) {
     TempFolder folder;
     const std::string trace = folder.File("trace.jsonl");
-    std::string out;
-    ASSERT_EQ(RunBinary("sim --data-dir " + folder.path() + " --layout " + Here("chain_layout.json") + " --script " +
-                      Here("chain_script.json") + " --trace " + trace + " --seed 1",
-                  out),
-              0)
-        << out;
+    const ProgramResult run = RunPuckmerge("sim --data-dir " + folder.path() + " --layout " + Here("chain_layout.json") +
+                                           " --script " + Here("chain_script.json") + " --trace " + trace + " --seed 1");
+    ASSERT_EQ(run.status, 0) << run.output;
 
     std::ifstream in(trace);
     std::vector<nlohmann::json> puckEvents;
