@@ -4,24 +4,14 @@
 #include <filesystem>
 
 #include "FuzzSupport.h"
+#include "GameStateReset.h"
 #include "app/GameSession.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/CommandLine.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/DataFolder.h"
-#include "engine/core/Prefs.h"
-#include "engine/core/Time.h"
-#include "engine/input/Input.h"
-#include "engine/physics/Physics2D.h"
-#include "game/field/IceObstacle.h"
-#include "game/launch/PucksControl.h"
-#include "game/level/LevelManager.h"
-#include "game/pucks/Puck.h"
 #include "kit/Velmora.h"
 #include "platform/BuildSettings.h"
-#include "platform/haptics/Haptics.h"
-#include "services/ads/AdsService.h"
-#include "services/analytics/AnalyticsService.h"
 
 namespace {
 
@@ -29,18 +19,7 @@ constexpr int FRAMES = 180;  // three seconds: past the control lock, the first 
 
 // The class-wide state a process starts with, so every input runs as its own process would.
 void FreshProcessState() {
-    Engine::Prefs::DeleteAll();
-    Engine::CommandLine::Clear();
-    Engine::Input::Reset();
-    Engine::Time::SetTimeScale(1);
-    Engine::Physics2D::ResetSettings();
-    Platform::Haptics::Reset();
-    Puck::ResetClassState();
-    PucksControl::ClearGameStopValue();
-    LevelManager::ResetClassState();
-    IceObstacle::isSlowmoShowed = false;
-    Services::Ads::AdsService::ResetForTesting();
-    Services::Analytics::AnalyticsService::ResetForTesting();
+    ResetGameState();
     Velmora::ResetState();
     Platform::BuildSettings::Reload();
 }

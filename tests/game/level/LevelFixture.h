@@ -7,44 +7,20 @@
 #include <string>
 #include <vector>
 
+#include "GameStateReset.h"
 #include "TempFolder.h"
-#include "engine/core/CommandLine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Prefs.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
 #include "engine/physics/CircleCollider2D.h"
-#include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/tween/TweenSystem.h"
-#include "game/field/IceObstacle.h"
-#include "game/launch/PucksControl.h"
-#include "game/level/LevelManager.h"
 #include "game/pucks/Puck.h"
-#include "platform/haptics/Haptics.h"
-#include "services/ads/AdsService.h"
-#include "services/analytics/AnalyticsService.h"
 
 namespace LevelTesting {
 
 constexpr float FRAME = 0.02f;  // one frame is one physics step
-
-inline void ResetGameState() {
-    Engine::Prefs::DeleteAll();
-    Engine::CommandLine::Clear();
-    Engine::Input::Reset();
-    Engine::Time::SetTimeScale(1);
-    Engine::Physics2D::ResetSettings();
-    Platform::Haptics::Reset();
-    Puck::ResetClassState();
-    PucksControl::ClearGameStopValue();
-    LevelManager::ResetClassState();
-    IceObstacle::isSlowmoShowed = false;
-    Services::Ads::AdsService::ResetForTesting();
-    Services::Analytics::AnalyticsService::ResetForTesting();
-}
 
 class LevelTest : public ::testing::Test {
 protected:

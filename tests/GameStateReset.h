@@ -1,0 +1,30 @@
+#pragma once
+// The class-wide state of the game back at process start, so that a test (or a fuzz input)
+// meets the game as a fresh process would.
+#include "engine/core/CommandLine.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics2D.h"
+#include "game/field/IceObstacle.h"
+#include "game/launch/PucksControl.h"
+#include "game/level/LevelManager.h"
+#include "game/pucks/Puck.h"
+#include "platform/haptics/Haptics.h"
+#include "services/ads/AdsService.h"
+#include "services/analytics/AnalyticsService.h"
+
+inline void ResetGameState() {
+    Engine::Prefs::DeleteAll();
+    Engine::CommandLine::Clear();
+    Engine::Input::Reset();
+    Engine::Time::SetTimeScale(1);
+    Engine::Physics2D::ResetSettings();
+    Platform::Haptics::Reset();
+    Puck::ResetClassState();
+    PucksControl::ClearGameStopValue();
+    LevelManager::ResetClassState();
+    IceObstacle::isSlowmoShowed = false;
+    Services::Ads::AdsService::ResetForTesting();
+    Services::Analytics::AnalyticsService::ResetForTesting();
+}
