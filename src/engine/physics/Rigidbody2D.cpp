@@ -5,6 +5,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/physics/BodyMass.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace Engine {
@@ -12,7 +13,6 @@ namespace Engine {
 namespace {
 b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
 Vector2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
-constexpr float MIN_MASS = 0.0001f;
 }  // namespace
 
 Rigidbody2D::~Rigidbody2D() {
@@ -106,7 +106,7 @@ void Rigidbody2D::ApplySettings() {
     if (!_body) return;
     if (mass <= 0.0f && _appliedMass != mass) {
         Log::Warning("Rigidbody2D on '" + gameObject()->name + "': mass must be positive, using " +
-                     std::to_string(MIN_MASS));
+                     std::to_string(MIN_BODY_MASS));
     }
     bool massChanged = _appliedMass != mass;
     if (_appliedType != bodyType) {
@@ -140,26 +140,7 @@ void Rigidbody2D::ApplySettings() {
 
 void Rigidbody2D::ApplyMassData() {
     if (!_body || _body->GetType() != b2_dynamicBody) return;
-    // Shape mass at unit density gives the centre and the inertia's distribution; triggers
-    // count only when the body has no solid shape.
-    b2MassData total{0, {0, 0}, 0};
-    for (int pass = 0; pass < 2 && total.mass <= 0.0f; ++pass) {
-        total = {0, {0, 0}, 0};
-        for (b2Fixture* f = _body->GetFixtureList(); f; f = f->GetNext()) {
-            if (pass == 0 && f->IsSensor()) continue;
-            b2MassData md;
-            f->GetShape()->ComputeMass(&md, 1.0f);
-            total.mass += md.mass;
-            total.center += md.mass * md.center;
-            total.I += md.I;
-        }
-    }
-    const float m = std::max(mass, MIN_MASS);
-    b2MassData data{m, {0, 0}, 0};
-    if (total.mass > 0.0f) {
-        data.center = (1.0f / total.mass) * total.center;
-        data.I = total.I * (m / total.mass);  // about the body origin, as Box2D expects
-    }
+    const b2MassData data = BodyMassData(*_body, mass);
     _body->SetMassData(&data);
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/physics/BodyMass.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -28,29 +29,6 @@ bool CopyShape(const b2Shape& shape, FixtureState& out) {
 
 const Engine::Collider2D* ColliderOf(const b2Fixture& f) {
     return reinterpret_cast<const Engine::Collider2D*>(const_cast<b2Fixture&>(f).GetUserData().pointer);
-}
-
-// The mass a kinematic body will have once launched: the designer's mass spread over its solid
-// shapes, as Rigidbody2D does when it turns dynamic.
-b2MassData LaunchMass(const b2Body& body, float mass) {
-    b2MassData total{0, {0, 0}, 0};
-    for (int pass = 0; pass < 2 && total.mass <= 0.0f; ++pass) {
-        total = {0, {0, 0}, 0};
-        for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) {
-            if (pass == 0 && f->IsSensor()) continue;
-            b2MassData md;
-            f->GetShape()->ComputeMass(&md, 1.0f);
-            total.mass += md.mass;
-            total.center += md.mass * md.center;
-            total.I += md.I;
-        }
-    }
-    b2MassData data{std::max(mass, 0.001f), {0, 0}, 0};
-    if (total.mass > 0.0f) {
-        data.center = (1.0f / total.mass) * total.center;
-        data.I = total.I * (data.mass / total.mass);
-    }
-    return data;
 }
 
 }  // namespace
@@ -96,7 +74,8 @@ bool FieldSnapshot::Capture(const PucksControl& control, int targetValue, FieldS
         }
         if (b == controlBody) {
             body.type = b2_dynamicBody;
-            body.mass = LaunchMass(*b, control.rb->mass);
+            // Kinematic until launched: the mass it will get when it turns dynamic.
+            body.mass = Engine::BodyMassData(*b, control.rb->mass);
             body.velocity = {0, 0};
             body.angularVelocity = 0;
         }
