@@ -7,7 +7,6 @@ namespace Services::Analytics::Backends {
 
 class FirebaseAnalyticsService final : public IAnalyticsService {
 public:
-
     void TrackGameStart(const std::string& configVersion) override;
     void TrackFirstGameStart(const std::string& configVersion) override;
     void TrackLevelStart(int32_t levelNumber) override;

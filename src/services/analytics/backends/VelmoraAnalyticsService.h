@@ -6,7 +6,6 @@ namespace Services::Analytics::Backends {
 
 class VelmoraAnalyticsService final : public IAnalyticsService {
 public:
-
     void TrackGameStart(const std::string& configVersion) override;
     void TrackFirstGameStart(const std::string& configVersion) override;
     void TrackLevelStart(int32_t levelNumber) override;
