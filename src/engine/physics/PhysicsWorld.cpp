@@ -363,7 +363,7 @@ void PhysicsWorld::DropParked(Collider2D& c) {
 
 void PhysicsWorld::ForgetTouching(Collider2D& c) {
     for (size_t i = _touching.size(); i-- > 0 && c._touchingCount > 0;) {
-        TouchingTrigger& t = _touching[i];
+        const TouchingTrigger& t = _touching[i];
         if (t.a != &c && t.b != &c) continue;
         DropTouching(i);
     }

@@ -87,10 +87,9 @@ RecordExtent MeasureRecord(const std::string& path) {
     return extent;
 }
 
-// Rewrites the record with only its last `keep` complete lines, streamed through a small buffer
-// (the record reaches megabytes); a torn last line goes too.
-bool TrimRecord(const std::string& path, size_t keep) {
-    const RecordExtent extent = MeasureRecord(path);
+// Rewrites the record, as `extent` measured it, with only its last `keep` complete lines,
+// streamed through a small buffer (the record reaches megabytes); a torn last line goes too.
+bool TrimRecord(const std::string& path, const RecordExtent& extent, size_t keep) {
     const std::string error = Engine::WriteFileAtomicallyInPieces(path, [&](const Engine::PieceWriter& write) {
         FILE* in = std::fopen(path.c_str(), "rb");
         if (!in) return "cannot read " + path + ": " + std::strerror(errno);
@@ -126,7 +125,7 @@ void VelmoraJava::Store(const std::string& jsonLine) {
         const RecordExtent extent = MeasureRecord(path);
         // A last line without its end is an append that a kill or a full disk cut short; the
         // next line must not be glued to it.
-        if (extent.tornTail && !TrimRecord(path, extent.lines)) return;
+        if (extent.tornTail && !TrimRecord(path, extent, extent.lines)) return;
         s.recordLines = extent.lines;
         s.recordKnown = true;
         s.recordFolder = Engine::DataFolder::Path();
@@ -137,7 +136,8 @@ void VelmoraJava::Store(const std::string& jsonLine) {
         return;
     }
     // Trimmed only now and then, so that a call costs one append.
-    if (++s.recordLines >= 2 * MAX_STORED_LINES && TrimRecord(path, MAX_STORED_LINES)) s.recordLines = MAX_STORED_LINES;
+    if (++s.recordLines >= 2 * MAX_STORED_LINES && TrimRecord(path, MeasureRecord(path), MAX_STORED_LINES))
+        s.recordLines = MAX_STORED_LINES;
 }
 
 void VelmoraJava::Init(const std::string& appToken, const std::string& gameId) {
