@@ -3,7 +3,7 @@
 #include <execinfo.h>
 
 #include <algorithm>
-#include <cassert>
+#include <stdexcept>
 #include <cstdlib>
 #include <utility>
 
@@ -24,8 +24,12 @@ std::string ObjectPath(const GameObject* o) {
 }
 }  // namespace
 
+void Runtime::NoCurrentRuntime() {
+    throw std::logic_error("no Runtime: create the Runtime before using objects, time or the scene");
+}
+
 Runtime::Runtime() {
-    assert(_current == nullptr && "one Runtime at a time");
+    if (_current) throw std::logic_error("a Runtime already exists; only one may run at a time");
     _current = this;
     Time::_time = Time::_unscaledTime = Time::_realtime = 0;
     Time::_deltaTime = Time::_unscaledDeltaTime = 0;

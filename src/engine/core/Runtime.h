@@ -5,7 +5,7 @@
 // One frame: input, physics steps (fixed 0.02 s of game time each: FixedUpdate, the physics
 // system, contact handlers, physics-step waits), Update, delayed calls, routines, tweens,
 // removal and scene loads, drawing.
-#include <cassert>
+#include <stdexcept>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -39,8 +39,9 @@ public:
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
+    // Misuse fails with a message in every build: a release build must not run on null.
     static Runtime& Current() {
-        assert(_current && "no Runtime");
+        if (!_current) [[unlikely]] NoCurrentRuntime();
         return *_current;
     }
     static bool HasCurrent() { return _current != nullptr; }
@@ -177,6 +178,7 @@ private:
     void CallDisableAndDestroy(Component* c);
     void DropComponentWork(Component* c);
 
+    [[noreturn]] static void NoCurrentRuntime();
     static inline Runtime* _current = nullptr;
 
     std::vector<std::unique_ptr<GameObject>> _objects;

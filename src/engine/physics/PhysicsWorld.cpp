@@ -8,6 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Box2DInternals.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Collider2D.h"
@@ -36,16 +37,6 @@ Quaternion TurnAboutZ(Quaternion q, float c0, float s0, float c1, float s1) {
     const float n2 = r.x * r.x + r.y * r.y + r.z * r.z + r.w * r.w;
     return std::fabs(n2 - 1.0f) > 1e-5f ? r.Normalized() : r;
 }
-
-// Box2D offers no way to make a live contact begin again; clearing its touching flag and its
-// manifold makes the next step treat it exactly as a new contact: BeginContact if it still
-// overlaps, no warm start, and no EndContact if it does not.
-struct ContactRestart : b2Contact {
-    static void Restart(b2Contact* contact) {
-        contact->*(&ContactRestart::m_flags) &= ~static_cast<uint32>(e_touchingFlag);
-        contact->GetManifold()->pointCount = 0;
-    }
-};
 
 int Depth(const Transform* t) {
     int d = 0;
@@ -342,7 +333,7 @@ void PhysicsWorld::RestartFixtureContacts(b2Fixture* fixture) {
     for (b2ContactEdge* e = fixture->GetBody()->GetContactList(); e; e = e->next) {
         b2Contact* contact = e->contact;
         if (!contact->IsTouching() || contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor()) continue;
-        if (contact->GetFixtureA() == fixture || contact->GetFixtureB() == fixture) ContactRestart::Restart(contact);
+        if (contact->GetFixtureA() == fixture || contact->GetFixtureB() == fixture) Box2DInternals::RestartContact(contact);
     }
 }
 
@@ -350,7 +341,7 @@ void PhysicsWorld::RestartStaleTouching() {
     for (size_t i = _touching.size(); i-- > 0;) {
         const TouchingTrigger& t = _touching[i];
         if (t.a->_generation == t.generationA && t.b->_generation == t.generationB) continue;
-        ContactRestart::Restart(t.contact);
+        Box2DInternals::RestartContact(t.contact);
         DropTouching(i);
     }
 }
@@ -510,9 +501,8 @@ void PhysicsWorld::OnPhysicsStep(float dt) {
     RestartStaleTouching();
     PushTransforms();
     // Box2D pairs up proxies touched since the last step (layer refilters, type switches,
-    // teleports) only after solving, so their contacts would begin a step late; pairing them
-    // now makes every such change take effect at this step. Without such changes it is a no-op.
-    const_cast<b2ContactManager&>(_world->GetContactManager()).FindNewContacts();
+    // teleports) only after solving, so their contacts would begin a step late.
+    Box2DInternals::PairNewProxies(*_world);
     _stepping = true;
     _world->Step(dt, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
     _stepping = false;
