@@ -4,6 +4,12 @@
 
 namespace Engine {
 
+std::string GameObject::Path() const {
+    std::string path = name;
+    for (const Transform* t = _transform.parent(); t; t = t->parent()) path = t->gameObject()->name + "/" + path;
+    return path;
+}
+
 bool GameObject::activeInHierarchy() const {
     for (const Transform* t = &_transform; t; t = t->parent())
         if (!t->gameObject()->_activeSelf) return false;

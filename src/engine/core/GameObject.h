@@ -22,6 +22,9 @@ public:
     Transform* transform() { return &_transform; }
     const Transform* transform() const { return &_transform; }
 
+    // "Root/Child/Leaf": how logs, errors and dumps name an object.
+    std::string Path() const;
+
     bool activeSelf() const { return _activeSelf; }
     bool activeInHierarchy() const;
     // Whether its components run: active in the hierarchy as last applied (which lags behind

@@ -15,13 +15,6 @@ namespace Engine {
 
 namespace {
 constexpr double TIME_EPSILON = 1e-7;
-
-std::string ObjectPath(const GameObject* o) {
-    std::string path = o->name;
-    for (const Transform* t = o->transform()->parent(); t; t = t->parent())
-        path = t->gameObject()->name + "/" + path;
-    return path;
-}
 }  // namespace
 
 void Runtime::NoCurrentRuntime() {
@@ -486,7 +479,7 @@ void Runtime::Shutdown() {
 
 void Runtime::ReportException(Component* c, const char* handler, const std::string& what) {
     std::string stack = std::string("  at ") + (c ? c->TypeName() : "?") + "." + handler;
-    if (c && c->gameObject()) stack += " (object '" + ObjectPath(c->gameObject()) + "')";
+    if (c && c->gameObject()) stack += " (object '" + c->gameObject()->Path() + "')";
     void* frames[32];
     int n = ::backtrace(frames, 32);
     if (char** symbols = ::backtrace_symbols(frames, n)) {

@@ -243,12 +243,6 @@ struct PendingFields {
     GameObject* outerRoot;    // that tree's root, once known (null: the tree being instanced)
 };
 
-std::string PathOf(const GameObject* o) {
-    std::string path = o->name;
-    for (const Transform* t = o->transform()->parent(); t; t = t->parent()) path = t->gameObject()->name + "/" + path;
-    return path;
-}
-
 GameObject* Build(const TemplateNode& node, Transform* parent, std::vector<PendingFields>& pending, int depth) {
     Runtime& rt = Runtime::Current();
     GameObject* obj = nullptr;
@@ -311,7 +305,7 @@ void ApplyFields(std::vector<PendingFields>& pending, GameObject* treeRoot) {
             try {
                 f->second(*p.component, value, ctx);
             } catch (const std::exception& e) {
-                Log::Error("Object '" + PathOf(p.component->gameObject()) + "', component '" + type->name +
+                Log::Error("Object '" + p.component->gameObject()->Path() + "', component '" + type->name +
                            "', field '" + key + "': " + e.what());
             }
         }
