@@ -1,14 +1,40 @@
 #include "engine/core/FieldCodec.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "engine/core/Template.h"
 
 namespace Engine {
 
+float ReadNumber(const nlohmann::json& j) {
+    if (!j.is_number()) throw FieldError("expected a number");
+    const double wide = j.get<double>();
+    if (!std::isfinite(wide) || std::fabs(wide) > MAX_DESIGN_NUMBER) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%g is out of range (at most %g either way)", wide,
+                      static_cast<double>(MAX_DESIGN_NUMBER));
+        throw FieldError(text);
+    }
+    return static_cast<float>(wide);
+}
+
+int ReadInteger(const nlohmann::json& j) {
+    if (!j.is_number_integer()) throw FieldError("expected an integer");
+    if (j.is_number_unsigned() ? j.get<uint64_t>() > INT32_MAX
+                               : j.get<int64_t>() < INT32_MIN || j.get<int64_t>() > INT32_MAX)
+        throw FieldError(j.dump() + " is out of range for an integer");
+    return j.get<int>();
+}
+
 float ReadComponent(const nlohmann::json& j, size_t i) {
     if (!j[i].is_number()) throw FieldError("element " + std::to_string(i) + " is not a number");
-    return j[i].get<float>();
+    try {
+        return ReadNumber(j[i]);
+    } catch (const FieldError& e) {
+        throw FieldError("element " + std::to_string(i) + ": " + e.what());
+    }
 }
 
 void FieldCodec<Color>::Read(const nlohmann::json& j, Color& out, FieldContext&) {

@@ -35,22 +35,24 @@ public:
     virtual bool Validating() const = 0;
 };
 
+// Designer numbers are sizes, speeds, masses and places in metres and seconds. Beyond this
+// magnitude, or not finite as a float, a number is a mistake that the physics would abort on.
+constexpr float MAX_DESIGN_NUMBER = 1e6f;
+// The number as a float within ±MAX_DESIGN_NUMBER; throws FieldError otherwise.
+float ReadNumber(const nlohmann::json& j);
+// An integer that fits an int; throws FieldError otherwise.
+int ReadInteger(const nlohmann::json& j);
+
 template <class F, class = void>
 struct FieldCodec;  // no codec: the registry refuses the field at compile time
 
 template <>
 struct FieldCodec<int> {
-    static void Read(const nlohmann::json& j, int& out, FieldContext&) {
-        if (!j.is_number_integer()) throw FieldError("expected an integer");
-        out = j.get<int>();
-    }
+    static void Read(const nlohmann::json& j, int& out, FieldContext&) { out = ReadInteger(j); }
 };
 template <>
 struct FieldCodec<float> {
-    static void Read(const nlohmann::json& j, float& out, FieldContext&) {
-        if (!j.is_number()) throw FieldError("expected a number");
-        out = j.get<float>();
-    }
+    static void Read(const nlohmann::json& j, float& out, FieldContext&) { out = ReadNumber(j); }
 };
 template <>
 struct FieldCodec<bool> {
@@ -100,7 +102,7 @@ template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static void Read(const nlohmann::json& j, E& out, FieldContext&) {
         if (!j.is_number_integer()) throw FieldError("expected an integer (enum value)");
-        out = static_cast<E>(j.get<int>());
+        out = static_cast<E>(ReadInteger(j));
     }
 };
 template <class T>

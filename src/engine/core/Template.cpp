@@ -6,6 +6,7 @@
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonDocument.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 
@@ -68,12 +69,21 @@ private:
     GameObject* _outer;
 };
 
-bool ReadVector3(const json& j, Vector3& out) {
-    if (j.is_number()) { float s = j.get<float>(); out = {s, s, s}; return true; }
-    if (!j.is_array() || j.size() != 3) return false;
-    for (auto& e : j) if (!e.is_number()) return false;
-    out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
-    return true;
+// A transform's [x, y, z], or one number for all three where `scalar` allows; the reason when
+// it is neither or a number is out of range.
+std::string ReadVector3(const json& j, Vector3& out, bool scalar) {
+    try {
+        if (scalar && j.is_number()) {
+            const float s = ReadNumber(j);
+            out = {s, s, s};
+            return "";
+        }
+        if (!j.is_array() || j.size() != 3) return scalar ? "must be a number or [x, y, z]" : "must be [x, y, z]";
+        out = {ReadComponent(j, 0), ReadComponent(j, 1), ReadComponent(j, 2)};
+        return "";
+    } catch (const FieldError& e) {
+        return e.what();
+    }
 }
 
 class NodeParser {
@@ -86,7 +96,7 @@ public:
 
     bool Parse(const json& j, TemplateNode& node, const std::string& parentPath) {
         size_t before = _errors.size();
-        ParseNode(j, node, parentPath);
+        ParseNode(j, node, parentPath, 0);
         if (_errors.size() == before) CheckPaths(node, node, parentPath.empty() ? node.name : parentPath + "/" + node.name);
         return _errors.size() == before;
     }
@@ -96,8 +106,10 @@ private:
         _errors.push_back(_file + ": " + place + ": " + what);
     }
 
-    void ParseNode(const json& j, TemplateNode& node, const std::string& parentPath) {
+    void ParseNode(const json& j, TemplateNode& node, const std::string& parentPath, int depth) {
         if (!j.is_object()) { Error("object under '" + parentPath + "'", "expected a JSON object"); return; }
+        // Trees built in code skip the document's depth check; the walk below recurses.
+        if (depth > MAX_JSON_DEPTH) { Error("object under '" + parentPath + "'", "children nested too deep"); return; }
         if (auto it = j.find("name"); it != j.end()) {
             if (!it->is_string()) Error("object under '" + parentPath + "'", "\"name\" must be a string");
             else { node.name = it->get<std::string>(); node.hasName = true; }
@@ -122,26 +134,31 @@ private:
             else { node.active = it->get<bool>(); node.hasActive = true; }
         }
         if (auto it = j.find("layer"); it != j.end()) {
-            if (!it->is_number_integer() || it->get<int>() < 0 || it->get<int>() > 31)
-                Error(place, "\"layer\" must be an integer 0..31");
-            else { node.layer = it->get<int>(); node.hasLayer = true; }
+            int layer = -1;
+            try {
+                layer = ReadInteger(*it);
+            } catch (const FieldError&) {
+            }
+            if (layer < 0 || layer > 31) Error(place, "\"layer\" must be an integer 0..31");
+            else { node.layer = layer; node.hasLayer = true; }
         }
         if (auto it = j.find("tag"); it != j.end()) {
             if (!it->is_string()) Error(place, "\"tag\" must be a string");
             else { node.tag = it->get<std::string>(); node.hasTag = true; }
         }
         if (auto it = j.find("position"); it != j.end()) {
-            if (!ReadVector3(*it, node.position) || it->is_number()) Error(place, "\"position\" must be [x, y, z]");
+            if (auto why = ReadVector3(*it, node.position, false); !why.empty()) Error(place, "\"position\" " + why);
             node.hasPosition = true;
         }
         if (auto it = j.find("rotation"); it != j.end()) {
             Vector3 e;
-            if (!ReadVector3(*it, e) || it->is_number()) Error(place, "\"rotation\" must be Euler angles [x, y, z]");
+            if (auto why = ReadVector3(*it, e, false); !why.empty())
+                Error(place, "\"rotation\" (Euler angles [x, y, z]) " + why);
             node.rotation = Quaternion::Euler(e);
             node.hasRotation = true;
         }
         if (auto it = j.find("scale"); it != j.end()) {
-            if (!ReadVector3(*it, node.scale)) Error(place, "\"scale\" must be a number or [x, y, z]");
+            if (auto why = ReadVector3(*it, node.scale, true); !why.empty()) Error(place, "\"scale\" " + why);
             node.hasScale = true;
         }
         if (auto it = j.find("components"); it != j.end()) {
@@ -154,7 +171,7 @@ private:
             node.children.reserve(it->size());
             for (auto& c : *it) {
                 node.children.emplace_back();
-                ParseNode(c, node.children.back(), path);
+                ParseNode(c, node.children.back(), path, depth + 1);
             }
         }
     }
@@ -329,12 +346,10 @@ std::unique_ptr<Template> Template::FromJson(const json& root, const std::string
 static std::optional<json> ReadJsonFile(const std::string& path, std::vector<std::string>& errors) {
     auto text = ReadWholeFile(path);
     if (!text) { errors.push_back(path + ": cannot read the file"); return std::nullopt; }
-    try {
-        return json::parse(*text);
-    } catch (const json::parse_error& e) {
-        errors.push_back(path + ": invalid JSON at byte " + std::to_string(e.byte) + ": " + e.what());
-        return std::nullopt;
-    }
+    std::string error;
+    auto document = ParseJsonDocument(*text, path, error);
+    if (!document) errors.push_back(error);
+    return document;
 }
 
 std::unique_ptr<Template> Template::FromFile(const std::string& path, std::vector<std::string>& errors) {

@@ -5,6 +5,7 @@
 #include <box2d/box2d.h>
 
 #include "engine/physics/ColliderFields.h"
+#include "engine/physics/PhysicsRange.h"
 
 namespace Engine {
 
@@ -15,10 +16,10 @@ constexpr float MIN_HALF_EXTENT = 0.0005f;
 
 bool BoxCollider2D::FitShape(b2Shape& shape, Vector2 center, float angle, Vector2 scale) const {
     auto& box = static_cast<b2PolygonShape&>(shape);
-    const float hx = std::max(MIN_HALF_EXTENT, 0.5f * std::fabs(size.x) * scale.x);
-    const float hy = std::max(MIN_HALF_EXTENT, 0.5f * std::fabs(size.y) * scale.y);
+    const float hx = ToPhysicsRange(std::max(MIN_HALF_EXTENT, 0.5f * std::fabs(size.x) * scale.x));
+    const float hy = ToPhysicsRange(std::max(MIN_HALF_EXTENT, 0.5f * std::fabs(size.y) * scale.y));
     b2PolygonShape fitted;
-    fitted.SetAsBox(hx, hy, {center.x, center.y}, angle);
+    fitted.SetAsBox(hx, hy, ToPhysicsRange(b2Vec2(center.x, center.y)), ToPhysicsAngle(angle));
     bool same = box.m_count == fitted.m_count;
     for (int i = 0; same && i < fitted.m_count; ++i)
         same = box.m_vertices[i].x == fitted.m_vertices[i].x && box.m_vertices[i].y == fitted.m_vertices[i].y;

@@ -6,6 +6,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/physics/ColliderFields.h"
+#include "engine/physics/PhysicsRange.h"
 
 namespace Engine {
 
@@ -21,10 +22,11 @@ float CircleCollider2D::worldRadius() const {
 
 bool CircleCollider2D::FitShape(b2Shape& shape, Vector2 center, float /*angle*/, Vector2 scale) const {
     auto& circle = static_cast<b2CircleShape&>(shape);
-    const float r = std::max(MIN_RADIUS, std::fabs(radius) * std::max(scale.x, scale.y));
-    if (circle.m_radius == r && circle.m_p.x == center.x && circle.m_p.y == center.y) return false;
+    const float r = ToPhysicsRange(std::max(MIN_RADIUS, std::fabs(radius) * std::max(scale.x, scale.y)));
+    const b2Vec2 p = ToPhysicsRange(b2Vec2(center.x, center.y));
+    if (circle.m_radius == r && circle.m_p == p) return false;
     circle.m_radius = r;
-    circle.m_p.Set(center.x, center.y);
+    circle.m_p = p;
     return true;
 }
 
@@ -37,8 +39,9 @@ b2Shape& CircleCollider2D::ScratchShape() const {
 
 namespace {
 void ReadRadius(CircleCollider2D& c, const nlohmann::json& j, FieldContext&) {
-    if (!j.is_number() || j.get<float>() < 0.0f) throw FieldError("expected a number of zero or more");
-    c.radius = j.get<float>();
+    const float radius = ReadNumber(j);
+    if (radius < 0.0f) throw FieldError("expected a number of zero or more");
+    c.radius = radius;
 }
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -14,6 +15,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/ContactRecorder.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsRange.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace Engine {
@@ -124,6 +126,21 @@ void PhysicsWorld::WarnNoWorld(const Component& component) {
                  "' was switched on without a physics world; it joins the world once one is created");
 }
 
+b2Vec2 PhysicsWorld::PlaceInRange(const Component& owner, Vector2 p) {
+    const b2Vec2 place = ToB2(p);
+    if (InPhysicsRange(place)) return place;
+    if (!_warnedOutOfRange) {
+        _warnedOutOfRange = true;
+        std::string path = owner.gameObject()->name;
+        for (const Transform* t = owner.transform()->parent(); t; t = t->parent()) path = t->gameObject()->name + "/" + path;
+        char where[96];
+        std::snprintf(where, sizeof where, "(%g, %g); its body is held within %g m", p.x, p.y,
+                      static_cast<double>(MAX_PHYSICS_COORDINATE));
+        Log::Error("Object '" + path + "' lies outside the physics range " + where);
+    }
+    return ToPhysicsRange(place);
+}
+
 // --- bodies ----------------------------------------------------------------------------------
 
 void PhysicsWorld::AddBody(Rigidbody2D& rb) {
@@ -131,8 +148,8 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
     Transform* t = rb.transform();
     b2BodyDef def;
     def.type = b2_dynamicBody;  // ApplySettings switches to the designer's type
-    def.position = ToB2(t->position().XY());
-    def.angle = t->rotation().ZAngle() * DEG2RAD;
+    def.position = PlaceInRange(rb, t->position().XY());
+    def.angle = ToPhysicsAngle(t->rotation().ZAngle() * DEG2RAD);
     def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
     rb._body = _world->CreateBody(&def);
     rb._world = this;
@@ -234,8 +251,8 @@ void PhysicsWorld::CreateFixture(Collider2D& c) {
         const Transform* t = c.transform();
         b2BodyDef def;
         def.type = b2_staticBody;
-        def.position = ToB2(t->position().XY());
-        def.angle = t->rotation().ZAngle() * DEG2RAD;
+        def.position = PlaceInRange(c, t->position().XY());
+        def.angle = ToPhysicsAngle(t->rotation().ZAngle() * DEG2RAD);
         body = _world->CreateBody(&def);
         c._staticBody = body;
     }
@@ -406,8 +423,8 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
     b2Body* body = c._fixture->GetBody();
     if (c._staticBody) {
         const Transform* t = c.transform();
-        const b2Vec2 p = ToB2(t->position().XY());
-        const float a = t->rotation().ZAngle() * DEG2RAD;
+        const b2Vec2 p = PlaceInRange(c, t->position().XY());
+        const float a = ToPhysicsAngle(t->rotation().ZAngle() * DEG2RAD);
         if (!(p == body->GetPosition()) || a != body->GetAngle()) body->SetTransform(p, a);
     }
     if (FitCollider(c, *c._fixture->GetShape())) {
@@ -427,7 +444,7 @@ void PhysicsWorld::PushTransforms() {
         const Vector2 p = WorldXY(t);
         const Quaternion q = WorldRotation(t);
         if (p != rb->_syncedPosition || !(q == rb->_syncedRotation)) {
-            body->SetTransform(ToB2(p), q.ZAngle() * DEG2RAD);
+            body->SetTransform(PlaceInRange(*rb, p), ToPhysicsAngle(q.ZAngle() * DEG2RAD));
             rb->_syncedPosition = p;
             rb->_syncedRotation = q;
         }
@@ -441,7 +458,7 @@ void PhysicsWorld::PushTransforms() {
                 rb->_restoreVelocity = true;
                 body->SetLinearVelocity(ToB2((rb->_movePosition - FromB2(body->GetPosition())) / _stepDt));
             } else {
-                body->SetTransform(ToB2(rb->_movePosition), body->GetAngle());
+                body->SetTransform(PlaceInRange(*rb, rb->_movePosition), body->GetAngle());
             }
         }
     }

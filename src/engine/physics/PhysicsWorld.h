@@ -19,6 +19,7 @@ class b2Body;
 class b2Contact;
 class b2Fixture;
 class b2Shape;
+struct b2Vec2;
 
 namespace Engine {
 
@@ -118,9 +119,12 @@ private:
     void DropTouching(size_t index);
     void SyncCollider(Collider2D& c);
     bool FitCollider(Collider2D& c, b2Shape& shape) const;
+    // The place handed to Box2D for `owner`: `p` itself, or held in range with one error line.
+    b2Vec2 PlaceInRange(const Component& owner, Vector2 p);
 
     static inline PhysicsWorld* _current = nullptr;
     static inline bool _warnedNoWorld = false;
+    bool _warnedOutOfRange = false;
 
     std::unique_ptr<b2World> _world;
     std::unique_ptr<ContactRecorder> _recorder;

@@ -160,8 +160,9 @@ void ReadBodyType(Rigidbody2D& rb, const nlohmann::json& j, FieldContext&) {
 }
 
 void ReadMass(Rigidbody2D& rb, const nlohmann::json& j, FieldContext&) {
-    if (!j.is_number() || j.get<float>() <= 0.0f) throw FieldError("expected a positive number");
-    rb.mass = j.get<float>();
+    const float mass = ReadNumber(j);
+    if (mass <= 0.0f) throw FieldError("expected a positive number");
+    rb.mass = mass;
 }
 }  // namespace
 
