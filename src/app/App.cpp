@@ -35,7 +35,8 @@ int RunGame(const std::vector<std::string>& args) {
     // A player's game draws differently each time (and each installation gets its own
     // identifiers); --seed replays one.
     uint64_t seed = std::random_device{}();
-    if (!opts.Number("seconds", seconds, error, 0, 1e7) || !opts.Unsigned("seed", seed, error)) {
+    if (!opts.NoPositional(error) || !opts.NotEmpty("data-dir", error) || !opts.NotEmpty("screenshot", error) ||
+        !opts.Number("seconds", seconds, error, 0, 1e7) || !opts.Unsigned("seed", seed, error)) {
         std::fprintf(stderr, "puckmerge: %s\n", error.c_str());
         return 2;
     }

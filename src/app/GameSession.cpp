@@ -12,6 +12,9 @@
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/tween/TweenSystem.h"
+#include "game/level/Keys.h"
+#include "game/level/Scenes.h"
+#include "kit/Velmora.h"
 #include "kit/VelmoraConfig.h"
 #include "platform/BuildSettings.h"
 
@@ -46,6 +49,11 @@ GameSession::GameSession(const SessionOptions& options) {
 
     VelmoraConfig::Init();
     _firstScene = options.firstScene;
+    // Each load of "Game" is one level: the kit is told its shown number, so that every kit
+    // event of the level carries it and the settings file keeps it.
+    Runtime::SceneLoaded.Subscribe(this, [](const std::string& scene) {
+        if (scene == Scenes::GAME) Velmora::LevelStart(Prefs::GetInt(Keys::Level_GUI));
+    });
 }
 
 void GameSession::Start() {
@@ -74,6 +82,7 @@ void GameSession::End() {
 
 GameSession::~GameSession() {
     End();
+    Runtime::SceneLoaded.Unsubscribe(this);
     _tweens.reset();
     _physics.reset();
     _runtime.reset();

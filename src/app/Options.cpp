@@ -1,6 +1,8 @@
 #include "app/Options.h"
 
 #include <cerrno>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace App {
@@ -39,18 +41,56 @@ std::string Options::Get(const std::string& name, const std::string& fallback) c
     return it == _values.end() ? fallback : it->second;
 }
 
+namespace {
+
+std::string Shown(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.10g", v);
+    return buf;
+}
+
+}  // namespace
+
 bool Options::Number(const std::string& name, double& out, std::string& error, double min, double max) const {
     if (!Has(name)) return true;
     const std::string text = Get(name);
     char* end = nullptr;
     errno = 0;
     double v = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end || errno || v < min || v > max) {
-        error = "--" + name + " must be a number from " + std::to_string(min) + " to " + std::to_string(max);
+    // strtod reads "nan" and "inf"; neither is a time, a rate or a size.
+    if (text.empty() || *end || errno || !std::isfinite(v) || v < min || v > max) {
+        error = "--" + name + " must be a number from " + Shown(min) + " to " + Shown(max) + ", not \"" + text + "\"";
         return false;
     }
     out = v;
     return true;
+}
+
+bool Options::Whole(const std::string& name, int64_t& out, std::string& error, int64_t min, int64_t max) const {
+    if (!Has(name)) return true;
+    const std::string text = Get(name);
+    char* end = nullptr;
+    errno = 0;
+    const long long v = std::strtoll(text.c_str(), &end, 10);
+    if (text.empty() || *end || errno || v < min || v > max) {
+        error = "--" + name + " must be a whole number from " + std::to_string(min) + " to " + std::to_string(max) +
+                ", not \"" + text + "\"";
+        return false;
+    }
+    out = v;
+    return true;
+}
+
+bool Options::NotEmpty(const std::string& name, std::string& error) const {
+    if (!Has(name) || !Get(name).empty()) return true;
+    error = "--" + name + " must not be empty";
+    return false;
+}
+
+bool Options::NoPositional(std::string& error) const {
+    if (_positional.empty()) return true;
+    error = "unexpected argument '" + _positional.front() + "'";
+    return false;
 }
 
 bool Options::Unsigned(const std::string& name, uint64_t& out, std::string& error) const {

@@ -1,5 +1,6 @@
 #pragma once
 // "--name value" and "--flag" options of a subcommand, checked against the names it accepts.
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -18,6 +19,11 @@ public:
     // Leave `out` alone when the option is absent; false with `error` when it is malformed.
     bool Number(const std::string& name, double& out, std::string& error, double min, double max) const;
     bool Unsigned(const std::string& name, uint64_t& out, std::string& error) const;
+    bool Whole(const std::string& name, int64_t& out, std::string& error, int64_t min, int64_t max) const;
+    // False with `error` when the option is given as an empty text.
+    bool NotEmpty(const std::string& name, std::string& error) const;
+    // For commands that take no bare arguments: false with `error` naming the first one.
+    bool NoPositional(std::string& error) const;
 
 private:
     std::map<std::string, std::string> _values;

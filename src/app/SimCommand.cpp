@@ -13,6 +13,7 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/render/Renderer.h"
 #include "game/bot/ShotPlanner.h"
+#include "game/level/LevelGoals.h"
 
 namespace App {
 
@@ -50,8 +51,11 @@ int RunSim(const std::vector<std::string>& args) {
     }
     double frameTime = 1.0 / 60.0, seconds = -1;
     uint64_t seed = 1;
-    if (!opts.Number("frame-time", frameTime, error, 1e-4, 0.5) || !opts.Number("seconds", seconds, error, 0, 1e7) ||
-        !opts.Unsigned("seed", seed, error) || !CheckBotCandidates(opts, error)) {
+    int64_t level = 0, levels = 0;
+    if (!opts.NoPositional(error) || !opts.NotEmpty("data-dir", error) || !opts.NotEmpty("trace", error) ||
+        !opts.NotEmpty("screenshot", error) || !opts.Number("frame-time", frameTime, error, 1e-4, 0.5) || !opts.Number("seconds", seconds, error, 0, 1e7) ||
+        !opts.Unsigned("seed", seed, error) || !opts.Whole("level", level, error, 1, LevelGoals::LAYOUT_COUNT) ||
+        !opts.Whole("levels", levels, error, 1, 1000000) || !CheckBotCandidates(opts, error)) {
         std::fprintf(stderr, "puckmerge sim: %s\n", error.c_str());
         return 2;
     }

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "engine/core/AtomicFile.h"
-#include "engine/core/Random.h"
+#include "platform/SystemRandom.h"
 
 namespace VelmoraSpace {
 
@@ -45,11 +45,6 @@ std::string OperatingSystem() {
     return pretty.empty() ? kernel : pretty + " / " + kernel;
 }
 
-std::string NewDeviceIdentifier() {
-    char buf[33];
-    std::snprintf(buf, sizeof buf, "%08x%08x%08x%08x", Engine::Random::Next(), Engine::Random::Next(),
-                  Engine::Random::Next(), Engine::Random::Next());
-    return buf;
-}
+std::string NewDeviceIdentifier() { return Platform::SystemRandomHex(16); }
 
 }  // namespace VelmoraSpace

@@ -1,10 +1,10 @@
 #include "kit/DeviceLanguage.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <map>
 
 #include "engine/core/CommandLine.h"
+#include "platform/nativekit/VelmoraJava.h"
 
 namespace VelmoraSpace {
 
@@ -57,14 +57,7 @@ VelmoraLanguages DeviceLanguage() {
             return VelmoraLanguages::Hindi;
         return LanguageFromLocale(option);
     }
-    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(name);
-        if (!value || !*value) continue;
-        std::string first = value;
-        first = first.substr(0, first.find(':'));  // LANGUAGE is a priority list
-        if (first.empty() || first == "C" || first.rfind("C.", 0) == 0 || first == "POSIX") continue;
-        return LanguageFromLocale(first);
-    }
+    if (const std::string locale = Platform::NativeKit::ProcessLocale(); !locale.empty()) return LanguageFromLocale(locale);
     return VelmoraLanguages::Unknown;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The device language as the platform numbers it. On the desktop it comes from the locale
-// variables (LANGUAGE, LC_ALL, LC_MESSAGES, LANG, first set wins), unless the command line
+// variables in the POSIX order (LANGUAGE's first entry, LC_ALL, LC_MESSAGES, LANG; C and POSIX
+// count as unset), the same locale the native language check reads, unless the command line
 // option "language" names one (a code such as "de" or "zh_TW", or a name such as "German").
 #include <string>
 

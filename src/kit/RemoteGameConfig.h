@@ -23,6 +23,7 @@ struct RemoteGameConfig {
 };
 
 // Members the document lacks keep their defaults; unknown members are ignored. A member of the
-// wrong type throws std::runtime_error naming it.
-void ReadRecord(const nlohmann::json& j, AdConfig& out);
-void ReadRecord(const nlohmann::json& j, RemoteGameConfig& out);
+// wrong type keeps its default and is named (after `prefix`) in `problems`.
+void ReadRecord(const nlohmann::json& j, AdConfig& out, std::vector<std::string>& problems, const std::string& prefix);
+void ReadRecord(const nlohmann::json& j, RemoteGameConfig& out, std::vector<std::string>& problems,
+                const std::string& prefix);

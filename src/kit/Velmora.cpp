@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/CommandLine.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
@@ -17,6 +18,7 @@
 #include "kit/VelmoraPlatformManager.h"
 #include "kit/VelmoraRemoteConfig.h"
 #include "platform/BuildSettings.h"
+#include "platform/KeptFile.h"
 #include "platform/http/HttpClient.h"
 #include "platform/nativekit/VelmoraJava.h"
 
@@ -67,7 +69,11 @@ void Velmora::Init() {
     device = VelmoraSpace::DeviceModel();
     if (velmoraSavedSettings.deviceId.empty()) {
         velmoraSavedSettings.deviceId = VelmoraSpace::NewDeviceIdentifier();
+        _settingsNeedSave = true;
+    }
+    if (_settingsNeedSave) {
         SaveSettings();
+        _settingsNeedSave = false;
     }
     deviceId = velmoraSavedSettings.deviceId;
     source = velmoraSavedSettings.source;
@@ -79,19 +85,37 @@ void Velmora::Init() {
 }
 
 void Velmora::LoadSettings() {
+    using Platform::KeptFile::StoredText;
     if (velmoraSavePath.empty()) velmoraSavePath = Engine::DataFolder::File(SETTINGS_FILE);
-    if (!Engine::FileExists(velmoraSavePath)) return;
-    try {
-        auto text = Engine::ReadWholeFile(velmoraSavePath);
-        if (!text) throw std::runtime_error("unreadable");
-        velmoraSavedSettings = VelmoraSavedSettings::FromJson(*text);
-    } catch (const std::exception&) {
+    const StoredText stored = Platform::KeptFile::ReadStored(velmoraSavePath);
+    if (stored.state == StoredText::State::Missing) return;
+    if (stored.state == StoredText::State::Unreadable) {
+        // Whatever it holds may be the device's identity: it stays untouched, and this session
+        // runs on what it has in memory.
         Engine::Log::Error("Velmora save file was invalid!");
+        Engine::Log::Error("Velmora save file " + velmoraSavePath + " cannot be read (" + stored.error +
+                           "); it is left as it is and the settings of this session are not saved");
+        _settingsFileKeptAsIs = true;
+        return;
     }
+    std::vector<std::string> problems;
+    try {
+        velmoraSavedSettings = VelmoraSavedSettings::FromJson(stored.text, &problems);
+    } catch (const std::exception&) {
+        problems.push_back("the file is not a JSON object");
+    }
+    if (problems.empty()) return;
+    Engine::Log::Error("Velmora save file was invalid!");
+    for (const std::string& problem : problems)
+        Engine::Log::Warning("Velmora save file: " + problem + "; its default is used");
+    // The members that read are kept; the file as found is kept aside and written anew.
+    Platform::KeptFile::SetAside(velmoraSavePath, "The damaged Velmora save file");
+    _settingsNeedSave = true;
 }
 
 void Velmora::SaveSettings() {
     if (velmoraSavePath.empty()) velmoraSavePath = Engine::DataFolder::File(SETTINGS_FILE);
+    if (_settingsFileKeptAsIs) return;  // said once when it was read
     if (auto error = Engine::WriteFileAtomically(velmoraSavePath, velmoraSavedSettings.ToJson()); !error.empty())
         Engine::Log::Error("Setting save exception: " + error);
 }
@@ -156,7 +180,10 @@ Engine::Routine Velmora::PingRoutine() {
 
 void Velmora::Update() {
     ++framesCountFPS;
-    _http->Poll();
+    // Headless frames take no real time: a frame would pass the whole configuration wait
+    // before the answer could arrive, so there the frame waits for the request instead.
+    if (Engine::CommandLine::Headless()) _http->PollUntilDone();
+    else _http->Poll();
 }
 
 void Velmora::OnEnable() { Engine::Log::MessageReceived.Subscribe(this, &VelmoraDebug::LogCallback); }
@@ -300,6 +327,8 @@ Engine::Routine Velmora::SendConversionDataRoutine(ConversionDataDictionary dict
         velmoraSavedSettings.source = source;
         velmoraSavedSettings.campaign = campaign;
         velmoraSavedSettings.creative = creative;
+        // Kept at once: waiting for the next level start would lose them to a quit before it.
+        SaveSettings();
         SendEvent("conversion_data_saved", velmoraSavedSettings.ToJson());
     } catch (const std::exception&) {
         // Ends silently; values already set stay set.
@@ -326,6 +355,8 @@ void Velmora::ResetState() {
     campaign.clear();
     creative.clear();
     appToken.clear();
+    _settingsFileKeptAsIs = false;
+    _settingsNeedSave = false;
     unixNow = nullptr;
     VelmoraRemoteConfig::Reset();
     VelmoraSpace::VelmoraLocalization::Reset();

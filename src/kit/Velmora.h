@@ -105,5 +105,10 @@ private:
     Engine::Routine SendConversionDataRoutine(ConversionDataDictionary dictionary, std::string data);
     static int64_t Now();
 
+    // The settings file exists but could not be read: never written over in this process.
+    static inline bool _settingsFileKeptAsIs = false;
+    // The file read had damage (set aside) or lacked an identifier: written once at the start.
+    static inline bool _settingsNeedSave = false;
+
     std::unique_ptr<Platform::Http::HttpClient> _http;
 };

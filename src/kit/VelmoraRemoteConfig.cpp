@@ -4,6 +4,7 @@
 #include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "platform/KeptFile.h"
 #include "kit/Velmora.h"
 #include "kit/VelmoraLocalization.h"
 #include "platform/BuildSettings.h"
@@ -29,12 +30,15 @@ std::string VelmoraRemoteConfig::RequestUrl(const std::string& host, const std::
 
 bool VelmoraRemoteConfig::Apply(const std::string& text, const std::string& origin) {
     VelmoraRemoteJSONConfig parsed;
+    std::vector<std::string> problems;
     try {
-        parsed = VelmoraRemoteJSONConfig::Parse(text);
+        parsed = VelmoraRemoteJSONConfig::Parse(text, &problems);
     } catch (const std::exception& e) {
-        Engine::Log::Error("Remote configuration from " + origin + " is invalid and was not applied: " + e.what() );
+        Engine::Log::Error("Remote configuration from " + origin + " is invalid and was not applied: " + e.what());
         return false;
     }
+    for (const std::string& problem : problems)
+        Engine::Log::Warning("Remote configuration from " + origin + ": " + problem + "; its default is used");
     remoteJsonConfig = std::move(parsed);
     Velmora::remoteConfig = remoteJsonConfig.game_config;
     VelmoraLocalization::Setup(remoteJsonConfig.localization);
@@ -49,13 +53,15 @@ bool VelmoraRemoteConfig::Apply(const std::string& text, const std::string& orig
 void VelmoraRemoteConfig::LoadLocalGameConfig(const std::string& gameId, const std::string& appVersion) {
     const std::string name = DocumentName(gameId, appVersion);
     const std::string path = Engine::DataFolder::File(name);
-    std::string text = Engine::ReadWholeFile(path).value_or("");
-    std::string origin = "the cache file " + name;
-    if (text.empty()) {
-        text = Engine::ReadWholeFile(BuildSettings::AssetsDir() + "/kit/" + name).value_or("");
-        origin = "the bundled resource " + name;
+    const std::string cached = Engine::ReadWholeFile(path).value_or("");
+    if (!cached.empty()) {
+        if (Apply(cached, "the cache file " + name)) return;
+        // A cache that cannot be read would be skipped at every start: the bundled document
+        // stands in and the bad one is kept aside for a person to look at.
+        Platform::KeptFile::SetAside(path, "The damaged configuration cache");
     }
-    if (!text.empty()) Apply(text, origin);
+    const std::string bundled = Engine::ReadWholeFile(BuildSettings::AssetsDir() + "/kit/" + name).value_or("");
+    if (!bundled.empty()) Apply(bundled, "the bundled resource " + name);
 }
 
 void VelmoraRemoteConfig::EmbedConfig(const std::string& jsonString, const std::string& gameId) {
@@ -82,6 +88,15 @@ void VelmoraRemoteConfig::OnResponse(const Platform::Http::HttpResponse& respons
     } else if (response.status == 200) {
         // Only a readable document replaces the cache, so the next start has a good one.
         if (Apply(response.body, "the configuration host")) EmbedConfig(response.body, gameId);
+    } else {
+        std::string why = "HTTP " + std::to_string(response.status);
+        if (response.status >= 300 && response.status < 400)
+            why += response.location.empty() ? " (a redirect, not followed)"
+                                             : " (a redirect to " + response.location + ", not followed)";
+        else if (response.status == 204)
+            why += " (no document)";
+        Engine::Log::Warning("Remote configuration: the configuration host answered " + why +
+                             "; the local configuration stays");
     }
 }
 

@@ -6,31 +6,30 @@ namespace VelmoraSpace {
 
 namespace {
 
-using KitJson::Member;
+using KitJson::Problems;
 using KitJson::Read;
+using KitJson::Record;
 
-LocalizationData ReadLocalization(const nlohmann::json& j) {
+LocalizationData ReadLocalization(const nlohmann::json& j, Problems& problems, const std::string& prefix) {
     LocalizationData d;
-    Read(j, "code", d.code);
-    Read(j, "ar", d.ar);
-    Read(j, "de", d.de);
-    Read(j, "en", d.en);
-    Read(j, "fr", d.fr);
-    Read(j, "hi", d.hi);
-    Read(j, "it", d.it);
-    Read(j, "jp", d.jp);
-    Read(j, "ko", d.ko);
-    Read(j, "pt", d.pt);
-    Read(j, "ru", d.ru);
-    Read(j, "sp", d.sp);
-    Read(j, "tr", d.tr);
-    Read(j, "zh", d.zh);
+    struct Column {
+        const char* name;
+        std::string LocalizationData::*text;
+    };
+    static const Column COLUMNS[] = {
+        {"code", &LocalizationData::code}, {"ar", &LocalizationData::ar}, {"de", &LocalizationData::de},
+        {"en", &LocalizationData::en},     {"fr", &LocalizationData::fr}, {"hi", &LocalizationData::hi},
+        {"it", &LocalizationData::it},     {"jp", &LocalizationData::jp}, {"ko", &LocalizationData::ko},
+        {"pt", &LocalizationData::pt},     {"ru", &LocalizationData::ru}, {"sp", &LocalizationData::sp},
+        {"tr", &LocalizationData::tr},     {"zh", &LocalizationData::zh},
+    };
+    for (const Column& c : COLUMNS) Read(j, c.name, d.*c.text, problems, prefix);
     return d;
 }
 
 }  // namespace
 
-VelmoraRemoteJSONConfig VelmoraRemoteJSONConfig::Parse(const std::string& text) {
+VelmoraRemoteJSONConfig VelmoraRemoteJSONConfig::Parse(const std::string& text, std::vector<std::string>* problemsOut) {
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(text);
@@ -38,32 +37,44 @@ VelmoraRemoteJSONConfig VelmoraRemoteJSONConfig::Parse(const std::string& text) 
         throw std::runtime_error(std::string("not JSON: ") + e.what());
     }
     if (!j.is_object()) throw std::runtime_error("the document is not a JSON object");
+    Problems ignored;
+    Problems& problems = problemsOut ? *problemsOut : ignored;
     VelmoraRemoteJSONConfig c;
-    if (auto* m = Member(j, "game_config")) ReadRecord(*m, c.game_config);
-    if (auto* m = Member(j, "game_settings")) {
-        Read(*m, "facebook_id", c.game_settings.facebook_id);
-        Read(*m, "facebook_name", c.game_settings.facebook_name);
-        Read(*m, "ga_key", c.game_settings.ga_key);
-        Read(*m, "ga_secret", c.game_settings.ga_secret);
-        Read(*m, "admob_id", c.game_settings.admob_id);
+    if (auto* m = Record(j, "game_config", problems)) ReadRecord(*m, c.game_config, problems, "game_config.");
+    if (auto* m = Record(j, "game_settings", problems)) {
+        const std::string at = "game_settings.";
+        Read(*m, "facebook_id", c.game_settings.facebook_id, problems, at);
+        Read(*m, "facebook_name", c.game_settings.facebook_name, problems, at);
+        Read(*m, "ga_key", c.game_settings.ga_key, problems, at);
+        Read(*m, "ga_secret", c.game_settings.ga_secret, problems, at);
+        Read(*m, "admob_id", c.game_settings.admob_id, problems, at);
     }
-    if (auto* m = Member(j, "internals")) {
-        Read(*m, "gdpr_enabled", c.internals.gdpr_enabled);
-        Read(*m, "banner_enabled", c.internals.banner_enabled);
-        Read(*m, "interstitial_enabled", c.internals.interstitial_enabled);
-        Read(*m, "rewarded_enabled", c.internals.rewarded_enabled);
+    if (auto* m = Record(j, "internals", problems)) {
+        const std::string at = "internals.";
+        Read(*m, "gdpr_enabled", c.internals.gdpr_enabled, problems, at);
+        Read(*m, "banner_enabled", c.internals.banner_enabled, problems, at);
+        Read(*m, "interstitial_enabled", c.internals.interstitial_enabled, problems, at);
+        Read(*m, "rewarded_enabled", c.internals.rewarded_enabled, problems, at);
     }
-    if (auto* m = Member(j, "ad_config")) Read(*m, "test_ads", c.ad_config.test_ads);
-    if (auto* m = Member(j, "ad_internals")) {
-        Read(*m, "banner_id", c.ad_internals.banner_id);
-        Read(*m, "interstitial_id", c.ad_internals.interstitial_id);
-        Read(*m, "rewarded_id", c.ad_internals.rewarded_id);
+    if (auto* m = Record(j, "ad_config", problems)) Read(*m, "test_ads", c.ad_config.test_ads, problems, "ad_config.");
+    if (auto* m = Record(j, "ad_internals", problems)) {
+        const std::string at = "ad_internals.";
+        Read(*m, "banner_id", c.ad_internals.banner_id, problems, at);
+        Read(*m, "interstitial_id", c.ad_internals.interstitial_id, problems, at);
+        Read(*m, "rewarded_id", c.ad_internals.rewarded_id, problems, at);
     }
-    if (auto* m = Member(j, "localization")) {
-        if (!m->is_array()) throw std::runtime_error("member 'localization' must be an array");
-        for (const auto& element : *m) c.localization.push_back(ReadLocalization(element));
+    if (auto* m = KitJson::Member(j, "localization")) {
+        if (!m->is_array()) {
+            KitJson::Note(problems, "", "localization", "must be an array");
+        } else {
+            for (size_t i = 0; i < m->size(); ++i) {
+                const std::string at = "localization[" + std::to_string(i) + "]";
+                if ((*m)[i].is_object()) c.localization.push_back(ReadLocalization((*m)[i], problems, at + "."));
+                else problems.push_back(at + " must be an object; the element is skipped");
+            }
+        }
     }
-    Read(j, "version", c.version);
+    Read(j, "version", c.version, problems);
     return c;
 }
 

@@ -40,8 +40,10 @@ struct VelmoraRemoteJSONConfig {
     std::vector<LocalizationData> localization;
     std::string version;
 
-    // Throws std::runtime_error with the reason when `text` is not such a document.
-    static VelmoraRemoteJSONConfig Parse(const std::string& text);
+    // Throws std::runtime_error with the reason when `text` is not a JSON object. A member of the
+    // wrong type keeps its default alone and is described in `problems` ("game_config.adConfig.
+    // skipAfterAppStart must be a whole number ..."), one entry per member.
+    static VelmoraRemoteJSONConfig Parse(const std::string& text, std::vector<std::string>* problems = nullptr);
 };
 
 }  // namespace VelmoraSpace

@@ -10,16 +10,18 @@ std::string VelmoraSavedSettings::ToJson() const {
            "}";
 }
 
-VelmoraSavedSettings VelmoraSavedSettings::FromJson(const std::string& text) {
+VelmoraSavedSettings VelmoraSavedSettings::FromJson(const std::string& text, std::vector<std::string>* problemsOut) {
     const auto j = nlohmann::json::parse(text);
     if (!j.is_object()) throw std::runtime_error("expected a JSON object");
+    KitJson::Problems ignored;
+    KitJson::Problems& problems = problemsOut ? *problemsOut : ignored;
     VelmoraSavedSettings s;
-    KitJson::Read(j, "deviceId", s.deviceId);
-    KitJson::Read(j, "source", s.source);
-    KitJson::Read(j, "campaign", s.campaign);
-    KitJson::Read(j, "creative", s.creative);
-    KitJson::Read(j, "level", s.level);
-    KitJson::Read(j, "stage", s.stage);
-    KitJson::Read(j, "trackingPopupShown", s.trackingPopupShown);
+    KitJson::Read(j, "deviceId", s.deviceId, problems);
+    KitJson::Read(j, "source", s.source, problems);
+    KitJson::Read(j, "campaign", s.campaign, problems);
+    KitJson::Read(j, "creative", s.creative, problems);
+    KitJson::Read(j, "level", s.level, problems);
+    KitJson::Read(j, "stage", s.stage, problems);
+    KitJson::Read(j, "trackingPopupShown", s.trackingPopupShown, problems);
     return s;
 }

@@ -3,6 +3,7 @@
 // in declaration order.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct VelmoraSavedSettings {
     std::string deviceId;
@@ -15,6 +16,6 @@ struct VelmoraSavedSettings {
 
     std::string ToJson() const;
     // Any JSON object; absent members keep their defaults. Throws on text that is not a JSON
-    // object or on a member of the wrong type.
-    static VelmoraSavedSettings FromJson(const std::string& text);
+    // object; a member of the wrong type keeps its default and is described in `problems`.
+    static VelmoraSavedSettings FromJson(const std::string& text, std::vector<std::string>* problems = nullptr);
 };

@@ -22,10 +22,11 @@ TEST_F(VelmoraAttribution, OrganicByDefaultDeliveredAfterTheStart) {
     EXPECT_EQ(saved["campaign"], "Organic");
     EXPECT_EQ(saved["creative"], "Organic");
     EXPECT_EQ(NativeEvents("conversion_data_saved")[0][10], "Organic");  // travels with later events
-    // The file keeps the old values until the next save.
-    EXPECT_EQ(VelmoraSavedSettings::FromJson(ReadData("VelmoraSettings.json")).source, "");
-    Velmora::LevelStart(1);
-    EXPECT_EQ(VelmoraSavedSettings::FromJson(ReadData("VelmoraSettings.json")).creative, "Organic");
+    // Kept in the file at once, not only at the next level start: a quit before it loses nothing.
+    const auto file = VelmoraSavedSettings::FromJson(ReadData("VelmoraSettings.json"));
+    EXPECT_EQ(file.source, "Organic");
+    EXPECT_EQ(file.campaign, "Organic");
+    EXPECT_EQ(file.creative, "Organic");
 }
 
 TEST_F(VelmoraAttribution, NonOrganicFromTheCommandLineFile) {

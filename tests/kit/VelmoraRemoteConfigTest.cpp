@@ -76,7 +76,9 @@ TEST_F(VelmoraRemoteConfigServer, FreshDocumentIsAppliedCachedAndUsedFirstAtTheN
     ASSERT_TRUE(FramesUntil([] { return Velmora::initialized; }));
     EXPECT_EQ(VelmoraRemoteConfig::version, "7");
     EXPECT_EQ(failing.Requests().size(), 1u);
-    EXPECT_EQ(logs.size(), 0u) << logs[0].message;  // another status is not even logged
+    ASSERT_EQ(logs.size(), 1u);  // another status is said in one line
+    EXPECT_EQ(logs[0].message,
+              "Remote configuration: the configuration host answered HTTP 500; the local configuration stays");
     EXPECT_EQ(ReadData(CacheName()), FRESH);
     EXPECT_EQ(NativeEvents("app_start").back()[4], "7");
 }
@@ -99,13 +101,65 @@ TEST_F(VelmoraRemoteConfigServer, UnreadableBodiesKeepTheLastGoodDocument) {
     }
 }
 
-TEST_F(VelmoraRemoteConfigServer, DocumentWithAWrongMemberTypeIsNotApplied) {
-    ConfigServer server({"--document", DocumentFile(R"({"game_config":{"adConfig":{"skipAfterAppStart":"30"}},"version":"9"})")});
+TEST_F(VelmoraRemoteConfigServer, AMistypedMemberFallsBackAloneAndTheRestAppliesAndIsCached) {
+    const std::string served =
+        R"({"game_config":{"adConfig":{"skipAfterAppStart":"0","skipAfterAnyInterstitial":20.0,"skipAfterAnyRewarded":12,)"
+        R"("impressionEvents":["imp_a",1]}},"localization":[{"code":"k","en":"E"}],"version":12})";
+    ConfigServer server({"--document", DocumentFile(served)});
     UseHost(server.Url());
     ASSERT_TRUE(StartKit());
-    EXPECT_EQ(CountLogs("Remote configuration from the configuration host is invalid", LogLevel::Error), 1);
-    EXPECT_EQ(VelmoraRemoteConfig::version, "1.0.0");
+    const AdConfig& ad = Velmora::remoteConfig.adConfig;
+    EXPECT_EQ(ad.skipAfterAppStart, 30);         // "0" is text: its default
+    EXPECT_EQ(ad.skipAfterAnyInterstitial, 20);  // 20.0 is the whole number 20
+    EXPECT_EQ(ad.skipAfterAnyRewarded, 12);
+    EXPECT_EQ(ad.impressionEvents.size(), 12u);  // one element is no name: the default list
+    EXPECT_EQ(Velmora::GetLocalizedText("k"), "E");
+    EXPECT_EQ(VelmoraRemoteConfig::version, "");  // 12 is no text: the application's own version stays
+    EXPECT_EQ(NativeEvents("app_start").back()[4], Platform::BuildSettings::Current().appVersion);
+    EXPECT_EQ(ReadData(CacheName()), served);
+    for (const char* member : {"game_config.adConfig.skipAfterAppStart must be a whole number",
+                               "game_config.adConfig.impressionEvents must be an array of strings",
+                               "version must be a string"})
+        EXPECT_EQ(CountLogs(std::string("Remote configuration from the configuration host: ") + member, LogLevel::Warning), 1)
+            << member;
+    EXPECT_EQ(CountLogs("", LogLevel::Warning), 3);
+    EXPECT_EQ(CountLogs("", LogLevel::Error), 0);
+}
+
+TEST_F(VelmoraRemoteConfigServer, StatusesOtherThan200AreSaidInOneLine) {
+    struct Case {
+        const char* mode;
+        const char* said;
+    };
+    for (Case c : {Case{"404", "answered HTTP 404;"}, Case{"500", "answered HTTP 500;"},
+                   Case{"204", "answered HTTP 204 (no document);"},
+                   Case{"redirect", "answered HTTP 302 (a redirect to https://elsewhere.invalid/config, not followed);"}}) {
+        WriteData(CacheName(), FRESH);
+        ConfigServer server({"--mode", c.mode});
+        UseHost(server.Url());
+        ASSERT_TRUE(StartKit()) << c.mode;
+        EXPECT_EQ(CountLogs(std::string("Remote configuration: the configuration host ") + c.said, LogLevel::Warning), 1)
+            << c.mode;
+        EXPECT_EQ(logs.size(), 1u) << c.mode;
+        EXPECT_EQ(VelmoraRemoteConfig::version, "7") << c.mode;
+        EXPECT_EQ(ReadData(CacheName()), FRESH) << c.mode;
+        Restart();
+    }
+}
+
+TEST_F(VelmoraRemoteConfigServer, ADamagedCacheIsSetAsideAndTheBundledDocumentStandsIn) {
+    WriteData(CacheName(), R"({"version":"7",)");  // cut short
+    VelmoraConfig::Init();
+    Frames(4);
+    EXPECT_EQ(VelmoraRemoteConfig::version, "1.0.0");  // the bundled document
+    EXPECT_EQ(CountLogs("Remote configuration from the cache file", LogLevel::Error), 1);
     EXPECT_EQ(ReadData(CacheName()), "<missing>");
+    EXPECT_EQ(ReadData(CacheName() + ".unreadable"), R"({"version":"7",)");
+    Restart();  // the error does not come back at every start
+    VelmoraConfig::Init();
+    Frames(4);
+    EXPECT_EQ(CountLogs("", LogLevel::Error), 1);  // only the missing host's "Error: " line
+    EXPECT_EQ(CountLogs("Error: no configuration host", LogLevel::Error), 1);
 }
 
 TEST_F(VelmoraRemoteConfigServer, SlowServerIsCutAfterFiveSeconds) {
@@ -132,8 +186,11 @@ TEST(VelmoraRemoteConfigUrl, QueryValuesAreEncoded) {
 }
 
 TEST(VelmoraRemoteJSONConfig, ReadingRules) {
+    std::vector<std::string> problems;
     auto c = VelmoraSpace::VelmoraRemoteJSONConfig::Parse(
-        R"({"internals":{"gdpr_enabled":true},"localization":[{"code":"k","en":"E"},{"de":"no code"}],"ad_internals":null})");
+        R"({"internals":{"gdpr_enabled":true},"localization":[{"code":"k","en":"E"},{"de":"no code"}],"ad_internals":null})",
+        &problems);
+    EXPECT_TRUE(problems.empty());
     EXPECT_TRUE(c.internals.gdpr_enabled);
     EXPECT_TRUE(c.internals.banner_enabled);  // absent: default
     EXPECT_EQ(c.game_config.adConfig.impressionEvents.size(), 12u);
@@ -141,6 +198,31 @@ TEST(VelmoraRemoteJSONConfig, ReadingRules) {
     EXPECT_EQ(c.localization[0].fr, "");
     EXPECT_EQ(c.localization[1].code, "");  // filed under the empty key, the document still applies
     EXPECT_EQ(c.version, "");
-    for (const char* bad : {"", "[]", "{\"localization\":{}}", "{\"version\":7}", "{\"game_config\":{\"adConfig\":{\"skipAfterAppStart\":1.5}}}"})
+    for (const char* bad : {"", "[]", "\"text\"", "{\"version\":"})
         EXPECT_THROW(VelmoraSpace::VelmoraRemoteJSONConfig::Parse(bad), std::runtime_error) << bad;
+}
+
+TEST(VelmoraRemoteJSONConfig, EachMistypedMemberIsNamedAndKeepsItsDefaultAlone) {
+    struct Case {
+        const char* document;
+        const char* problem;
+    };
+    for (Case c : {
+             Case{R"({"game_config":{"adConfig":{"skipAfterAppStart":1.5}},"version":"v"})",
+                  "game_config.adConfig.skipAfterAppStart must be a whole number from -2147483648 to 2147483647"},
+             Case{R"({"game_config":{"adConfig":{"skipAfterAppStart":3000000000}},"version":"v"})",
+                  "game_config.adConfig.skipAfterAppStart must be a whole number from -2147483648 to 2147483647"},
+             Case{R"({"game_config":{"adConfig":[]},"version":"v"})", "game_config.adConfig must be an object"},
+             Case{R"({"game_config":7,"version":"v"})", "game_config must be an object"},
+             Case{R"({"internals":{"banner_enabled":"no"},"version":"v"})", "internals.banner_enabled must be true or false"},
+             Case{R"({"localization":{},"version":"v"})", "localization must be an array"},
+             Case{R"({"localization":[3],"version":"v"})", "localization[0] must be an object; the element is skipped"},
+             Case{R"({"localization":[{"code":"k","en":5}],"version":"v"})", "localization[0].en must be a string"},
+         }) {
+        std::vector<std::string> problems;
+        const auto parsed = VelmoraSpace::VelmoraRemoteJSONConfig::Parse(c.document, &problems);
+        EXPECT_EQ(problems, std::vector<std::string>{c.problem}) << c.document;
+        EXPECT_EQ(parsed.version, "v") << c.document;  // the rest still reads
+        EXPECT_EQ(parsed.game_config.adConfig.skipAfterAppStart, 30) << c.document;
+    }
 }

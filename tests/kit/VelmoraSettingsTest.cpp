@@ -1,4 +1,5 @@
 #include "KitTestSupport.h"
+#include "engine/core/Random.h"
 
 using namespace KitTest;
 using Engine::LogLevel;
@@ -34,14 +35,90 @@ TEST_F(VelmoraSettings, FileWithOnlyLevelGetsAnIdentifierAndAllMembers) {
     EXPECT_EQ(CountLogs("Velmora save file was invalid!", LogLevel::Error), 0);
 }
 
-TEST_F(VelmoraSettings, InvalidFileIsReportedAndReplaced) {
-    for (const char* bad : {"{not json", "[1,2,3]", R"({"level":"five"})"}) {
-        WriteData("VelmoraSettings.json", bad);
+TEST_F(VelmoraSettings, ADamagedFileIsSetAsideAndEveryMemberThatReadsIsKept) {
+    struct Case {
+        const char* file;
+        const char* keptId;  // "" when the file gave none and a new one is drawn
+        int32_t level;
+        int warnings;
+    };
+    for (Case c : {Case{"{not json", "", 0, 1}, Case{"[1,2,3]", "", 0, 1},
+                   Case{R"({"deviceId":"abc","source":"net","level":"five"})", "abc", 0, 1},
+                   Case{R"({"deviceId":7,"level":4,"trackingPopupShown":"yes"})", "", 4, 2}}) {
+        WriteData("VelmoraSettings.json", c.file);
         VelmoraConfig::Init();
-        EXPECT_EQ(CountLogs("Velmora save file was invalid!", LogLevel::Error), 1) << bad;
-        EXPECT_TRUE(IsDeviceId(VelmoraSavedSettings::FromJson(ReadData("VelmoraSettings.json")).deviceId)) << bad;
+        EXPECT_EQ(CountLogs("Velmora save file was invalid!", LogLevel::Error), 1) << c.file;
+        EXPECT_EQ(CountLogs("Velmora save file: ", LogLevel::Warning), c.warnings) << c.file;
+        EXPECT_EQ(ReadData("VelmoraSettings.json.unreadable"), c.file);
+        const auto now = VelmoraSavedSettings::FromJson(ReadData("VelmoraSettings.json"));
+        if (*c.keptId) EXPECT_EQ(now.deviceId, c.keptId) << c.file;
+        else EXPECT_TRUE(IsDeviceId(now.deviceId)) << c.file;
+        EXPECT_EQ(now.deviceId, Velmora::deviceId);
+        EXPECT_EQ(now.level, c.level) << c.file;
         Restart();
+        std::filesystem::remove(folder + "/VelmoraSettings.json");
     }
+}
+
+TEST_F(VelmoraSettings, AnIdentifierSurvivesAnOddMemberAndARestart) {
+    WriteData("VelmoraSettings.json", R"({"deviceId":"abc","level":5.0,"stage":null})");
+    VelmoraConfig::Init();
+    EXPECT_EQ(Velmora::deviceId, "abc");
+    EXPECT_EQ(Velmora::velmoraSavedSettings.level, 5);  // a number without fraction is a whole number
+    EXPECT_EQ(logs.size(), 0u) << logs[0].message;
+    EXPECT_EQ(ReadData("VelmoraSettings.json.unreadable"), "<missing>");
+    Restart();
+    VelmoraConfig::Init();
+    EXPECT_EQ(Velmora::deviceId, "abc");
+}
+
+TEST_F(VelmoraSettings, AFileThatCannotBeReadIsLeftAsItIsAndNeverWrittenOver) {
+    // A folder in its place cannot be read by anyone, root included.
+    std::filesystem::create_directory(folder + "/VelmoraSettings.json");
+    VelmoraConfig::Init();
+    EXPECT_EQ(CountLogs("Velmora save file was invalid!", LogLevel::Error), 1);
+    EXPECT_EQ(CountLogs("Velmora save file " + folder + "/VelmoraSettings.json cannot be read", LogLevel::Error), 1);
+    EXPECT_TRUE(IsDeviceId(Velmora::deviceId));  // this session's own
+    Velmora::LevelStart(3);
+    EXPECT_TRUE(std::filesystem::is_directory(folder + "/VelmoraSettings.json"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "/VelmoraSettings.json.unreadable"));
+    EXPECT_EQ(CountLogs("Setting save exception: ", LogLevel::Error), 0);
+}
+
+TEST_F(VelmoraSettings, TwoInstallsWithTheSameSeedHaveTheirOwnIdentifiers) {
+    std::string ids[2], advertising[2];
+    for (int i = 0; i < 2; ++i) {
+        Engine::Random::Seed(1);  // what every headless run without --seed uses
+        ASSERT_TRUE(StartKit());
+        ids[i] = Velmora::deviceId;
+        advertising[i] = Velmora::deviceIDFA;
+        Restart();
+        std::filesystem::remove(folder + "/VelmoraSettings.json");
+        std::filesystem::remove(folder + "/kit_advertising_id");
+    }
+    EXPECT_TRUE(IsDeviceId(ids[0]));
+    EXPECT_NE(ids[0], ids[1]);
+    EXPECT_EQ(advertising[0].size(), 36u);
+    EXPECT_NE(advertising[0], advertising[1]);
+}
+
+TEST_F(VelmoraSettings, TheAdvertisingIdentifierIsKeptSetAsideWhenDamagedAndLeftWhenUnreadable) {
+    WriteData("kit_advertising_id", "not-an-identifier\n");
+    ASSERT_TRUE(StartKit());
+    const std::string drawn = Velmora::deviceIDFA;
+    EXPECT_EQ(ReadData("kit_advertising_id"), drawn + "\n");
+    EXPECT_EQ(ReadData("kit_advertising_id.unreadable"), "not-an-identifier\n");
+    Restart();
+    ASSERT_TRUE(StartKit());
+    EXPECT_EQ(Velmora::deviceIDFA, drawn);  // kept once written
+
+    Restart();
+    std::filesystem::remove(folder + "/kit_advertising_id");
+    std::filesystem::create_directory(folder + "/kit_advertising_id");
+    ASSERT_TRUE(StartKit());
+    EXPECT_EQ(Velmora::deviceIDFA.size(), 36u);
+    EXPECT_EQ(CountLogs("Native kit: the advertising identifier file", LogLevel::Error), 1);
+    EXPECT_TRUE(std::filesystem::is_directory(folder + "/kit_advertising_id"));
 }
 
 TEST_F(VelmoraSettings, SourceIsRestoredButCampaignIsNot) {
@@ -54,9 +131,9 @@ TEST_F(VelmoraSettings, SourceIsRestoredButCampaignIsNot) {
 }
 
 TEST_F(VelmoraSettings, WriteFailureIsLoggedAndTheRecordStays) {
-    std::filesystem::create_directory(folder + "/VelmoraSettings.json");  // nothing can replace a folder
+    // The writer's temporary cannot be created where a folder of that name stands.
+    std::filesystem::create_directory(folder + "/VelmoraSettings.json.tmp" + std::to_string(getpid()));
     VelmoraConfig::Init();
-    EXPECT_EQ(CountLogs("Velmora save file was invalid!", LogLevel::Error), 1);
     EXPECT_EQ(CountLogs("Setting save exception: ", LogLevel::Error), 1);
     EXPECT_TRUE(IsDeviceId(Velmora::velmoraSavedSettings.deviceId));
 }

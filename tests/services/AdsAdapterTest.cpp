@@ -127,14 +127,14 @@ TEST_F(AdsAdapterTest, AnInterstitialRunsItsCallbackOnceWhenHidden) {
     EXPECT_TRUE(ApplovinMax::IsInterstitialReady());  // reloaded
 }
 
-TEST_F(AdsAdapterTest, AnInterstitialThatFailsToDisplayKeepsItsCallbackAndReloads) {
+TEST_F(AdsAdapterTest, AnInterstitialThatFailsToDisplayCompletesOnceAndReloads) {
     StartAdapter();
     int runs = 0;
     Engine::Input::QueueAdOutcome("failed");
     ApplovinMax::ShowInterstitial("p", [&] { ++runs; });
     Run(1);
-    EXPECT_EQ(runs, 0);
-    EXPECT_TRUE(static_cast<bool>(ApplovinMax::inst->onInterstitialShownCallback));
+    EXPECT_EQ(runs, 1);  // the game moves on as if no ad had been ready
+    EXPECT_FALSE(static_cast<bool>(ApplovinMax::inst->onInterstitialShownCallback));
     EXPECT_EQ(CountLogs("Interstitial failed to display with error code: -23"), 1);
     EXPECT_EQ(Requests("LoadInterstitial(" + InterstitialUnit() + ")"), 2);
     EXPECT_TRUE(ApplovinMax::IsInterstitialReady());
@@ -171,20 +171,19 @@ TEST_P(AdsRewardedOutcomeTest, TheCallerHearsAsTheAdEnds) {
 
 INSTANTIATE_TEST_SUITE_P(AdsOutcomes, AdsRewardedOutcomeTest,
                          ::testing::Values(RewardedCase{"watched", {"true"}, false, false},
-                                           RewardedCase{"closed_early", {}, false, true},
+                                           RewardedCase{"closed_early", {"false"}, true, false},
                                            RewardedCase{"failed", {"false"}, false, false}));
 
-TEST_F(AdsAdapterTest, ARewardedCloseWithoutRewardSendsRewShownAndALaterShowReplacesTheCallback) {
+TEST_F(AdsAdapterTest, ARewardedCloseWithoutRewardAnswersFalseOnceAndALaterShowHasItsOwnAnswer) {
     StartAdapter();
-    int firstAnswers = 0;
-    std::vector<bool> second;
+    std::vector<bool> first, second;
     Engine::Input::QueueAdOutcome("closed_early");
-    ApplovinMax::ShowRewardedAd("a", [&](bool) { ++firstAnswers; });
+    ApplovinMax::ShowRewardedAd("a", [&](bool r) { first.push_back(r); });
     Run(1);
     EXPECT_EQ(AdKitEventNames(), (std::vector<std::string>{"rew_start", "rew_shown"}));
     ApplovinMax::ShowRewardedAd("b", [&](bool r) { second.push_back(r); });
     Run(AdNetwork::Settings().rewarded.durationSeconds + 1);
-    EXPECT_EQ(firstAnswers, 0);
+    EXPECT_EQ(first, (std::vector<bool>{false}));
     EXPECT_EQ(second, (std::vector<bool>{true}));
     EXPECT_EQ(CountLogs("Rewarded ad received reward"), 1);
 }

@@ -25,11 +25,14 @@ TEST_F(ShellDebugTest, KeySStoresTheLayoutAndReloadsTheFirstScene) {
     EXPECT_EQ(loaderBuilds, 1);
 }
 
-TEST_F(ShellDebugTest, DebugUIShowsTheConfigurationVersion) {
+TEST_F(ShellDebugTest, DebugUIShowsTheConfigurationVersionAndFollowsALaterOne) {
     VelmoraSpace::VelmoraRemoteConfig::version = "12.3";
     Build(R"([{"name": "Label", "components": [{"type": "Text", "text": "?"}, {"type": "DebugUI", "text": ""}]}])");
     Frame();
     EXPECT_EQ(runtime->Find("Label")->GetComponent<Engine::UI::Text>()->text, "12.3");
+    VelmoraSpace::VelmoraRemoteConfig::version = "14";  // the fetched document arrives later
+    Frame();
+    EXPECT_EQ(runtime->Find("Label")->GetComponent<Engine::UI::Text>()->text, "14");
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // Serves the kit's configuration document on a free loopback port, or misbehaves on purpose:
 //
-//   config_server [--document FILE] [--mode ok|slow|404|500|garbage|oversize|silent]
-//                 [--delay SECONDS] [--port PORT]
+//   config_server [--document FILE] [--mode ok|slow|404|500|204|redirect|garbage|oversize|silent]
+//                 [--delay SECONDS] [--port PORT] [--tls CERT_FILE KEY_FILE]
 //
 // ok: 200 with the document. slow: the same after --delay seconds (default 8, past the kit's
-// 5 s time-out). 404 / 500: that status. garbage: 200 with a body that is not JSON. oversize:
-// 200 with 2 MiB, over the kit's cap. silent: accepts the connection and never answers.
+// 5 s time-out). 404 / 500 / 204: that status. redirect: 302 to
+// https://elsewhere.invalid/config. garbage: 200 with a body that is not JSON. oversize: 200
+// with 2 MiB, over the kit's cap. silent: accepts the connection and never answers.
+// --tls serves HTTPS with that certificate and key (PEM).
 //
 // Prints "port N" once listening, then one line per request: "request TARGET authorization=
 // present|missing" (never the credential itself).
@@ -15,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -27,6 +30,7 @@ struct Options {
     std::string mode = "ok";
     double delaySeconds = 8;
     int port = 0;
+    std::string certFile, keyFile;
 };
 
 int Usage(const char* why) {
@@ -43,7 +47,11 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (i + 1 >= argc) return Usage(("missing value for " + arg).c_str());
         const std::string value = argv[++i];
-        if (arg == "--document") {
+        if (arg == "--tls") {
+            if (i + 1 >= argc) return Usage("--tls needs a certificate file and a key file");
+            o.certFile = value;
+            o.keyFile = argv[++i];
+        } else if (arg == "--document") {
             std::ifstream in(value, std::ios::binary);
             if (!in) return Usage(("cannot read " + value).c_str());
             std::stringstream ss;
@@ -59,10 +67,14 @@ int main(int argc, char** argv) {
             return Usage(("unknown option " + arg).c_str());
         }
     }
-    const std::string modes = " ok slow 404 500 garbage oversize silent ";
+    const std::string modes = " ok slow 404 500 204 redirect garbage oversize silent ";
     if (modes.find(" " + o.mode + " ") == std::string::npos) return Usage(("unknown mode " + o.mode).c_str());
 
-    httplib::Server server;
+    std::unique_ptr<httplib::Server> owned;
+    if (o.certFile.empty()) owned = std::make_unique<httplib::Server>();
+    else owned = std::make_unique<httplib::SSLServer>(o.certFile.c_str(), o.keyFile.c_str());
+    httplib::Server& server = *owned;
+    if (!server.is_valid()) return Usage("cannot serve with that certificate and key");
     server.new_task_queue = [] { return new httplib::ThreadPool(4); };
     server.Get(R"(/.*)", [&o](const httplib::Request& req, httplib::Response& res) {
         const std::string target = req.target;  // as the client sent it, query order kept
@@ -76,6 +88,10 @@ int main(int argc, char** argv) {
         if (o.mode == "404" || o.mode == "500") {
             res.status = std::atoi(o.mode.c_str());
             res.set_content("error", "text/plain");
+        } else if (o.mode == "204") {
+            res.status = 204;
+        } else if (o.mode == "redirect") {
+            res.set_redirect("https://elsewhere.invalid/config", 302);
         } else if (o.mode == "garbage") {
             res.set_content("<html>this is not a configuration</html>", "text/html");
         } else if (o.mode == "oversize") {

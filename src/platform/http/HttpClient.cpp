@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <arpa/inet.h>
 
 namespace Platform::Http {
@@ -45,6 +46,29 @@ bool HasAuthorization(const HttpRequest& request) {
         std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
         return name == "authorization";
     });
+}
+
+// Certificates to trust instead of the system's store, in the conventional variables (a private
+// or staging host); PUCKMERGE_CA_FILE, our own name, wins over SSL_CERT_FILE.
+const char* Setting(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value ? value : nullptr;
+}
+
+// Plain HTTP carries the credential in clear, so it may only reach a loopback peer: checked on
+// the address actually connected to, after name resolution, before anything is sent.
+int RequireLoopbackPeer(void* self, char* peerIp, char*, int, int) {
+    auto* transfer = static_cast<HttpTransfer*>(self);
+    if (IsLoopbackHost(peerIp)) return CURL_PREREQFUNC_OK;
+    transfer->RefusePeer(peerIp);
+    return CURL_PREREQFUNC_ABORT;
+}
+
+// A text from the server fit for one log line: printable ASCII only, bounded.
+std::string Printable(const char* text, size_t max = 200) {
+    std::string out;
+    for (const char* c = text; *c && out.size() < max; ++c) out += (*c >= 0x20 && *c < 0x7f) ? *c : '?';
+    return out;
 }
 
 }  // namespace
@@ -119,6 +143,18 @@ std::shared_ptr<const HttpTransfer> HttpClient::Send(const HttpRequest& request)
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (const char* file = Setting("PUCKMERGE_CA_FILE") ? Setting("PUCKMERGE_CA_FILE") : Setting("SSL_CERT_FILE"))
+        curl_easy_setopt(easy, CURLOPT_CAINFO, file);
+    if (const char* dir = Setting("SSL_CERT_DIR")) curl_easy_setopt(easy, CURLOPT_CAPATH, dir);
+    if (url.scheme == "http") {
+        // Proxies (http_proxy, ALL_PROXY) serve HTTPS only: a plain request through one would
+        // hand the proxy whatever it carries.
+        curl_easy_setopt(easy, CURLOPT_PROXY, "");
+        if (HasAuthorization(request)) {
+            curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &RequireLoopbackPeer);
+            curl_easy_setopt(easy, CURLOPT_PREREQDATA, t.get());
+        }
+    }
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpTransfer::OnBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
@@ -153,10 +189,23 @@ void HttpClient::Poll() {
     }
 }
 
+void HttpClient::PollUntilDone() {
+    Poll();
+    while (!_running.empty()) {
+        // Sleeps until a socket is ready; each transfer ends by its own time-out at the latest.
+        curl_multi_poll(static_cast<CURLM*>(_multi), nullptr, 0, 100, nullptr);
+        Poll();
+    }
+}
+
 void HttpClient::Finish(HttpTransfer& t, int code) {
     auto* easy = static_cast<CURL*>(t._easy);
     const auto result = static_cast<CURLcode>(code);
-    if (t._overCap || result == CURLE_FILESIZE_EXCEEDED) {
+    if (!t._refusedPeer.empty()) {
+        t._response.transportError = true;
+        t._response.error = "refusing to send credentials over plain HTTP to " + t._refusedPeer;
+        t._response.body.clear();
+    } else if (t._overCap || result == CURLE_FILESIZE_EXCEEDED) {
         t._response.transportError = true;
         t._response.error = "response body exceeds " + std::to_string(t._cap) + " bytes";
         t._response.body.clear();
@@ -168,6 +217,9 @@ void HttpClient::Finish(HttpTransfer& t, int code) {
         long status = 0;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         t._response.status = status;
+        char* location = nullptr;
+        if (curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
+            t._response.location = Printable(location);
     }
     curl_multi_remove_handle(static_cast<CURLM*>(_multi), easy);
     curl_easy_cleanup(easy);

@@ -2,9 +2,12 @@
 // HTTP GET on libcurl's multi interface. Nothing blocks: Send() queues a transfer and Poll(),
 // called once per frame, moves every transfer on; the caller watches its transfer's done().
 //
-// HTTPS verifies the peer and its host name. A request that carries an Authorization header is
-// refused over plain HTTP unless it goes to a loopback host (local test servers). Redirects are
-// not followed, so a credential never travels to a second host.
+// HTTPS verifies the peer and its host name against the system's certificates, or those that
+// PUCKMERGE_CA_FILE / SSL_CERT_FILE (a bundle) and SSL_CERT_DIR (a hashed folder) name. A request
+// that carries an Authorization header is refused over plain HTTP unless the address it connects
+// to is loopback (local test servers); plain HTTP never goes through a proxy, HTTPS honours the
+// usual proxy variables. Redirects are not followed, so a credential never travels to a second
+// host; the answer's redirect target is reported.
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -25,6 +28,7 @@ struct HttpResponse {
     std::string error;            // the failure text when transportError
     long status = 0;
     std::string body;
+    std::string location;  // a redirect's target, printable and bounded; not followed
 };
 
 class HttpTransfer;
@@ -38,6 +42,10 @@ public:
 
     std::shared_ptr<const HttpTransfer> Send(const HttpRequest& request);
     void Poll();
+    // Blocks until every running transfer has ended (answer, failure or time-out). Headless runs
+    // use it, so that what a run does is a function of its inputs and the server's answers and
+    // not of how fast the network was against the frame loop.
+    void PollUntilDone();
     size_t Pending() const { return _running.size(); }
 
 private:
@@ -51,8 +59,12 @@ public:
     bool done() const { return _done; }
     const HttpResponse& response() const { return _response; }
 
+    // The connected peer of a plain request with credentials was not loopback (libcurl's check).
+    void RefusePeer(const std::string& peer) { _refusedPeer = peer; }
+
 private:
     friend class HttpClient;
+    std::string _refusedPeer;
     static size_t OnBody(char* data, size_t size, size_t count, void* self);
     void* _easy = nullptr;
     void* _headers = nullptr;

@@ -1,6 +1,7 @@
 #include "platform/nativekit/VelmoraJava.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,9 +12,10 @@
 #include "engine/core/AtomicFile.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
+#include "platform/KeptFile.h"
+#include "platform/SystemRandom.h"
 
 namespace Platform::NativeKit {
 
@@ -34,26 +36,34 @@ State& S() {
     return state;
 }
 
-std::string NewAdvertisingId() {
-    // A version-4 UUID from the run's generator.
-    char buf[37];
-    uint32_t w[4] = {Engine::Random::Next(), Engine::Random::Next(), Engine::Random::Next(), Engine::Random::Next()};
-    w[1] = (w[1] & 0xFFFF0FFFu) | 0x00004000u;
-    w[2] = (w[2] & 0x3FFFFFFFu) | 0x80000000u;
-    std::snprintf(buf, sizeof buf, "%08x-%04x-%04x-%04x-%04x%08x", w[0], w[1] >> 16, w[1] & 0xFFFF, w[2] >> 16,
-                  w[2] & 0xFFFF, w[3]);
-    return buf;
+bool IsUuid(const std::string& id) {
+    if (id.size() != 36) return false;
+    for (size_t i = 0; i < id.size(); ++i) {
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dash ? id[i] != '-' : !std::isxdigit(static_cast<unsigned char>(id[i]))) return false;
+    }
+    return true;
 }
 
+// The identifier kept in the data folder. A damaged file is set aside and replaced; one that
+// exists but cannot be read is left alone, and this session uses an identifier of its own.
 std::string LoadOrCreateAdvertisingId() {
+    using Platform::KeptFile::StoredText;
     const std::string path = Engine::DataFolder::File(VelmoraJava::ADVERTISING_ID_FILE);
-    if (auto text = Engine::ReadWholeFile(path)) {
-        std::string id = *text;
-        while (!id.empty() && (id.back() == '\n' || id.back() == '\r' || id.back() == ' ')) id.pop_back();
-        if (id.size() == 36) return id;
-        Engine::Log::Warning("Native kit: advertising identifier file is invalid, drawing a new one");
+    const StoredText stored = Platform::KeptFile::ReadStored(path);
+    if (stored.state == StoredText::State::Unreadable) {
+        Engine::Log::Error("Native kit: the advertising identifier file " + path + " cannot be read (" + stored.error +
+                           "); it is left as it is and this session uses a new identifier");
+        return SystemRandomUuid();
     }
-    std::string id = NewAdvertisingId();
+    if (stored.state == StoredText::State::Read) {
+        std::string id = stored.text;
+        while (!id.empty() && (id.back() == '\n' || id.back() == '\r' || id.back() == ' ')) id.pop_back();
+        if (IsUuid(id)) return id;
+        Engine::Log::Warning("Native kit: advertising identifier file is invalid, drawing a new one");
+        Platform::KeptFile::SetAside(path, "The damaged advertising identifier file");
+    }
+    std::string id = SystemRandomUuid();
     if (auto error = Engine::WriteFileAtomically(path, id + "\n"); !error.empty())
         Engine::Log::Warning("Native kit: cannot keep the advertising identifier: " + error);
     return id;
@@ -183,17 +193,23 @@ std::string VelmoraJava::IDFA() { return S().idfa; }
 
 void VelmoraJava::Reset() { S() = State{}; }
 
-std::string DefaultLocaleLanguage() {
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+std::string ProcessLocale() {
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = std::getenv(name);
-        if (!value || !*value) continue;
-        std::string code = value;
-        code = code.substr(0, code.find_first_of("_.@"));
-        if (code == "C" || code == "POSIX") return "";
-        for (auto& c : code) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return code;
+        if (!value) continue;
+        std::string first = value;
+        first = first.substr(0, first.find(':'));  // LANGUAGE is a priority list
+        if (first.empty() || first == "C" || first.rfind("C.", 0) == 0 || first == "POSIX") continue;
+        return first;
     }
     return "";
+}
+
+std::string DefaultLocaleLanguage() {
+    std::string code = ProcessLocale();
+    code = code.substr(0, code.find_first_of("_-.@"));
+    for (auto& c : code) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return code;
 }
 
 }  // namespace Platform::NativeKit

@@ -36,6 +36,10 @@ private:
     static void Store(const std::string& jsonLine);
 };
 
+// The process locale in the POSIX order: the first entry of LANGUAGE, then LC_ALL,
+// LC_MESSAGES, LANG; "C" and "POSIX" count as unset. Empty when none is set.
+std::string ProcessLocale();
+
 // Stand-in for "java.util.Locale.getDefault().getLanguage()": the language code of the
 // process locale ("hi" for hi_IN.UTF-8), empty when none is set.
 std::string DefaultLocaleLanguage();

@@ -2,10 +2,10 @@
 // The ads facade that game screens call. It owns the interstitial pacing rule (on the
 // real-time clock, with the numbers of the current remote AdConfig) and hands showing to the
 // adapter. Every call returns at once; outcomes arrive through the callbacks:
-//  - the interstitial action runs at most once: at once when pacing says no or no ad is
-//    ready, else when the shown ad closes (an ad that fails to display leaves it unrun);
-//  - the rewarded action gets false at once when no ad can be shown or showing fails, and
-//    true when the reward is granted (an ad closed before its reward leaves it unrun).
+//  - the interstitial action runs exactly once: at once when pacing says no or no ad is
+//    ready, else when the shown ad closes or fails to display;
+//  - the rewarded action is answered exactly once: false when no ad can be shown, showing
+//    fails or the ad is closed before its reward, true when the reward is granted.
 #include <functional>
 #include <string>
 

@@ -113,10 +113,13 @@ void ApplovinMax::OnInterstitialFailedEvent(const std::string&, int errorCode) {
     Engine::Log::Info("Interstitial failed to load with error code: " + std::to_string(errorCode));
 }
 
-// The pending completion stays: the player's next request goes through the facade again.
+// The request completes here as if no ad had been ready: a kept completion would leave the
+// player's "continue" without an answer.
 void ApplovinMax::InterstitialFailedToDisplayEvent(const std::string&, int errorCode) {
     Engine::Log::Info("Interstitial failed to display with error code: " + std::to_string(errorCode));
     LoadInterstitial();
+    auto callback = std::exchange(onInterstitialShownCallback, nullptr);
+    if (callback) callback();
 }
 
 void ApplovinMax::OnInterstitialDismissedEvent(const std::string&) {
@@ -146,10 +149,12 @@ void ApplovinMax::OnRewardedAdFailedToDisplayEvent(const std::string&, int) {
 void ApplovinMax::OnRewardedAdDisplayedEvent(const std::string&) {}
 void ApplovinMax::OnRewardedAdClickedEvent(const std::string&) {}
 
-// A close without reward leaves the caller's callback pending until a later show replaces it.
+// A close before the reward answers false: the reward, when earned, has answered already.
 void ApplovinMax::OnRewardedAdDismissedEvent(const std::string&) {
     Velmora::SendEvent("rew_shown", rewardedShownPlacement);
     LoadRewardedAd();
+    auto callback = std::exchange(onRewardedCloseCallback, nullptr);
+    if (callback) callback(false);
 }
 
 void ApplovinMax::OnRewardedAdReceivedRewardEvent(const std::string&, const std::string&, int) {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "engine/core/Time.h"
 #include "kit/Velmora.h"
 #include "platform/analytics/AnalyticsSdk.h"
 #include "services/config/ConfigService.h"
@@ -13,14 +14,26 @@ namespace Game::TrackingModule::Impressions {
 using Platform::Analytics::AnalyticsSdk;
 using Platform::Analytics::Parameter;
 
-int32_t ImpressionHelper::CurrentTimestamp() {
-    double seconds;
-    if (unixClock) {
-        seconds = unixClock();
-    } else {
+namespace {
+
+// Unix time on the game's real-time clock: the wall clock when that clock began, plus its
+// reading. Windowed both agree; headless the clock is virtual, so days pass with the run's
+// seconds and a simulated week reaches its day-7 milestones.
+double GameUnixTime() {
+    static double anchor = -1, lastRealtime = 0;
+    const double realtime = Engine::Time::realtimeAsDouble();
+    if (anchor < 0 || realtime < lastRealtime) {  // first use, or a new runtime began its clock
         const auto now = std::chrono::system_clock::now().time_since_epoch();
-        seconds = std::chrono::duration<double>(now).count();
+        anchor = std::chrono::duration<double>(now).count() - realtime;
     }
+    lastRealtime = realtime;
+    return anchor + realtime;
+}
+
+}  // namespace
+
+int32_t ImpressionHelper::CurrentTimestamp() {
+    const double seconds = unixClock ? unixClock() : GameUnixTime();
     return static_cast<int32_t>(std::nearbyint(seconds));  // default rounding mode: halves to even
 }
 

@@ -12,7 +12,8 @@ class ImpressionHelper {
 public:
     // Seconds since 1970-01-01 UTC, rounded to the nearest integer (halves to even).
     static int32_t CurrentTimestamp();
-    // Unix time in seconds; unset uses the system clock. Tests step through days with it.
+    // Unix time in seconds; unset uses the game's real-time clock (virtual when headless),
+    // anchored to the wall clock. Tests step through days with it.
     static inline std::function<double()> unixClock;
 
     static int32_t GetMaxTrackingDays();

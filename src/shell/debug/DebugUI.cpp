@@ -3,8 +3,13 @@
 #include "engine/core/ComponentRegistry.h"
 #include "kit/VelmoraRemoteConfig.h"
 
-void DebugUI::Start() {
-    if (text) text->SetText(VelmoraSpace::VelmoraRemoteConfig::version);
+// The label sits in the first scene, which starts before any document has been applied, so it
+// follows the version rather than reading it once.
+void DebugUI::Start() { Update(); }
+
+void DebugUI::Update() {
+    if (text && text->text != VelmoraSpace::VelmoraRemoteConfig::version)
+        text->SetText(VelmoraSpace::VelmoraRemoteConfig::version);
 }
 
 REGISTER_COMPONENT(DebugUI) { type.Field("text", &DebugUI::text); }

@@ -1,5 +1,5 @@
 #pragma once
-// Development aid: shows the configuration version the kit holds.
+// Development aid: shows the configuration version the kit holds, and follows a later one.
 #include "engine/core/Component.h"
 #include "engine/render/ui/Text.h"
 
@@ -8,4 +8,5 @@ public:
     Engine::UI::Text* text = nullptr;
 
     void Start() override;
+    void Update() override;
 };
