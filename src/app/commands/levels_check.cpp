@@ -16,6 +16,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Template.h"
+#include "engine/core/GameObject.h"
+#include "game/level/LayoutRules.h"
 #include "game/level/LevelGoals.h"
 #include "game/level/LevelManager.h"
 #include "platform/BuildSettings.h"
@@ -72,6 +74,27 @@ std::set<std::string> ScenePaths(const std::string& sceneFile) {
     return paths;
 }
 
+// The goal panel's obstacle pictures, by picture index, from the game's interface.
+std::vector<std::string> ObstaclePictures(const std::string& uiFile) {
+    std::vector<std::string> pictures;
+    auto text = Engine::ReadWholeFile(uiFile);
+    if (!text) return pictures;
+    const json ui = json::parse(*text, nullptr, false);
+    if (ui.is_discarded()) return pictures;
+    std::function<void(const json&)> find = [&](const json& node) {
+        if (!node.is_object()) return;
+        for (auto& c : node.value("components", json::array()))
+            if (c.value("type", std::string()) == "GoalsController")
+                for (auto& p : c.value("obstacleBack", json::array())) pictures.push_back(p.is_string() ? p.get<std::string>() : "");
+        for (auto& child : node.value("children", json::array())) find(child);
+    };
+    for (auto& root : ui.value("objects", json::array({ui}))) find(root);
+    return pictures;
+}
+
+// Only flagged ice blocks count towards the second goal, so its picture is the ice block's.
+constexpr const char* COUNTED_OBSTACLE_PICTURE = "ice";
+
 int LayoutIndexOf(const std::string& file) {
     const std::string stem = std::filesystem::path(file).stem().string();  // layout_07
     if (stem.rfind("layout_", 0) != 0) return 0;
@@ -83,7 +106,7 @@ int LayoutIndexOf(const std::string& file) {
 }
 
 void CheckRules(const std::string& file, const json& root, const std::set<std::string>& scenePaths,
-                std::vector<std::string>& errors) {
+                const std::vector<std::string>& obstaclePictures, std::vector<std::string>& errors) {
     auto error = [&](const std::string& place, const std::string& what) { errors.push_back(file + ": " + place + ": " + what); };
     int failControllers = 0, clearFields = 0, spawnerControls = 0, countingIce = 0, sensors = 0;
     for (auto& top : root["objects"]) {
@@ -128,6 +151,33 @@ void CheckRules(const std::string& file, const json& root, const std::set<std::s
     if (auto goal = LevelGoals::For(LayoutIndexOf(file)); goal && countingIce < goal->secondWinValue)
         error("layout", "the second goal needs " + std::to_string(goal->secondWinValue) + " counting ice blocks, found " +
                             std::to_string(countingIce));
+    if (auto goal = LevelGoals::For(LayoutIndexOf(file)); goal && goal->HasSecondGoal()) {
+        const size_t at = static_cast<size_t>(goal->indexOfObstacle);
+        const std::string shown = at < obstaclePictures.size() ? obstaclePictures[at] : "(none)";
+        if (shown != COUNTED_OBSTACLE_PICTURE)
+            error("layout, second goal", "counts ice blocks but shows the picture obstacleBack[" + std::to_string(at) +
+                                             "] = \"" + shown + "\" of the goal panel");
+    }
+}
+
+// The rules that need the layout built: where its parts are and what they reach.
+void CheckBuilt(const std::string& file, const json& root, const Engine::ObjectList& list, Engine::Runtime& runtime,
+                std::vector<std::string>& errors) {
+    const std::vector<Engine::GameObject*> roots = list.Instantiate();
+    std::vector<Engine::GameObject*> walls;
+    for (auto& top : root["objects"])
+        Walk(top, "", [&](const json& node, const std::string& place) {
+            if (node.value("template", std::string()) != "FieldWalls") return;
+            const size_t slash = place.find('/');
+            for (auto* r : roots)
+                if (place.substr(0, slash) == r->name) {
+                    if (slash == std::string::npos) walls.push_back(r);
+                    else if (Engine::Transform* t = r->transform()->Find(place.substr(slash + 1))) walls.push_back(t->gameObject());
+                }
+        });
+    for (auto& f : LayoutRules::Check(roots, walls)) errors.push_back(file + ": " + f.place + ": " + f.what);
+    for (auto* r : roots) runtime.Destroy(r);
+    runtime.Frame(0);
 }
 
 int RunLevels(const std::vector<std::string>& args) {
@@ -145,13 +195,16 @@ int RunLevels(const std::vector<std::string>& args) {
     std::vector<std::string> errors = Engine::TemplateLibrary::Instance().LoadFolder(assets + "/templates");
     for (auto& e : Engine::TemplateLibrary::Instance().LoadFolder(assets + "/ui")) errors.push_back(e);
     const std::set<std::string> scenePaths = ScenePaths(assets + "/scenes/Game.json");
+    const std::vector<std::string> obstaclePictures = ObstaclePictures(assets + "/ui/GameUI.json");
 
     for (auto& file : files) {
         const size_t before = errors.size();
         auto list = Engine::ObjectList::FromSceneFile(file, errors);
         if (!list || errors.size() != before) continue;
         auto text = Engine::ReadWholeFile(file);
-        CheckRules(file, json::parse(*text), scenePaths, errors);
+        const json root = json::parse(*text);
+        CheckRules(file, root, scenePaths, obstaclePictures, errors);
+        CheckBuilt(file, root, *list, runtime, errors);
     }
     for (auto& e : errors) std::printf("%s\n", e.c_str());
     if (!errors.empty()) {

@@ -39,6 +39,8 @@ struct GameResult {
     Outcome outcome = Outcome::Unfinished;
     int moves = 0;           // launches before the outcome
     double levelTime = 0;    // game seconds from the "Game" scene load to the outcome
+    int obstaclesBroken = 0; // counting obstacles (the second goal) broken before the outcome
+    int pyramidsReleased = 0;
 };
 
 // Reads one child's trace: launches, the win, game over. A win or loss after `maxMoves`
@@ -52,6 +54,8 @@ GameResult ReadTrace(const fs::path& trace, int maxMoves) {
         const bool launch = line.find("\"PucksControl.OnPuckLaunch\"") != std::string::npos;
         const bool win = line.find("\"GameManager.OnWinGame\"") != std::string::npos;
         const bool lost = line.find("\"FailController.OnGameOver\"") != std::string::npos;
+        if (line.find("\"IceObstacle.OnDestroyObstacleCounter\"") != std::string::npos) ++r.obstaclesBroken;
+        if (line.find("\"Pyramid.ReleaseTopPuck\"") != std::string::npos) ++r.pyramidsReleased;
         const bool scene = levelStart < 0 && line.find("\"kind\":\"scene\"") != std::string::npos &&
                            line.find("\"name\":\"Game\"") != std::string::npos;
         if (!launch && !win && !lost && !scene) continue;
@@ -120,6 +124,7 @@ struct LayoutRow {
     std::vector<int> movesToWin;
     double timeSum = 0;
     int timed = 0;
+    int games = 0, obstaclesBroken = 0, pyramidsReleased = 0;
 
     double MedianMovesToWin() const {
         if (movesToWin.empty()) return 0;
@@ -129,6 +134,7 @@ struct LayoutRow {
         return n % 2 ? m[n / 2] : (m[n / 2 - 1] + m[n / 2]) / 2.0;
     }
     double MeanLevelTime() const { return timed ? timeSum / timed : 0; }
+    double MeanObstaclesBroken() const { return games ? static_cast<double>(obstaclesBroken) / games : 0; }
 };
 
 bool ParseRange(const std::string& text, int& first, int& last) {
@@ -163,7 +169,10 @@ void PrintJson(const std::vector<LayoutRow>& rows, int seeds) {
                        {"losses", r.losses},
                        {"unfinished", r.unfinished},
                        {"crashed", r.crashed},
-                       {"meanLevelTime", r.MeanLevelTime()}});
+                       {"meanLevelTime", r.MeanLevelTime()},
+                       {"obstaclesBroken", r.obstaclesBroken},
+                       {"meanObstaclesBroken", r.MeanObstaclesBroken()},
+                       {"pyramidsReleased", r.pyramidsReleased}});
     std::printf("%s\n", out.dump(2).c_str());
 }
 
@@ -213,6 +222,7 @@ int RunPlaytest(const std::vector<std::string>& args) {
             case Outcome::Crashed: ++row.crashed; break;
         }
         if (r.outcome == Outcome::Won || r.outcome == Outcome::Lost) row.timeSum += r.levelTime, ++row.timed;
+        ++row.games, row.obstaclesBroken += r.obstaclesBroken, row.pyramidsReleased += r.pyramidsReleased;
         fs::remove_all(job.dir, ec);
     };
     while (!pending.empty() || !running.empty()) {

@@ -136,7 +136,8 @@ struct FieldCodec<Ref<GameObject>> {
         out = ReadObjectReference(j, ctx);
     }
 };
-// A reference to a component: the first component of that type on the referenced object.
+// A reference to a component: the first component of that type on the referenced object, or
+// with "path#N" the N-th one counted from 0 (an object with a trigger and a solid circle).
 template <class C>
 struct FieldCodec<C*, std::enable_if_t<!std::is_same_v<C, GameObject> && !std::is_same_v<C, const Template>>> {
     static void Read(const nlohmann::json& j, C*& out, FieldContext& ctx);
@@ -154,10 +155,24 @@ namespace Engine {
 template <class C>
 void FieldCodec<C*, std::enable_if_t<!std::is_same_v<C, GameObject> && !std::is_same_v<C, const Template>>>::Read(
     const nlohmann::json& j, C*& out, FieldContext& ctx) {
-    GameObject* o = ReadObjectReference(j, ctx);
+    size_t which = 0;
+    nlohmann::json path = j;
+    if (j.is_string()) {
+        const std::string text = j.get<std::string>();
+        if (const size_t hash = text.rfind('#'); hash != std::string::npos) {
+            const std::string digits = text.substr(hash + 1);
+            if (digits.empty() || digits.size() > 3 || digits.find_first_not_of("0123456789") != std::string::npos)
+                throw FieldError("expected \"path#N\" with N a component number, not \"" + text + "\"");
+            which = std::stoul(digits);
+            path = text.substr(0, hash);
+        }
+    }
+    GameObject* o = ReadObjectReference(path, ctx);
     out = nullptr;
     if (!o) return;
-    out = o->GetComponent<C>();
+    std::vector<C*> all;
+    o->GetComponents<C>(all);
+    if (which < all.size()) out = all[which];
     if (!out && !ctx.Validating()) throw FieldError("the referenced object lacks the component");
 }
 }  // namespace Engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "engine/core/AtomicFile.h"
@@ -290,11 +291,14 @@ GameObject* Build(const TemplateNode& node, Transform* parent, std::vector<Pendi
     if (node.hasRotation) t->localRotation = node.rotation;
     if (node.hasScale) t->localScale = node.scale;
     if (node.hasActive || node.templateRef.empty()) obj->SetActive(node.active);
+    std::map<std::string, int> overlaysOfType;  // the second overlay of a type sets the second component
     for (auto& componentData : node.components) {
         Component* target = nullptr;
-        if (!node.templateRef.empty())
+        if (!node.templateRef.empty()) {
+            int skip = overlaysOfType[componentData.type->name]++;
             for (auto& c : obj->components())
-                if (c->TypeName() == componentData.type->name) { target = c.get(); break; }
+                if (c->TypeName() == componentData.type->name && skip-- == 0) { target = c.get(); break; }
+        }
         if (!target) {
             auto c = componentData.type->create();
             target = c.get();

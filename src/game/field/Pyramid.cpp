@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Trace.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/tween/Tweens.h"
@@ -60,6 +61,8 @@ void Pyramid::MoveDown() {
 }
 
 void Pyramid::ReleaseTopPuck() {
+    // No hub event marks the release; playtests read it from the trace.
+    if (Engine::Trace::Enabled()) Engine::Trace::Record("field", "Pyramid.ReleaseTopPuck", "[" + Engine::Trace::Quote(gameObject()->name) + "]");
     if (puckOnTopTrigger) puckOnTopTrigger->SetEnabled(true);
     if (puckOnTopCollider) puckOnTopCollider->SetEnabled(true);
     if (Engine::GameObject* top = topPuck.get()) {

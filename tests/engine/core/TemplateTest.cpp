@@ -133,3 +133,54 @@ TEST_F(TemplateTest, AnOverrideOnAnInstanceFindsItsOwnPartsFirstThenTheTreeAroun
     EXPECT_EQ(toArm->GetComponent<TestMover>()->tip, toArm->transform()->Find("Arm")->gameObject())
         << "the instance's own part comes before a namesake around it";
 }
+
+namespace {
+class TestPair : public Component {
+public:
+    TestMover* first = nullptr;
+    TestMover* second = nullptr;
+};
+REGISTER_COMPONENT(TestPair) { type.Field("first", &TestPair::first).Field("second", &TestPair::second); }
+}  // namespace
+
+// A pyramid's top puck carries a trigger and a solid circle of one type: "path#1" names the
+// second, and the second override of a type on an instance sets the second component.
+TEST_F(TemplateTest, SecondComponentOfATypeIsNamedAndOverriddenByItsNumber) {
+    std::vector<std::string> errors;
+    TemplateLibrary::Instance().Add(Template::FromJson(
+        json::parse(R"({"name":"Twin","components":[{"type":"TestMover","hits":1},{"type":"TestMover","hits":2}]})"),
+        "twin.json", errors));
+    ASSERT_TRUE(errors.empty()) << errors[0];
+    json scene = json::parse(R"([{ "name": "Layout", "components": [ { "type": "TestPair", "first": "Top", "second": "Top#1" } ],
+      "children": [ { "name": "Top", "template": "Twin",
+                      "components": [ { "type": "TestMover", "speed": 3 }, { "type": "TestMover", "speed": 4, "enabled": false } ] } ] }])");
+    auto list = ObjectList::FromJson(scene, "layout.json", errors);
+    ASSERT_TRUE(list) << errors[0];
+    GameObject* layout = list->Instantiate()[0];
+    std::vector<TestMover*> movers;
+    layout->transform()->Find("Top")->gameObject()->GetComponents(movers);
+    ASSERT_EQ(movers.size(), 2u);
+    EXPECT_FLOAT_EQ(movers[0]->speed, 3);
+    EXPECT_TRUE(movers[0]->enabled());
+    EXPECT_FLOAT_EQ(movers[1]->speed, 4);
+    EXPECT_FALSE(movers[1]->enabled());
+    auto* pair = layout->GetComponent<TestPair>();
+    EXPECT_EQ(pair->first, movers[0]);
+    EXPECT_EQ(pair->second, movers[1]);
+
+    for (const char* bad : {"Top#2", "Top#x", "Top#"}) {
+        errors.clear();
+        json wrong = json::parse(std::string(R"([{ "name": "L", "components": [ { "type": "TestPair", "second": ")") + bad +
+                                 R"(" } ], "children": [ { "name": "Top", "template": "Twin" } ] }])");
+        auto l = ObjectList::FromJson(wrong, "layout.json", errors);
+        if (l) {
+            std::vector<std::string> logged;
+            Log::MessageReceived.Subscribe(this, [&](const std::string& m, const std::string&, LogLevel) { logged.push_back(m); });
+            l->Instantiate();
+            Log::MessageReceived.Unsubscribe(this);
+            EXPECT_FALSE(logged.empty()) << bad;
+        } else {
+            EXPECT_FALSE(errors.empty()) << bad;
+        }
+    }
+}

@@ -60,4 +60,76 @@ TEST(LevelsCheck, TooFewCountingIceForTheSecondGoal) {
     EXPECT_NE(run.output.find("needs 12 counting ice blocks, found 0"), std::string::npos) << run.output;
 }
 
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void Replace(std::string& text, const std::string& from, const std::string& to) {
+    const auto at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+}
+
+// Each copy puts back one fault that play ran into; the check must name the place.
+struct LayoutFault {
+    const char* name;
+    const char* layout;
+    const char* from;
+    const char* to;
+    const char* expected;
+};
+
+class LevelsCheckFault : public ::testing::TestWithParam<LayoutFault> {};
+
+TEST_P(LevelsCheckFault, IsReportedWithItsPlace) {
+    const LayoutFault& c = GetParam();
+    TempFolder folder;
+    std::string text = ReadText(std::string(PUCKMERGE_ASSETS_DIR) + "/layouts/" + c.layout);
+    Replace(text, c.from, c.to);
+    const std::string broken = folder.File(c.layout);
+    std::ofstream(broken) << text;
+    const ProgramResult run = RunPuckmerge("levels check " + broken);
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find(c.expected), std::string::npos) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, LevelsCheckFault,
+    ::testing::Values(
+        // A boost zone just above the fail line: the sensors below it report for the whole level.
+        LayoutFault{"BoostZoneInSensorReach", "layout_20.json", "\"name\": \"BoostZone3\",\n     \"template\": \"BoostZone\",\n     \"position\": [\n      -2.0,\n      10.5",
+                    "\"name\": \"BoostZone3\",\n     \"template\": \"BoostZone\",\n     \"position\": [\n      -2.0,\n      9.35",
+                    "object 'Layout/FailSensors/S2', component 'FailChecker': its ray of 1.6 reaches the field element "
+                    "'Layout/BoostZone3'"},
+        // The modal screen in the same check as game over.
+        LayoutFault{"ModalWithGameOver", "layout_05.json", "\"criticalValue\": 6", "\"criticalValue\": 8",
+                    "object 'Layout/FailControl', component 'FailController': warningValue 5 and criticalValue 8 with 9 "
+                    "sensors: the warning (from 6 reporting), the modal screen (from 9) and game over (at 9) must come "
+                    "one after another"},
+        // The pyramid half inside the bottom wall, below the fail line.
+        LayoutFault{"PyramidOutOfReach", "layout_21.json", "\"name\": \"Pyramid\",\n     \"position\": [\n      0.0,\n      15.5",
+                    "\"name\": \"Pyramid\",\n     \"position\": [\n      0.0,\n      0.0",
+                    "object 'Layout/Pyramid': no puck resting on the field (above the fail sensors' reach, y 9.1) "
+                    "comes within its reach of 2.9"}),
+    [](const ::testing::TestParamInfo<LayoutFault>& p) { return std::string(p.param.name); });
+
+// The goal panel's pictures live in the interface: a holder shown where ice blocks count.
+TEST(LevelsCheck, SecondGoalPictureMustBeTheCountedObstacle) {
+    TempFolder folder;
+    const std::string assets = folder.File("assets");
+    std::filesystem::copy(PUCKMERGE_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
+    std::string ui = ReadText(assets + "/ui/GameUI.json");
+    Replace(ui, "\"obstacleBack\": [\n      \"ice\",\n      \"ice\"", "\"obstacleBack\": [\n      \"ice\",\n      \"holder\"");
+    std::ofstream(assets + "/ui/GameUI.json") << ui;
+    const ProgramResult run = RunProgram("PUCKMERGE_ASSETS=" + assets + " " + PUCKMERGE_BINARY + " levels check");
+    EXPECT_EQ(run.status, 1) << run.output;
+    for (const char* layout : {"layout_08.json", "layout_13.json"})
+        EXPECT_NE(run.output.find(std::string(layout) + ": layout, second goal: counts ice blocks but shows the picture "
+                                                         "obstacleBack[1] = \"holder\""),
+                  std::string::npos)
+            << layout << "\n" << run.output;
+    EXPECT_EQ(run.output.find("layout_02.json: layout, second goal"), std::string::npos) << run.output;
+}
+
 }  // namespace
