@@ -31,13 +31,6 @@ using Engine::Vector2;
 constexpr float GRID_STEP = 0.1f;
 constexpr float TOUCH_SLACK = 0.05f;  // a puck this close to a hard obstacle can hit it
 
-std::string PathOf(const GameObject* o) {
-    std::string path = o->name;
-    for (const Engine::Transform* t = o->transform()->parent(); t; t = t->parent())
-        path = t->gameObject()->name + "/" + path;
-    return path;
-}
-
 template <class T>
 const GameObject* CarrierUp(const GameObject* o) {
     for (const Engine::Transform* t = o->transform(); t; t = t->parent())
@@ -159,9 +152,9 @@ std::vector<Finding> Check(const std::vector<GameObject*>& roots, const std::vec
             for (const Shape& e : elements)
                 if (!seen.count(e.owner) && e.DistanceTo(p) <= 0) {
                     seen.insert(e.owner);
-                    findings.push_back({"object '" + PathOf(sensor->gameObject()) + "', component 'FailChecker'",
+                    findings.push_back({"object '" + sensor->gameObject()->Path() + "', component 'FailChecker'",
                                         "its ray of " + Engine::Trace::Number(sensor->hitLenght) +
-                                            " reaches the field element '" + PathOf(e.owner) + "'"});
+                                            " reaches the field element '" + e.owner->Path() + "'"});
                 }
         }
     }
@@ -172,7 +165,7 @@ std::vector<Finding> Check(const std::vector<GameObject*>& roots, const std::vec
             if (!fc) return;
             const FailSteps steps = StepsOf(fc->warningValue, fc->criticalValue, static_cast<int>(fc->isClose.size()));
             if (!steps.InOrder())
-                findings.push_back({"object '" + PathOf(o) + "', component 'FailController'",
+                findings.push_back({"object '" + o->Path() + "', component 'FailController'",
                                     "warningValue " + Engine::Trace::Number(fc->warningValue) + " and criticalValue " +
                                         Engine::Trace::Number(fc->criticalValue) + " with " +
                                         std::to_string(steps.gameOver) + " sensors: the warning (from " +
@@ -207,7 +200,7 @@ std::vector<Finding> Check(const std::vector<GameObject*>& roots, const std::vec
             }
         }
         if (!reachable)
-            findings.push_back({"object '" + PathOf(o) + "'",
+            findings.push_back({"object '" + o->Path() + "'",
                                 reach > 0 ? "no puck resting on the field (above the fail sensors' reach, y " +
                                                 Engine::Trace::Number(restBottom) + ") comes within its reach of " +
                                                 Engine::Trace::Number(reach)
