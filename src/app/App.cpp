@@ -18,7 +18,7 @@ int RunSim(const std::vector<std::string>& args);
 namespace {
 
 void PrintUsage() {
-    std::printf("usage: puckmerge [--data-dir DIR] [--seconds T] [--screenshot FILE] [--seed S]\n"
+    std::printf("usage: puckmerge [--data-dir DIR] [--seconds T] [--screenshot FILE] [--seed S] [--language CODE]\n"
                 "       puckmerge COMMAND [ARGS...]\n\ncommands:\n");
     for (auto& [name, entry] : Commands()) std::printf("  %-10s %s\n", name.c_str(), entry.summary.c_str());
 }
@@ -26,7 +26,7 @@ void PrintUsage() {
 int RunGame(const std::vector<std::string>& args) {
     Options opts;
     std::string error;
-    if (!opts.Parse(args, {"data-dir", "seconds", "screenshot", "seed"}, {}, error)) {
+    if (!opts.Parse(args, {"data-dir", "seconds", "screenshot", "seed", "language"}, {}, error)) {
         std::fprintf(stderr, "puckmerge: %s\n", error.c_str());
         PrintUsage();
         return 2;
@@ -43,11 +43,12 @@ int RunGame(const std::vector<std::string>& args) {
     if (!CanOpenWindow()) {
         std::printf("No display found; playing headless with the bot.\n");
         std::vector<std::string> simArgs = {"--bot"};
-        for (const char* key : {"data-dir", "seconds", "screenshot", "seed"})
+        for (const char* key : {"data-dir", "seconds", "screenshot", "seed", "language"})
             if (opts.Has(key)) { simArgs.push_back(std::string("--") + key); simArgs.push_back(opts.Get(key)); }
         return RunSim(simArgs);
     }
     Engine::CommandLine::Clear();
+    if (opts.Has("language")) Engine::CommandLine::Set("language", opts.Get("language"));
     SessionOptions so;
     so.dataDir = opts.Get("data-dir");
     so.seed = seed;

@@ -5,6 +5,8 @@
 #include "engine/render/Canvas.h"
 #include "engine/render/Palette.h"
 #include "engine/render/TextRenderer.h"
+#include "kit/VelmoraLocalization.h"
+#include "kit/VelmoraLocalizationText.h"
 #include "platform/ads/AdScreen.h"
 
 namespace App {
@@ -24,7 +26,10 @@ void WindowedAdOverlay::Draw(Engine::Canvas& canvas, Engine::TextRenderer& text,
     canvas.FillRect(0, 0, 1080 * k, 1920 * k, {0.05f, 0.05f, 0.08f, 1});
     canvas.FillRoundedRect(90 * k, 560 * k, 900 * k, 700 * k, 40 * k, {0.22f, 0.36f, 0.75f, 1});
     const bool rewarded = state.format == Platform::Ads::AdFormat::Rewarded;
-    text.Draw(rewarded ? "REWARDED AD" : "AD", {540 * k, 760 * k}, 110 * k, {1, 1, 1, 1});
+    const std::string title = rewarded ? VelmoraSpace::VelmoraLocalization::LocalizedOrEnglish("rewarded_ad", "Rewarded ad")
+                                       : VelmoraSpace::VelmoraLocalization::LocalizedOrEnglish("ad", "Ad");
+    text.Draw(VelmoraLocalizationText::Transform(title, TextTransformation::ToUpper), {540 * k, 760 * k}, 110 * k,
+              {1, 1, 1, 1}, Engine::HAlign::Center, true, 860 * k);
     text.Draw(state.placement, {540 * k, 900 * k}, 40 * k, {0.85f, 0.9f, 1, 1}, Engine::HAlign::Center, false, 860 * k);
     if (state.secondsLeft > 0)
         text.Draw(std::to_string(static_cast<int>(std::ceil(state.secondsLeft))), {540 * k, 1080 * k}, 120 * k, {1, 0.85f, 0.3f, 1});

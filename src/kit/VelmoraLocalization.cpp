@@ -8,6 +8,34 @@
 
 namespace VelmoraSpace {
 
+namespace {
+
+// Value n replaces "{n}", in order, so a value may bring in a later placeholder.
+std::string Substitute(std::string text, const std::string* const (&values)[5]) {
+    for (int n = 0; n < 5; ++n) {
+        if (!values[n]) continue;
+        const std::string placeholder = "{" + std::to_string(n + 1) + "}";
+        const std::string& value = *values[n];
+        for (size_t pos = text.find(placeholder); pos != std::string::npos; pos = text.find(placeholder, pos + value.size()))
+            text.replace(pos, placeholder.size(), value);
+    }
+    return text;
+}
+
+// The key's text in the current language; an empty text (a column the document left out)
+// counts as missing and falls back to English. Null when neither has a text.
+const std::string* Lookup(const std::string& key) {
+    auto entry = VelmoraLocalization::localizationTexts.find(key);
+    if (entry == VelmoraLocalization::localizationTexts.end()) return nullptr;
+    for (VelmoraLanguages language : {VelmoraLocalization::currentLanguage, VelmoraLanguages::English}) {
+        auto it = entry->second.find(language);
+        if (it != entry->second.end() && !it->second.empty()) return &it->second;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 std::string VelmoraLocalization::GetNativeSystemLanguage() { return Platform::NativeKit::DefaultLocaleLanguage(); }
 
 void VelmoraLocalization::Setup(const std::vector<LocalizationData>& localizationDatas) {
@@ -26,32 +54,28 @@ void VelmoraLocalization::Setup(const std::vector<LocalizationData>& localizatio
             {L::ChineseTraditional, d.zh}, {L::ChineseSimplified, d.zh}, {L::Hindi, d.hi},
         };
     }
+    ++_revision;
 }
 
 std::string VelmoraLocalization::GetLocalizedText(const std::string& key, const std::string* val1,
                                                   const std::string* val2, const std::string* val3,
                                                   const std::string* val4, const std::string* val5) {
-    auto entry = localizationTexts.find(key);
-    if (entry == localizationTexts.end()) return "";
-    const auto& texts = entry->second;
-    auto it = texts.find(currentLanguage);
-    if (it == texts.end()) it = texts.find(VelmoraLanguages::English);
-    if (it == texts.end()) return "";  // filled by hand without English: nothing sensible to show
-    std::string text = it->second;
-    const std::string* values[] = {val1, val2, val3, val4, val5};
-    for (int n = 0; n < 5; ++n) {
-        if (!values[n]) continue;
-        const std::string placeholder = "{" + std::to_string(n + 1) + "}";
-        const std::string& value = *values[n];
-        for (size_t pos = text.find(placeholder); pos != std::string::npos; pos = text.find(placeholder, pos + value.size()))
-            text.replace(pos, placeholder.size(), value);
-    }
-    return text;
+    const std::string* text = Lookup(key);
+    return text ? Substitute(*text, {val1, val2, val3, val4, val5}) : "";
+}
+
+std::string VelmoraLocalization::LocalizedOrEnglish(const std::string& key, const std::string& english,
+                                                    const std::vector<std::string>& values) {
+    const std::string* v[5] = {};
+    for (size_t n = 0; n < values.size() && n < 5; ++n) v[n] = &values[n];
+    const std::string* text = Lookup(key);
+    return Substitute(text ? *text : english, v);
 }
 
 void VelmoraLocalization::Reset() {
     currentLanguage = VelmoraLanguages::English;
     localizationTexts.clear();
+    ++_revision;
 }
 
 }  // namespace VelmoraSpace

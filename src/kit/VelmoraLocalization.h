@@ -27,10 +27,23 @@ public:
     static std::string GetLocalizedText(const std::string& key, const std::string* val1 = nullptr,
                                         const std::string* val2 = nullptr, const std::string* val3 = nullptr,
                                         const std::string* val4 = nullptr, const std::string* val5 = nullptr);
+    // For texts the game writes itself: the key's text, else `english` (the text the game
+    // shipped with), with "{1}".. replaced by `values` either way.
+    static std::string LocalizedOrEnglish(const std::string& key, const std::string& english,
+                                          const std::vector<std::string>& values = {});
     static std::string GetNativeSystemLanguage();
-    static void OverrideLanugage(VelmoraLanguages language) { currentLanguage = language; }
+    static void OverrideLanugage(VelmoraLanguages language) {
+        currentLanguage = language;
+        ++_revision;
+    }
+    // Grows whenever what a lookup returns may have changed (a document, a language), so that
+    // texts already on screen know to look again.
+    static unsigned Revision() { return _revision; }
 
     static void Reset();
+
+private:
+    static inline unsigned _revision = 0;
 };
 
 }  // namespace VelmoraSpace

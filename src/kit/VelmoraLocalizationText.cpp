@@ -11,6 +11,7 @@
 
 REGISTER_COMPONENT(VelmoraLocalizationText) {
     type.Field("key", &VelmoraLocalizationText::key)
+        .Field("field", &VelmoraLocalizationText::field)
         .Setter("textTransformation", [](VelmoraLocalizationText& c, const nlohmann::json& j, Engine::FieldContext&) {
             if (!j.is_number_integer() || j.get<int>() < 0 || j.get<int>() > 2)
                 throw Engine::FieldError("expected 0 (AsIs), 1 (ToLower) or 2 (ToUpper)");
@@ -27,22 +28,29 @@ public:
     bool Validating() const override { return false; }
 };
 
-bool HasTextField(const Engine::Component& c) {
+bool HasField(const Engine::Component& c, const std::string& field) {
     const auto* type = Engine::ComponentRegistry::Instance().Find(c.TypeName());
-    return type && type->fields.count("text") != 0;
+    return type && type->fields.count(field) != 0;
 }
 
-// The first live component with a "text" field whose type is (or, with `exclude`, is not) `typeName`.
-Engine::Component* FindTextWidget(Engine::GameObject* object, const std::string& typeName, bool exclude) {
+// The first live component with field `field` whose type is (or, with `exclude`, is not) `typeName`.
+Engine::Component* FindWidget(Engine::GameObject* object, const std::string& field, const std::string& typeName,
+                              bool exclude) {
     for (const auto& c : object->components())
-        if (!c->IsRemoved() && HasTextField(*c) && ((typeName == c->TypeName()) != exclude)) return c.get();
+        if (!c->IsRemoved() && HasField(*c, field) && ((typeName == c->TypeName()) != exclude)) return c.get();
     return nullptr;
 }
 
-bool SetText(Engine::Component& widget, const std::string& text) {
+// The field that carries the widget's text: `wanted` if set, else "text", else "label".
+std::string TextField(const Engine::Component& widget, const std::string& wanted) {
+    if (!wanted.empty()) return wanted;
+    return HasField(widget, "text") ? "text" : "label";
+}
+
+bool SetText(Engine::Component& widget, const std::string& fieldName, const std::string& text) {
     const auto* type = Engine::ComponentRegistry::Instance().Find(widget.TypeName());
     if (!type) return false;
-    auto field = type->fields.find("text");
+    auto field = type->fields.find(fieldName);
     if (field == type->fields.end()) return false;
     NoReferences context;
     field->second(widget, nlohmann::json(text), context);
@@ -112,18 +120,39 @@ std::string VelmoraLocalizationText::Transform(const std::string& text, TextTran
 }
 
 Engine::Component* VelmoraLocalizationText::TextComponent() {
-    if (!textComponent) textComponent = FindTextWidget(gameObject(), MESH_TEXT_TYPE, true);
+    if (!textComponent) textComponent = FindWidget(gameObject(), field.empty() ? "text" : field, MESH_TEXT_TYPE, true);
+    if (!textComponent && field.empty()) textComponent = FindWidget(gameObject(), "label", MESH_TEXT_TYPE, true);
     return textComponent.get();
 }
 
 Engine::Component* VelmoraLocalizationText::TextMeshComponent() {
-    if (!textMeshComponent) textMeshComponent = FindTextWidget(gameObject(), MESH_TEXT_TYPE, false);
+    if (!textMeshComponent) textMeshComponent = FindWidget(gameObject(), field.empty() ? "text" : field, MESH_TEXT_TYPE, false);
     return textMeshComponent.get();
 }
 
+void VelmoraLocalizationText::Apply() {
+    _appliedRevision = VelmoraSpace::VelmoraLocalization::Revision();
+    const std::string localized = VelmoraSpace::VelmoraLocalization::GetLocalizedText(key);
+    Engine::Component* widget = TextComponent();
+    if (!widget) widget = TextMeshComponent();
+    if (!widget) {
+        Engine::Log::Error("No Text component attached!!");
+        return;
+    }
+    // Without a text for the key the widget keeps the English text it was made with.
+    if (localized.empty()) return;
+    SetText(*widget, TextField(*widget, field), Transform(localized, textTransformation));
+}
+
 void VelmoraLocalizationText::Start() {
-    const std::string text = Transform(VelmoraSpace::VelmoraLocalization::GetLocalizedText(key), textTransformation);
-    if (auto* plain = TextComponent(); plain && SetText(*plain, text)) return;
-    if (auto* mesh = TextMeshComponent(); mesh && SetText(*mesh, text)) return;
-    Engine::Log::Error("No Text component attached!!");
+    _started = true;
+    Apply();
+}
+
+void VelmoraLocalizationText::OnEnable() {
+    if (_started && _appliedRevision != VelmoraSpace::VelmoraLocalization::Revision()) Apply();
+}
+
+void VelmoraLocalizationText::Update() {
+    if (_appliedRevision != VelmoraSpace::VelmoraLocalization::Revision()) Apply();
 }

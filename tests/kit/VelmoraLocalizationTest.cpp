@@ -1,5 +1,13 @@
 #include "KitTestSupport.h"
 
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "engine/core/Template.h"
+#include "engine/render/ui/Button.h"
+#include "engine/render/ui/Text.h"
+#include "engine/render/ui/Toggle.h"
 #include "kit/VelmoraLocalization.h"
 
 using namespace KitTest;
@@ -72,15 +80,108 @@ TEST_F(VelmoraLocalizationTest, PlaceholdersAndLaterDocuments) {
     EXPECT_EQ(VelmoraLocalization::GetLocalizedText("keep"), "first");
 }
 
-TEST_F(VelmoraLocalizationTest, BundledDocumentHasEveryVisibleTextInEveryLanguage) {
+// Keys the game's code looks up itself (the rest sit in the interface files).
+const char* const CODE_KEYS[] = {"level", "combo_count", "ad", "rewarded_ad"};
+
+void CollectKeys(const nlohmann::json& j, std::set<std::string>& keys) {
+    if (j.is_object()) {
+        if (j.value("type", "") == "VelmoraLocalizationText") keys.insert(j.value("key", ""));
+        for (const auto& [name, value] : j.items()) CollectKeys(value, keys);
+    } else if (j.is_array()) {
+        for (const auto& value : j) CollectKeys(value, keys);
+    }
+}
+
+TEST_F(VelmoraLocalizationTest, EveryKeyInUseHasItsTextInAllFifteenLanguages) {
+    std::set<std::string> keys(std::begin(CODE_KEYS), std::end(CODE_KEYS));
+    for (const char* folder : {"ui", "scenes", "templates"})
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(PUCKMERGE_ASSETS_DIR) + "/" + folder))
+            if (entry.path().extension() == ".json") {
+                std::ifstream in(entry.path());
+                CollectKeys(nlohmann::json::parse(in), keys);
+            }
+    ASSERT_GT(keys.size(), 15u);
+    EXPECT_EQ(keys.count(""), 0u) << "a localized text without a key";
+
     setenv("LANG", "fr_FR.UTF-8", 1);
     ASSERT_TRUE(StartKit());
     const std::string five = "5";
     EXPECT_EQ(Velmora::GetLocalizedText("level", &five), "niveau 5");
-    for (const auto& d : VelmoraSpace::VelmoraRemoteConfig::remoteJsonConfig.localization)
+    std::map<std::string, const LocalizationData*> document;
+    for (const auto& d : VelmoraSpace::VelmoraRemoteConfig::remoteJsonConfig.localization) document[d.code] = &d;
+    for (const std::string& key : keys) {
+        ASSERT_TRUE(document.count(key)) << key << " is not in the bundled document";
+        const LocalizationData& d = *document[key];
+        const bool placeholder = d.en.find("{1}") != std::string::npos;
         for (const std::string* text : {&d.ar, &d.de, &d.en, &d.fr, &d.hi, &d.it, &d.jp, &d.ko, &d.pt, &d.ru, &d.sp,
-                                        &d.tr, &d.zh})
-            EXPECT_FALSE(text->empty()) << d.code;
-    EXPECT_GE(VelmoraLocalization::localizationTexts.size(), 10u);
+                                        &d.tr, &d.zh}) {
+            EXPECT_FALSE(text->empty()) << key;
+            EXPECT_EQ(text->find("{1}") != std::string::npos, placeholder) << key << ": " << *text;
+        }
+    }
+    unsetenv("LANG");
+}
+
+TEST_F(VelmoraLocalizationTest, AColumnLeftOutReadsInEnglish) {
+    setenv("LANG", "de_DE.UTF-8", 1);
+    LocalizationData d;
+    d.code = "new";
+    d.en = "New {1}";
+    VelmoraLocalization::Setup({d});
+    const std::string one = "1";
+    EXPECT_EQ(VelmoraLocalization::GetLocalizedText("new", &one), "New 1");
+    EXPECT_EQ(VelmoraLocalization::LocalizedOrEnglish("new", "unused", {"2"}), "New 2");
+    EXPECT_EQ(VelmoraLocalization::LocalizedOrEnglish("absent", "level {1}", {"7"}), "level 7");
+    unsetenv("LANG");
+}
+
+TEST_F(VelmoraLocalizationTest, LocalizedTextFillsTextsLabelsAndNamedFieldsAndFollowsNewDocuments) {
+    setenv("LANG", "de_DE.UTF-8", 1);
+    auto row = [](const char* code, const char* en, const char* de) {
+        LocalizationData d;
+        d.code = code;
+        d.en = en;
+        d.de = de;
+        return d;
+    };
+    VelmoraLocalization::Setup({row("title", "Level complete", "Level geschafft"), row("go", "Continue", "Weiter"),
+                                row("on", "On", "An")});
+    std::vector<std::string> errors;
+    auto list = Engine::ObjectList::FromJson(nlohmann::json::parse(R"([
+        {"name": "Title", "components": [{"type": "Text", "text": "LEVEL COMPLETE"},
+                                         {"type": "VelmoraLocalizationText", "key": "title", "textTransformation": 2}]},
+        {"name": "Go", "components": [{"type": "Button", "label": "CONTINUE"},
+                                      {"type": "VelmoraLocalizationText", "key": "go"}]},
+        {"name": "Sound", "components": [{"type": "Toggle", "label": "Sound"},
+                                         {"type": "VelmoraLocalizationText", "key": "on", "field": "onLabel", "textTransformation": 2}]},
+        {"name": "Kept", "components": [{"type": "Text", "text": "Scene text"},
+                                        {"type": "VelmoraLocalizationText", "key": "not_in_the_table"}]},
+        {"name": "Bare", "components": [{"type": "VelmoraLocalizationText", "key": "go"}]}])"),
+                                             "test", errors);
+    ASSERT_TRUE(list) << (errors.empty() ? "" : errors[0]);
+    list->Instantiate();
+    runtime->Frame(1 / 60.0f);
+    auto* title = runtime->Find("Title")->GetComponent<Engine::UI::Text>();
+    auto* go = runtime->Find("Go")->GetComponent<Engine::UI::Button>();
+    auto* sound = runtime->Find("Sound")->GetComponent<Engine::UI::Toggle>();
+    EXPECT_EQ(title->text, "LEVEL GESCHAFFT");
+    EXPECT_EQ(go->label, "Weiter");
+    EXPECT_EQ(sound->onLabel, "AN");
+    EXPECT_EQ(sound->label, "Sound");
+    EXPECT_EQ(runtime->Find("Kept")->GetComponent<Engine::UI::Text>()->text, "Scene text");
+    EXPECT_EQ(CountLogs("No Text component attached!!", LogLevel::Error), 1);
+
+    // A later document: a hidden screen takes it when it shows again, a shown one at its next frame.
+    Engine::GameObject* goObject = runtime->Find("Go");
+    goObject->SetActive(false);
+    VelmoraLocalization::Setup({row("title", "Well done", "Gut gemacht"), row("go", "Next", "Nächstes")});
+    EXPECT_EQ(go->label, "Weiter");
+    goObject->SetActive(true);
+    EXPECT_EQ(go->label, "Nächstes");
+    runtime->Frame(1 / 60.0f);
+    EXPECT_EQ(title->text, "GUT GEMACHT");
+    EXPECT_EQ(CountLogs("No Text component attached!!", LogLevel::Error), 2);  // once per change, not per frame
+    runtime->Frame(1 / 60.0f);
+    EXPECT_EQ(CountLogs("No Text component attached!!", LogLevel::Error), 2);
     unsetenv("LANG");
 }

@@ -80,8 +80,12 @@ void UiPass::DrawWidget(Canvas& canvas, TextRenderer& text, PictureBook& picture
         canvas.FillRoundedRect(sx, sy, sw, sh, sh / 2, tg->isOn() ? on : off);
         const float knob = sh * 0.42f;
         canvas.FillCircle({tg->isOn() ? sx + sw - sh / 2 : sx + sh / 2, centre.y}, knob, Pal("text"));
-        if (!tg->label.empty()) text.Draw(tg->label, {x, centre.y}, ht * 0.55f, w.color, HAlign::Left, true, wd - sw - ht * 0.3f);
-        text.Draw(tg->isOn() ? "ON" : "OFF", {sx - ht * 0.25f, centre.y}, ht * 0.38f, WithAlpha(Pal("text"), 0.7f), HAlign::Right, false);
+        // The state word keeps its size; the label gets the room that is left.
+        const std::string& state = tg->isOn() ? tg->onLabel : tg->offLabel;
+        const float stateWidth = std::min(text.Measure(state, ht * 0.38f).x, wd * 0.25f);
+        text.Draw(state, {sx - ht * 0.25f, centre.y}, ht * 0.38f, WithAlpha(Pal("text"), 0.7f), HAlign::Right, false, wd * 0.25f);
+        if (!tg->label.empty())
+            text.Draw(tg->label, {x, centre.y}, ht * 0.55f, w.color, HAlign::Left, true, wd - sw - ht * 0.45f - stateWidth);
     } else if (auto* s = dynamic_cast<UI::Slider*>(&w)) {
         const bool bar = dynamic_cast<UI::ProgressBar*>(&w) != nullptr;
         const float th = bar ? ht : ht * 0.3f;

@@ -15,6 +15,7 @@
 #include "game/level/LevelGoals.h"
 #include "game/level/LevelManager.h"
 #include "game/pucks/Puck.h"
+#include "kit/VelmoraLocalization.h"
 #include "platform/haptics/Haptics.h"
 #include "services/analytics/AnalyticsService.h"
 
@@ -37,7 +38,10 @@ REGISTER_COMPONENT(GameManager) {
         .Field("isLockControl", &GameManager::isLockControl);
 }
 
-std::string GameManager::LevelText() { return "level " + std::to_string(Engine::Prefs::GetInt(Keys::Level_GUI)); }
+std::string GameManager::LevelText() {
+    return VelmoraSpace::VelmoraLocalization::LocalizedOrEnglish("level", "level {1}",
+                                                                  {std::to_string(Engine::Prefs::GetInt(Keys::Level_GUI))});
+}
 
 void GameManager::Awake() {
     if (Engine::Prefs::GetInt(Keys::Level) == 1 && Engine::Prefs::GetInt(Keys::Tutor) == 0) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
+#include "kit/VelmoraLocalization.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Template.h"
 #include "engine/render/ui/Text.h"
@@ -11,7 +12,9 @@
 #include "game/pucks/PuckComboMerger.h"
 #include "platform/haptics/Haptics.h"
 
-std::string ComboManager::ComboText(int count) { return "COMBO\nX" + std::to_string(count); }
+std::string ComboManager::ComboText(int count) {
+    return VelmoraSpace::VelmoraLocalization::LocalizedOrEnglish("combo_count", "COMBO\nX{1}", {std::to_string(count)});
+}
 
 void ComboManager::OnEnable() {
     Puck::OnStartCombo.Subscribe(this, [this](Engine::Vector3 pos) { SetComboCount(pos); });

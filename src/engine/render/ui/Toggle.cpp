@@ -31,6 +31,8 @@ REGISTER_COMPONENT_AS(Engine::UI::Toggle, "Toggle") {
     WidgetFields(type)
         .Field("buttonName", &Toggle::buttonName)
         .Field("label", &Toggle::label)
+        .Field("onLabel", &Toggle::onLabel)
+        .Field("offLabel", &Toggle::offLabel)
         .Field("interactable", &Toggle::interactable)
         .Setter("isOn", [](Toggle& t, const nlohmann::json& j, FieldContext& ctx) {
             bool on = true;

@@ -14,6 +14,7 @@ public:
 
     std::string buttonName;
     std::string label;
+    std::string onLabel = "ON", offLabel = "OFF";  // the state word beside the switch
     bool interactable = true;
 
     Listeners<bool> onValueChanged;
