@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/ButtonNames.h"
 #include "app/Command.h"
 #include "app/GameSession.h"
 #include "app/Options.h"
@@ -62,7 +63,8 @@ int RunSim(const std::vector<std::string>& args) {
     std::vector<ScriptStep> steps;
     if (opts.Has("script")) {
         std::vector<std::string> errors;
-        if (!ScriptedInput::ParseFile(opts.Get("script"), steps, errors)) {
+        const std::set<std::string> buttons = ButtonNames(GameSession::AssetsDir());
+        if (!ScriptedInput::ParseFile(opts.Get("script"), steps, errors, &buttons)) {
             for (auto& e : errors) std::fprintf(stderr, "puckmerge sim: %s\n", e.c_str());
             return 2;
         }

@@ -52,6 +52,23 @@ TEST(SimCommand, BadArgumentsAndScriptsAreRefusedWithStatus2) {
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.output.find("step 0: \"pointer\" must be down, move or up"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("step 1: \"t\" must be"), std::string::npos) << r.output;
+    // Names that press nothing would make a step that silently does nothing.
+    std::ofstream(dir.File("names.json")) << R"([{"t": 1, "key": "Escape"}, {"t": 1, "key": "esc4pe"},
+                                                {"t": 2, "button": "contnue"}, {"t": 3, "button": "continue"}])";
+    r = RunPuckmerge("sim --data-dir " + dir.path() + " --script " + dir.File("names.json"));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.output.find("step 0"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("step 1: \"key\" names no key: \"esc4pe\""), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("step 2: \"button\" names no button: \"contnue\" (known: clear_field, continue,"),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(r.output.find("step 3"), std::string::npos) << r.output;
+    r = RunPuckmerge("--seconds nan");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.output.find("--seconds must be a number"), std::string::npos) << r.output;
+    r = RunPuckmerge("--seed 1 stray");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.output.find("unexpected argument 'stray'"), std::string::npos) << r.output;
     r = RunPuckmerge("sim --seconds soon");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.output.find("--seconds must be a number"), std::string::npos) << r.output;
@@ -62,7 +79,19 @@ TEST(SimCommand, BadArgumentsAndScriptsAreRefusedWithStatus2) {
         const char* args;
         const char* message;
     };
-    for (const Case c : {Case{"--bot --bot-candidates 0", "--bot-candidates must be from 1 to"},
+    for (const Case c : {Case{"--seconds nan", "--seconds must be a number from 0 to 10000000, not \"nan\""},
+                         Case{"--seconds inf", "--seconds must be a number from 0 to"},
+                         Case{"--seconds -1", "--seconds must be a number from 0 to"},
+                         Case{"--frame-time nan", "--frame-time must be a number from"},
+                         Case{"--levels 0", "--levels must be a whole number from 1 to"},
+                         Case{"--levels -3", "--levels must be a whole number from 1 to"},
+                         Case{"--level 34", "--level must be a whole number from 1 to 33"},
+                         Case{"--level 2.5", "--level must be a whole number from 1 to 33"},
+                         Case{"--seed -1", "--seed must be a whole number >= 0"},
+                         Case{"--data-dir ''", "--data-dir must not be empty"},
+                         Case{"--trace ''", "--trace must not be empty"},
+                         Case{"stray", "unexpected argument 'stray'"},
+                         Case{"--bot --bot-candidates 0", "--bot-candidates must be from 1 to"},
                          Case{"--bot --bot-candidates 401", "--bot-candidates must be from 1 to"},
                          Case{"--bot --bot-candidates few", "--bot-candidates must be a whole number"},
                          Case{"--bot-candidates 8", "--bot-candidates needs --bot"}}) {

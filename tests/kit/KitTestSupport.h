@@ -39,12 +39,19 @@ struct LogLine {
     Engine::LogLevel level;
 };
 
+// Certificate and proxy settings that change where and how the request goes.
+inline constexpr const char* TRANSPORT_VARIABLES[] = {"PUCKMERGE_CA_FILE", "SSL_CERT_FILE", "SSL_CERT_DIR",
+                                                      "http_proxy",        "https_proxy",   "HTTPS_PROXY",
+                                                      "ALL_PROXY",         "all_proxy",     "no_proxy",
+                                                      "NO_PROXY"};
+
 class KitFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         char pattern[] = "/tmp/puckmerge_kit_XXXXXX";
         folder = mkdtemp(pattern);
         Engine::DataFolder::Use(folder);
+        for (const char* v : TRANSPORT_VARIABLES) unsetenv(v);
         for (const char* v : {"PUCKMERGE_CONFIG_HOST", "PUCKMERGE_GAME_ID", "PUCKMERGE_APP_TOKEN", "LANGUAGE",
                               "LC_ALL", "LC_MESSAGES", "LANG"})
             unsetenv(v);
@@ -58,6 +65,7 @@ protected:
         Velmora::ResetState();
         Engine::CommandLine::Clear();
         unsetenv("PUCKMERGE_CONFIG_HOST");
+        for (const char* v : TRANSPORT_VARIABLES) unsetenv(v);
         Platform::BuildSettings::Reload();
         std::filesystem::remove_all(folder);
     }

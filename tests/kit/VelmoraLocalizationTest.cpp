@@ -51,6 +51,31 @@ TEST_F(VelmoraLocalizationTest, DeviceLanguageRules) {
     unsetenv("LANG");
 }
 
+TEST_F(VelmoraLocalizationTest, LocaleVariablesFollowThePosixOrderForBothChecks) {
+    struct Case {
+        const char *language, *all, *messages, *lang;
+        VelmoraLanguages expected;
+    };
+    using L = VelmoraLanguages;
+    for (Case c : {Case{"hi", nullptr, nullptr, "en_US.UTF-8", L::Hindi},  // the native "hi" check reads LANGUAGE too
+                   Case{"fr:de", nullptr, nullptr, "en_US", L::French},    // a priority list: its first entry
+                   Case{nullptr, "C", nullptr, "de_DE.UTF-8", L::German},  // C means unset, it does not win
+                   Case{nullptr, "POSIX", "hi_IN", "en_US", L::Hindi},
+                   Case{nullptr, "C.UTF-8", nullptr, nullptr, L::English},
+                   Case{"", "it_IT", nullptr, "de_DE", L::Italian}}) {
+        const std::pair<const char*, const char*> variables[] = {
+            {"LANGUAGE", c.language}, {"LC_ALL", c.all}, {"LC_MESSAGES", c.messages}, {"LANG", c.lang}};
+        for (auto [name, value] : variables) {
+            if (value) setenv(name, value, 1);
+            else unsetenv(name);
+        }
+        VelmoraLocalization::Setup({});
+        EXPECT_EQ(VelmoraLocalization::currentLanguage, c.expected)
+            << (c.language ? c.language : "-") << " " << (c.all ? c.all : "-") << " " << (c.lang ? c.lang : "-");
+    }
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) unsetenv(name);
+}
+
 TEST_F(VelmoraLocalizationTest, CommandLineOverridesTheEnvironment) {
     setenv("LANG", "de_DE.UTF-8", 1);
     Engine::CommandLine::Set("language", "hi");

@@ -124,6 +124,20 @@ TEST_F(ImpressionLogTest, ADayTwoMilestoneCountsUnitsFromDayOne) {
     EXPECT_EQ(Milestones(), (std::vector<std::string>{"imp_d2_10"}));
 }
 
+TEST_F(ImpressionLogTest, DaysPassOnTheGamesRealTimeClockSoAVirtualDayReachesDayTwo) {
+    ImpressionHelper::unixClock = nullptr;  // the game's own clock: virtual here, as headless
+    Velmora::remoteConfig.adConfig.impressionEvents = {"imp_d2_10", "imp_d1_10"};
+    FrameAt(1);
+    ImpressionLogService::Init();
+    for (int i = 0; i < 9; ++i) {
+        FrameAt(2 + i);
+        ImpressionLogService::SaveNewImpression(Impression::Type::Interstitial, ImpressionHelper::CurrentTimestamp(), 0);
+    }
+    FrameAt(kDay + 20);  // a day of the run's clock, in no time on the wall clock
+    ImpressionLogService::SaveNewImpression(Impression::Type::Interstitial, ImpressionHelper::CurrentTimestamp(), 0);
+    EXPECT_EQ(Milestones(), (std::vector<std::string>{"imp_d2_10"}));
+}
+
 TEST_F(ImpressionLogTest, MilestonesAreReportedOncePerDeviceAcrossRestarts) {
     ImpressionLogService::Init();
     Impress(Impression::Type::Rewarded, 60, 0);

@@ -1,6 +1,9 @@
 #include "engine/input/ScriptedInput.h"
 
+#include <SDL.h>
+
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "engine/core/AtomicFile.h"
@@ -11,8 +14,25 @@ namespace Engine {
 
 using nlohmann::json;
 
+namespace {
+
+// The window reports keys by SDL's names in lower case ("escape", "f11", "space").
+bool KnownKey(std::string& name) {
+    if (SDL_GetKeyFromName(name.c_str()) == SDLK_UNKNOWN) return false;
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return true;
+}
+
+std::string Listed(const std::set<std::string>& names) {
+    std::string out;
+    for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
+    return out;
+}
+
+}  // namespace
+
 bool ScriptedInput::Parse(const json& script, const std::string& file, std::vector<ScriptStep>& steps,
-                          std::vector<std::string>& errors) {
+                          std::vector<std::string>& errors, const std::set<std::string>* buttons) {
     size_t before = errors.size();
     if (!script.is_array()) {
         errors.push_back(file + ": a script is a JSON array of steps");
@@ -52,9 +72,18 @@ bool ScriptedInput::Parse(const json& script, const std::string& file, std::vect
         } else if (const json* k = text("key")) {
             step.kind = ScriptStep::Kind::Key;
             step.name = k->get<std::string>();
+            if (!KnownKey(step.name)) {
+                errors.push_back(place + ": \"key\" names no key: \"" + step.name + "\"");
+                continue;
+            }
         } else if (const json* b = text("button")) {
             step.kind = ScriptStep::Kind::Button;
             step.name = b->get<std::string>();
+            if (buttons && !buttons->count(step.name)) {
+                errors.push_back(place + ": \"button\" names no button: \"" + step.name + "\" (known: " +
+                                 Listed(*buttons) + ")");
+                continue;
+            }
         } else if (const json* a = text("ad")) {
             step.kind = ScriptStep::Kind::Ad;
             step.name = a->get<std::string>();
@@ -72,12 +101,13 @@ bool ScriptedInput::Parse(const json& script, const std::string& file, std::vect
     return errors.size() == before;
 }
 
-bool ScriptedInput::ParseFile(const std::string& path, std::vector<ScriptStep>& steps, std::vector<std::string>& errors) {
+bool ScriptedInput::ParseFile(const std::string& path, std::vector<ScriptStep>& steps, std::vector<std::string>& errors,
+                              const std::set<std::string>* buttons) {
     auto text = ReadWholeFile(path);
     if (!text) { errors.push_back(path + ": cannot read the script"); return false; }
     json j = json::parse(*text, nullptr, false);
     if (j.is_discarded()) { errors.push_back(path + ": the script is not valid JSON"); return false; }
-    return Parse(j, path, steps, errors);
+    return Parse(j, path, steps, errors, buttons);
 }
 
 ScriptedInput::ScriptedInput(std::vector<ScriptStep> steps) : _steps(std::move(steps)) {

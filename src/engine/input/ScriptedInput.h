@@ -8,6 +8,7 @@
 //
 // `t` is seconds on the unscaled game clock since the start of the run, so a script can still
 // close a menu that stopped game time. Each step is traced when it is played.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,10 +29,14 @@ struct ScriptStep {
 
 class ScriptedInput : public RuntimeSystem {
 public:
-    // Returns false with messages naming the step and the field in `errors`.
+    // Returns false with messages naming the step and the field in `errors`. A key must be one
+    // the window can report (its name as the window gives it, in any case); a button must be in
+    // `buttons` when that is given (the names the game's screens answer to), since a step that
+    // names nothing would silently do nothing.
     static bool Parse(const nlohmann::json& script, const std::string& file, std::vector<ScriptStep>& steps,
-                      std::vector<std::string>& errors);
-    static bool ParseFile(const std::string& path, std::vector<ScriptStep>& steps, std::vector<std::string>& errors);
+                      std::vector<std::string>& errors, const std::set<std::string>* buttons = nullptr);
+    static bool ParseFile(const std::string& path, std::vector<ScriptStep>& steps, std::vector<std::string>& errors,
+                          const std::set<std::string>* buttons = nullptr);
 
     explicit ScriptedInput(std::vector<ScriptStep> steps);
     ~ScriptedInput() override;
