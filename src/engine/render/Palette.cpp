@@ -1,5 +1,6 @@
 #include "engine/render/Palette.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -10,19 +11,22 @@ constexpr Color Hex(unsigned rgb, float a = 1) {
     return {((rgb >> 16) & 0xff) / 255.0f, ((rgb >> 8) & 0xff) / 255.0f, (rgb & 0xff) / 255.0f, a};
 }
 
-// Neighbouring values alternate light and dark, so that two values never differ in hue alone.
+// Chosen by search so that every two values, and every value against the ice, the walls and
+// the field, stay at least 12 apart (CIEDE2000) in normal vision and under protan, deutan and
+// tritan simulation; neighbours also differ in lightness, and every value carries a number of
+// contrast 4.5 or more in dark or white.
 constexpr Color PUCKS[11] = {
-    Hex(0xFFE08A),  // 2    light yellow
-    Hex(0xE8772E),  // 4    orange
-    Hex(0x2B4C9B),  // 8    dark blue
-    Hex(0x8FD3F4),  // 16   light blue
-    Hex(0x7A2E9E),  // 32   purple
-    Hex(0xF5A3CB),  // 64   light pink
-    Hex(0x1F7A6B),  // 128  dark teal
-    Hex(0xF2C12E),  // 256  gold
-    Hex(0xA3283A),  // 512  deep red
-    Hex(0x9BE39B),  // 1024 light green
-    Hex(0x1E1E24),  // 2048 near black
+    Hex(0xF5F202),  // 2    yellow
+    Hex(0xE65666),  // 4    coral
+    Hex(0x1C4D03),  // 8    dark green
+    Hex(0x0C5CFF),  // 16   blue
+    Hex(0x3300C2),  // 32   indigo
+    Hex(0xB495FF),  // 64   lavender
+    Hex(0x367E1F),  // 128  green
+    Hex(0xD09D00),  // 256  gold
+    Hex(0x2F0059),  // 512  deep purple
+    Hex(0x1FFFB2),  // 1024 aqua
+    Hex(0x24AF95),  // 2048 teal
 };
 
 int IndexOf(int value) {
@@ -58,7 +62,8 @@ float Linear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f
 Color PuckColor(int value) { return PUCKS[IndexOf(value)]; }
 
 Color PuckTextColor(int value) {
-    return Luminance(PuckColor(value)) > 0.2f ? Hex(0x1B1B22) : Hex(0xFFFFFF);
+    const Color dark = Hex(0x1B1B22), white = Hex(0xFFFFFF), puck = PuckColor(value);
+    return ContrastRatio(dark, puck) >= ContrastRatio(white, puck) ? dark : white;
 }
 
 bool Find(const std::string& name, Color& out) {
@@ -69,5 +74,10 @@ bool Find(const std::string& name, Color& out) {
 }
 
 float Luminance(Color c) { return 0.2126f * Linear(c.r) + 0.7152f * Linear(c.g) + 0.0722f * Linear(c.b); }
+
+float ContrastRatio(Color a, Color b) {
+    const float la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
 
 }  // namespace Engine::Palette

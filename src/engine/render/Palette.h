@@ -1,7 +1,7 @@
 #pragma once
-// The game's colours. Puck values step through hue AND lightness, so that neighbouring values
-// stay apart for players with red-green colour blindness too; field elements use muted tones
-// that never compete with the pucks.
+// The game's colours. Puck values stay apart in hue and lightness for players with red-green
+// or blue-yellow colour blindness too; field elements use muted tones that never compete with
+// the pucks.
 #include <string>
 
 #include "engine/core/Color.h"
@@ -18,5 +18,7 @@ Color PuckTextColor(int value);
 bool Find(const std::string& name, Color& out);
 // Relative luminance (0..1), used by tests to keep the palette readable.
 float Luminance(Color c);
+// WCAG contrast ratio of two opaque colours, 1 to 21.
+float ContrastRatio(Color a, Color b);
 
 }  // namespace Engine::Palette

@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Palette.h"
 #include "engine/render/ui/Picture.h"
 #include "engine/render/ui/Text.h"
 #include "game/field/IceObstacle.h"
@@ -33,7 +34,10 @@ std::string GoalsController::TargetPicture(int value) const {
 void GoalsController::SetGoalsScreen(int value) {
     if (!puckWinImage) return;
     if (auto picture = TargetPicture(value); !picture.empty()) puckWinImage->SetSprite(picture);
-    if (winWalue) winWalue->SetText(std::to_string(value));
+    if (winWalue) {
+        winWalue->SetText(std::to_string(value));
+        winWalue->color = Engine::Palette::PuckTextColor(value);  // the number reads on the puck's colour
+    }
     puckWinImage->gameObject()->SetActive(true);
 }
 
@@ -47,7 +51,10 @@ void GoalsController::SetGoalsScreen(int value, int secondValue, int obstacleInd
             secondWinImage->SetSprite(obstacleBack[static_cast<size_t>(obstacleIndex)]);
         secondWinImage->gameObject()->SetActive(true);
     }
-    if (firstWinValue) firstWinValue->SetText(std::to_string(value));
+    if (firstWinValue) {
+        firstWinValue->SetText(std::to_string(value));
+        firstWinValue->color = Engine::Palette::PuckTextColor(value);
+    }
     if (secondWinWalue) secondWinWalue->SetText(std::to_string(secondValue));
     secondValueCounter = secondValue;
 }

@@ -12,6 +12,7 @@
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/ParticleEmitter.h"
+#include "engine/render/Palette.h"
 #include "engine/render/TextMesh.h"
 #include "engine/tween/Tweens.h"
 #include "game/field/IceObstacle.h"
@@ -90,7 +91,10 @@ void Puck::Start() {
     SendComboValue();
     OnAddValueToSpawner.Raise(puckValue);
     if (triggerCollider) _defaultTriggerColliderSize = triggerCollider->radius;
-    if (textValue) textValue->SetText(std::to_string(puckValue));
+    if (textValue) {
+        textValue->SetText(std::to_string(puckValue));
+        textValue->color = Engine::Palette::PuckTextColor(puckValue);
+    }
     if (isStartExplosion) OnExplosion.Raise(Position2D());
 }
 
@@ -149,6 +153,7 @@ void Puck::Merge(int firtsValue, int secondValue, Puck* otherPuck) {
     }
     if (textValue) {
         textValue->SetText(std::to_string(puckValue));
+        textValue->color = Engine::Palette::PuckTextColor(puckValue);  // dark or white, whichever reads
         textValue->characterSize -= FONT_STEP;
     }
     if (puckMaterial) puckMaterial->UpgradePuck();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "LevelFixture.h"
+#include "engine/render/Palette.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/render/ui/Picture.h"
 #include "engine/render/ui/Text.h"
@@ -122,6 +123,7 @@ TEST_P(GoalTableTest, LayoutSetsTargetAndSecondGoal) {
         EXPECT_FALSE(goals->firstWinImage->gameObject()->activeSelf());
         EXPECT_EQ(goals->puckWinImage->sprite, row.target);
         EXPECT_EQ(goals->winWalue->text, std::to_string(row.winValue));
+        EXPECT_GE(Engine::Palette::ContrastRatio(goals->winWalue->color, Engine::Palette::PuckColor(row.winValue)), 4.5);
     } else {
         EXPECT_EQ(gm->indexOfObstacle, row.picture);
         EXPECT_FALSE(goals->puckWinImage->gameObject()->activeSelf());
@@ -129,6 +131,7 @@ TEST_P(GoalTableTest, LayoutSetsTargetAndSecondGoal) {
         EXPECT_EQ(goals->secondWinImage->sprite, goals->obstacleBack[static_cast<size_t>(row.picture)]);
         EXPECT_EQ(goals->secondWinWalue->text, std::to_string(row.secondGoal));
         EXPECT_EQ(goals->secondValueCounter, row.secondGoal);
+        EXPECT_GE(Engine::Palette::ContrastRatio(goals->firstWinValue->color, Engine::Palette::PuckColor(row.winValue)), 4.5);
     }
 }
 
