@@ -108,9 +108,10 @@ void Velmora::LoadSettings() {
     Engine::Log::Error("Velmora save file was invalid!");
     for (const std::string& problem : problems)
         Engine::Log::Warning("Velmora save file: " + problem + "; its default is used");
-    // The members that read are kept; the file as found is kept aside and written anew.
-    Platform::KeptFile::SetAside(velmoraSavePath, "The damaged Velmora save file");
-    _settingsNeedSave = true;
+    // The members that read are kept; the file as found is kept aside and written anew. One
+    // that cannot be moved aside is not written over either: nothing of it is lost.
+    if (Platform::KeptFile::SetAside(velmoraSavePath, "The damaged Velmora save file")) _settingsNeedSave = true;
+    else _settingsFileKeptAsIs = true;
 }
 
 void Velmora::SaveSettings() {

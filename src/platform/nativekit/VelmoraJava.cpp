@@ -61,7 +61,7 @@ std::string LoadOrCreateAdvertisingId() {
         while (!id.empty() && (id.back() == '\n' || id.back() == '\r' || id.back() == ' ')) id.pop_back();
         if (IsUuid(id)) return id;
         Engine::Log::Warning("Native kit: advertising identifier file is invalid, drawing a new one");
-        Platform::KeptFile::SetAside(path, "The damaged advertising identifier file");
+        if (!Platform::KeptFile::SetAside(path, "The damaged advertising identifier file")) return SystemRandomUuid();
     }
     std::string id = SystemRandomUuid();
     if (auto error = Engine::WriteFileAtomically(path, id + "\n"); !error.empty())
