@@ -1,4 +1,7 @@
+#include <unistd.h>
+
 #include "ServicesFixture.h"
+#include "UnreadableFile.h"
 #include "services/impressions/ImpressionLogFormat.h"
 #include "services/impressions/MilestoneProgress.h"
 
@@ -164,6 +167,37 @@ TEST_F(ImpressionLogTest, ACorruptLogIsLoggedKeptAsideAndTrackingGoesOn) {
     ASSERT_TRUE(ReadImpressionLog(FileText(), reread, error)) << error;
     EXPECT_EQ(reread.impressions.size(), 1u);
     EXPECT_EQ(reread.registeredEvents, (std::vector<std::string>{"imp_d1_2"}));
+}
+
+TEST_F(ImpressionLogTest, ALogThatCannotBeReadIsNeverWrittenOver) {
+    ImpressionLogService::Init();
+    Impress(Impression::Type::Rewarded, 60, 0.05f);  // reaches imp_d1_2, stored
+    const std::string stored = FileText();
+    ImpressionLogService::ResetForTesting();  // a new process, and the file can no longer be read
+    {
+        UnreadableFile unreadable(ImpressionLogService::GetDataFilePath());
+        if (!unreadable.ok()) GTEST_SKIP() << "cannot make a file unreadable here";
+        ImpressionLogService::Init();
+        Impress(Impression::Type::Rewarded, 120, 0.05f);
+        Impress(Impression::Type::Interstitial, 180, 0.05f);
+        EXPECT_EQ(ImpressionLogService::Log().impressions.size(), 2u) << "this session's impressions stay in memory";
+    }
+    EXPECT_EQ(FileText(), stored) << "earlier impressions, the start and the milestones are kept";
+    EXPECT_EQ(std::count_if(logs.begin(), logs.end(), [](auto& l) { return l.message.find("kept in memory") != std::string::npos; }), 1)
+        << "the error is logged once";
+    EXPECT_EQ(Milestones(), (std::vector<std::string>{"imp_d1_2"})) << "no milestone is reported a second time";
+    EXPECT_EQ(SdkValues("ads_earnings").size(), 3u) << "each impression's earnings still go out";
+}
+
+TEST_F(ImpressionLogTest, ALinkInPlaceOfTheLogIsNotFollowedNorCopied) {
+    const std::string secret = folder->File("elsewhere.txt");
+    ASSERT_EQ(Engine::WriteFileAtomically(secret, "not an impression log"), "");
+    ASSERT_EQ(::symlink(secret.c_str(), ImpressionLogService::GetDataFilePath().c_str()), 0);
+    ImpressionLogService::Init();
+    Impress(Impression::Type::Interstitial, 60, 0.01f);
+    EXPECT_FALSE(Engine::FileExists(ImpressionLogService::GetDataFilePath() + ".unreadable")) << "no copy of the target";
+    EXPECT_EQ(Engine::ReadWholeFile(secret).value_or(""), "not an impression log");
+    EXPECT_TRUE(HasLogStartingWith(ImpressionLogService::GetDataFilePath() + " is a symbolic link"));
 }
 
 TEST_F(ImpressionLogTest, HelperEventsGoToTheSdkAndThenToTheKit) {

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/StoredFile.h"
+
 namespace Engine {
 
 namespace {
@@ -78,9 +80,9 @@ std::string SyncAndClose(int fd, const std::string& path) {
 std::string WriteFileAtomicallyInPieces(const std::string& path,
                                         const std::function<std::string(const PieceWriter& write)>& produce) {
     std::string tmp = TemporaryOf(path, ::getpid());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return "cannot create " + tmp + ": " + std::strerror(errno);
     std::string writeError;
+    const int fd = CreateStoredFile(tmp, writeError);
+    if (fd < 0) return writeError;
     const PieceWriter write = [&](std::string_view piece) {
         if (writeError.empty() && !WriteAll(fd, piece)) writeError = "cannot write " + tmp + ": " + std::strerror(errno);
         return writeError.empty();
@@ -113,10 +115,11 @@ std::string WriteFileAtomically(const std::string& path, const std::string& cont
 }
 
 std::string AppendToFile(const std::string& path, std::string_view text) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0) return "cannot open " + path + ": " + std::strerror(errno);
+    std::string error;
+    const int fd = OpenStoredFileForAppending(path, error);
+    if (fd < 0) return error;
     if (!WriteAll(fd, text)) {
-        std::string error = "cannot write " + path + ": " + std::strerror(errno);
+        error = "cannot write " + path + ": " + std::strerror(errno);
         ::close(fd);
         return error;
     }

@@ -1,6 +1,10 @@
 #include "engine/core/Log.h"
 
+#include <unistd.h>
+
 #include <cstdio>
+
+#include "engine/core/StoredFile.h"
 
 namespace Engine {
 
@@ -22,7 +26,10 @@ void Log::SetFolder(const std::string& folder) {
     if (g_logFile) std::fclose(g_logFile);
     g_logFile = nullptr;
     if (folder.empty()) return;
-    g_logFile = std::fopen((folder + "/puckmerge.log").c_str(), "a");
+    std::string error;
+    const int fd = OpenStoredFileForAppending(folder + "/" + FILE_NAME, error);
+    if (fd >= 0 && !(g_logFile = ::fdopen(fd, "a"))) ::close(fd);
+    if (!g_logFile) Warning("The log is not kept in a file: " + error);
 }
 
 void Log::Write(LogLevel level, const std::string& message, const std::string& stack) {

@@ -11,6 +11,8 @@ enum class LogLevel { Info, Warning, Error, Exception };
 
 class Log {
 public:
+    static constexpr const char* FILE_NAME = "puckmerge.log";
+
     static void Info(const std::string& message) { Write(LogLevel::Info, message, ""); }
     static void Warning(const std::string& message) { Write(LogLevel::Warning, message, ""); }
     static void Error(const std::string& message) { Write(LogLevel::Error, message, ""); }

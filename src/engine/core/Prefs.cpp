@@ -1,14 +1,17 @@
 #include "engine/core/Prefs.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
+#include "engine/core/StoredFile.h"
 
 namespace Engine {
 
@@ -114,13 +117,21 @@ bool Prefs::Parse(const std::string& text, std::string& error) {
 
 void Prefs::Load() {
     _values.clear();
+    _mainUnreadable = false;
     if (!DataFolder::Chosen()) return;
     const std::string main = DataFolder::File(FILE_NAME);
     for (const std::string& path : {main, main + ".bak"}) {
-        auto text = ReadWholeFile(path);
-        if (!text) continue;
+        const StoredFileRead file = ReadStoredFile(path);
+        if (!file.exists()) continue;
+        if (!file.ok()) {
+            // Left in place: it may hold newer progress than the backup, once it reads again.
+            Log::Error("Preferences file cannot be used (" + file.error + ")" +
+                       (path == main ? "; reading the backup" : "; starting without saved preferences"));
+            if (path == main) _mainUnreadable = true;
+            continue;
+        }
         std::string error;
-        if (Parse(*text, error)) return;
+        if (Parse(file.text, error)) return;
         Log::Error("Preferences file " + path + " is invalid (" + error + "); ignoring it");
         // Keep the broken file for inspection; it would be overwritten at the next save.
         std::rename(path.c_str(), (path + ".invalid").c_str());
@@ -130,9 +141,24 @@ void Prefs::Load() {
 bool Prefs::Save() {
     if (!DataFolder::Chosen()) return true;  // nothing to persist to; the values stay in memory
     const std::string main = DataFolder::File(FILE_NAME);
-    // The current file becomes the backup first; a kill between the two renames leaves the
-    // backup, which Load() reads.
-    if (FileExists(main)) std::rename(main.c_str(), (main + ".bak").c_str());
+    const std::string backup = main + ".bak";
+    if (_mainUnreadable) {
+        // The main file could not be read: keep it aside, never rotate it over the good backup.
+        if (std::rename(main.c_str(), (main + UNREADABLE_SUFFIX).c_str()) == 0 || errno == ENOENT) {
+            Log::Error("Preferences file " + main + " was kept as " + main + UNREADABLE_SUFFIX);
+            _mainUnreadable = false;
+        } else {
+            Log::Error("Cannot save preferences: " + main + " cannot be read or moved aside: " + std::strerror(errno));
+            return false;
+        }
+    } else if (FileExists(main)) {
+        // The current file becomes the backup first; a kill between the two renames leaves the
+        // backup, which Load() reads.
+        const bool kept = std::rename(main.c_str(), backup.c_str()) == 0;
+        if (!kept && !_backupFailing)
+            Log::Error("Cannot keep a backup of the preferences as " + backup + ": " + std::strerror(errno));
+        _backupFailing = !kept;
+    }
     std::string err = WriteFileAtomically(main, Serialize());
     if (!err.empty()) {
         Log::Error("Cannot save preferences: " + err);

@@ -2,7 +2,8 @@
 // The preference store: integers, floats and strings under string keys, kept in "prefs.json"
 // in the data folder, or in memory only while no folder is chosen. Save() writes atomically
 // and keeps the previous good copy as "prefs.json.bak", which Load() falls back to when the
-// main file is missing or broken.
+// main file is missing or broken. A main file that exists but cannot be read is set aside
+// as "prefs.json.unreadable" at the next save, never rotated over the backup.
 #include <map>
 #include <string>
 #include <variant>
@@ -12,6 +13,7 @@ namespace Engine {
 class Prefs {
 public:
     static constexpr const char* FILE_NAME = "prefs.json";
+    static constexpr const char* UNREADABLE_SUFFIX = ".unreadable";
 
     static void Load();  // from DataFolder; logs and keeps going on bad files
     static bool Save();  // returns false (and logs) when the folder cannot be written
@@ -34,6 +36,8 @@ public:
 private:
     using Value = std::variant<int, float, std::string>;
     static inline std::map<std::string, Value> _values;
+    static inline bool _mainUnreadable = false;
+    static inline bool _backupFailing = false;  // reported once, not at every save
 };
 
 }  // namespace Engine

@@ -1,5 +1,7 @@
 #include "platform/nativekit/VelmoraJava.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -12,6 +14,7 @@
 #include "engine/core/AtomicFile.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
+#include "engine/core/StoredFile.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "platform/KeptFile.h"
@@ -78,9 +81,22 @@ struct RecordExtent {
 
 constexpr size_t READ_CHUNK = 64 * 1024;
 
+// The record as a stream, not through a link; nullptr with the reason in `error`.
+FILE* OpenRecord(const std::string& path, std::string& error) {
+    const int fd = Engine::OpenStoredFileForReading(path, error);
+    if (fd < 0) return nullptr;
+    FILE* in = ::fdopen(fd, "rb");
+    if (!in) {
+        error = "cannot read " + path + ": " + std::strerror(errno);
+        ::close(fd);
+    }
+    return in;
+}
+
 RecordExtent MeasureRecord(const std::string& path) {
     RecordExtent extent;
-    FILE* in = std::fopen(path.c_str(), "rb");
+    std::string error;
+    FILE* in = OpenRecord(path, error);
     if (!in) return extent;
     char buf[READ_CHUNK];
     size_t offset = 0, n;
@@ -101,8 +117,9 @@ RecordExtent MeasureRecord(const std::string& path) {
 // streamed through a small buffer (the record reaches megabytes); a torn last line goes too.
 bool TrimRecord(const std::string& path, const RecordExtent& extent, size_t keep) {
     const std::string error = Engine::WriteFileAtomicallyInPieces(path, [&](const Engine::PieceWriter& write) {
-        FILE* in = std::fopen(path.c_str(), "rb");
-        if (!in) return "cannot read " + path + ": " + std::strerror(errno);
+        std::string openError;
+        FILE* in = OpenRecord(path, openError);
+        if (!in) return openError;
         size_t skip = extent.lines > keep ? extent.lines - keep : 0, offset = 0, n;
         char buf[READ_CHUNK];
         while (offset < extent.bytes && (n = std::fread(buf, 1, sizeof buf, in)) > 0) {

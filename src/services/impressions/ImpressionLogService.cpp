@@ -7,6 +7,7 @@
 #include "engine/core/AtomicFile.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
+#include "engine/core/StoredFile.h"
 #include "services/impressions/ImpressionHelper.h"
 #include "services/impressions/ImpressionLogFormat.h"
 
@@ -36,7 +37,7 @@ void Guarded(F&& work) {
 std::string ImpressionLogService::GetDataFilePath() { return Engine::DataFolder::File(DataFileName); }
 
 void ImpressionLogService::Init() {
-    if (Engine::FileExists(GetDataFilePath())) {
+    if (Engine::ReadStoredFile(GetDataFilePath()).exists()) {
         LoadImpressionLog();
         return;
     }
@@ -46,12 +47,21 @@ void ImpressionLogService::Init() {
 
 void ImpressionLogService::LoadImpressionLog() {
     std::lock_guard lock(DataFileLock);
+    if (_unreadable) return;  // this session's log lives in memory
     const std::string path = GetDataFilePath();
-    auto text = Engine::ReadWholeFile(path);
-    if (!text) {
+    Engine::StoredFileRead file = Engine::ReadStoredFile(path);
+    if (file.exists() && !file.ok()) {
+        // Writing now would replace earlier impressions, the start time and the milestones
+        // already reported with this session's alone.
+        _unreadable = true;
+        Engine::Log::Error(file.error + "; the impressions of this session are kept in memory and the log is not written");
+        return;
+    }
+    if (!file.ok()) {
         Engine::Log::Error("cannot read " + path);
         return;
     }
+    std::string* text = &file.text;
     if (_writtenPath == path && *text == _writtenText) {
         _impressionLog = _writtenLog;
         return;
@@ -83,6 +93,7 @@ void ImpressionLogService::Remember(const std::string& path, std::string text, s
 
 void ImpressionLogService::SaveImpressionLog() {
     std::lock_guard lock(DataFileLock);
+    if (_unreadable) return;
     const std::string path = GetDataFilePath();
     const bool known = _writtenPath == path;
     if (known && _impressionLog == _writtenLog && Engine::FileExists(path)) return;  // the file already says this
@@ -126,6 +137,9 @@ void ImpressionLogService::SaveNewImpression(Impression::Type type, int32_t time
             std::trunc(ElapsedDays(_impressionLog.firstStartTimestamp, ImpressionHelper::CurrentTimestamp()));
         if (elapsed >= ImpressionHelper::GetMaxTrackingDays()) return;  // past tracking: earnings only
         _impressionLog.impressions.push_back(impression);
+        // Without the stored log the milestones already reported and the earlier revenue are
+        // unknown: reporting from this session alone would repeat milestones and a wrong total.
+        if (_unreadable) return;
         SaveImpressionLog();
         UpdateEvents();
         SendTotalEarnings(_impressionLog.impressions);
@@ -171,6 +185,7 @@ void ImpressionLogService::UpdateEvents() {
 void ImpressionLogService::ResetForTesting() {
     std::lock_guard lock(DataFileLock);
     _impressionLog = ImpressionLog{};
+    _unreadable = false;
     _writtenPath.clear();
     _writtenText.clear();
     _writtenLog = ImpressionLog{};

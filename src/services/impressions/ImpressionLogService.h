@@ -40,6 +40,8 @@ private:
     static void Remember(const std::string& path, std::string text, std::string impressionsText);
 
     static inline ImpressionLog _impressionLog;
+    // The file exists but cannot be read: nothing is written over it for the rest of the run.
+    static inline bool _unreadable = false;
     // What this process last wrote, so that reading it back and writing it unchanged are cheap
     // for a log of thousands of impressions.
     static inline std::string _writtenPath;

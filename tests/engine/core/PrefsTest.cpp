@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "TempFolder.h"
+#include "UnreadableFile.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
@@ -71,6 +73,69 @@ TEST(Prefs, BrokenFileIsReportedOnceAndTheGoodCopyIsKept) {
     EXPECT_NE(errors[0].find("column"), std::string::npos) << "names the place: " << errors[0];
     EXPECT_EQ(Prefs::GetInt("Level"), 5) << "falls back to the previous good copy";
     EXPECT_TRUE(FileExists(main + ".invalid")) << "the broken file is kept for inspection";
+}
+
+namespace {
+std::vector<std::string> ErrorsDuring(const std::function<void()>& work) {
+    std::vector<std::string> errors;
+    Log::MessageReceived.Subscribe(&errors, [&](const std::string& m, const std::string&, LogLevel l) {
+        if (l == LogLevel::Error) errors.push_back(m);
+    });
+    work();
+    Log::MessageReceived.Unsubscribe(&errors);
+    return errors;
+}
+}  // namespace
+
+TEST(Prefs, AnUnreadableFileIsReportedAndNeverRotatedOverTheBackup) {
+    TempFolder dir;
+    Prefs::DeleteAll();
+    Prefs::SetInt("Level", 5);
+    ASSERT_TRUE(Prefs::Save());
+    Prefs::SetInt("Level", 6);
+    ASSERT_TRUE(Prefs::Save());  // backup holds 5
+    const std::string main = dir.File(Prefs::FILE_NAME);
+    std::vector<std::string> errors;
+    {
+        UnreadableFile unreadable(main);
+        if (!unreadable.ok()) GTEST_SKIP() << "cannot make a file unreadable here";
+        errors = ErrorsDuring([] { Prefs::Load(); });
+        EXPECT_EQ(Prefs::GetInt("Level"), 5) << "falls back to the backup";
+        Prefs::SetInt("Level", 7);
+        ASSERT_TRUE(Prefs::Save());
+    }
+    ::chmod((main + Prefs::UNREADABLE_SUFFIX).c_str(), 0600);
+    ASSERT_EQ(errors.size(), 1u) << "said in one line";
+    EXPECT_NE(errors[0].find(main + ": Permission denied"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("reading the backup"), std::string::npos) << errors[0];
+    EXPECT_NE(ReadWholeFile(main + ".bak").value_or("").find("\"Level\": 5"), std::string::npos)
+        << "the good backup is kept";
+    EXPECT_NE(ReadWholeFile(main + Prefs::UNREADABLE_SUFFIX).value_or("").find("\"Level\": 6"), std::string::npos)
+        << "the unreadable file is set aside, not lost";
+    Prefs::DeleteAll();
+    Prefs::Load();
+    EXPECT_EQ(Prefs::GetInt("Level"), 7);
+}
+
+TEST(Prefs, ABackupPathThatIsADirectoryIsReportedOnce) {
+    TempFolder dir;
+    const std::string main = dir.File(Prefs::FILE_NAME);
+    ASSERT_TRUE(std::filesystem::create_directory(main + ".bak"));
+    Prefs::DeleteAll();
+    Prefs::SetInt("Level", 3);
+    ASSERT_TRUE(Prefs::Save());
+    auto errors = ErrorsDuring([] {
+        Prefs::SetInt("Level", 4);
+        EXPECT_TRUE(Prefs::Save()) << "the main file is still saved";
+        Prefs::SetInt("Level", 5);
+        EXPECT_TRUE(Prefs::Save());
+    });
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Cannot keep a backup of the preferences as " + main + ".bak"), std::string::npos)
+        << errors[0];
+    Prefs::DeleteAll();
+    Prefs::Load();
+    EXPECT_EQ(Prefs::GetInt("Level"), 5);
 }
 
 TEST(Prefs, WrongTypesAreRefusedWhole) {
