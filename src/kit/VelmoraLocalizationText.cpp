@@ -7,6 +7,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/TextUtf8.h"
 #include "kit/VelmoraLocalization.h"
 
 REGISTER_COMPONENT(VelmoraLocalizationText) {
@@ -57,37 +58,6 @@ bool SetText(Engine::Component& widget, const std::string& fieldName, const std:
     return true;
 }
 
-// UTF-8 <-> UTF-32 for case mapping beyond ASCII (German, Turkish, Russian, ...).
-std::u32string Decode(const std::string& s) {
-    std::u32string out;
-    for (size_t i = 0; i < s.size();) {
-        unsigned char c = s[i];
-        int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        if (n == 0 || i + n > s.size()) { out += U'\uFFFD'; ++i; continue; }
-        char32_t cp = n == 1 ? c : c & (0x7F >> n);
-        for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        out += cp;
-        i += n;
-    }
-    return out;
-}
-
-std::string Encode(const std::u32string& s) {
-    std::string out;
-    for (char32_t cp : s) {
-        if (cp < 0x80) out += static_cast<char>(cp);
-        else if (cp < 0x800) { out += static_cast<char>(0xC0 | (cp >> 6)); out += static_cast<char>(0x80 | (cp & 0x3F)); }
-        else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12)); out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (cp >> 18)); out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F)); out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
-    return out;
-}
-
 const std::locale& Utf8Locale() {
     static const std::locale locale = [] {
         try {
@@ -104,7 +74,7 @@ const std::locale& Utf8Locale() {
 std::string VelmoraLocalizationText::Transform(const std::string& text, TextTransformation how) {
     if (how == TextTransformation::AsIs) return text;
     const bool turkish = VelmoraSpace::VelmoraLocalization::currentLanguage == VelmoraLanguages::Turkish;
-    std::u32string s = Decode(text);
+    std::u32string s = Engine::Utf8::Decode(text);
     for (char32_t& c : s) {
         if (how == TextTransformation::ToUpper) {
             if (turkish && c == U'i') c = U'\u0130';
@@ -116,7 +86,7 @@ std::string VelmoraLocalizationText::Transform(const std::string& text, TextTran
             else c = static_cast<char32_t>(std::tolower(static_cast<wchar_t>(c), Utf8Locale()));
         }
     }
-    return Encode(s);
+    return Engine::Utf8::Encode(s);
 }
 
 Engine::Component* VelmoraLocalizationText::TextComponent() {

@@ -30,6 +30,30 @@ std::vector<std::string> Lines(const std::string& text) {
 int _ttfUsers = 0;
 bool _fontErrorLogged = false;
 
+// A run's font set up for the run's direction and script before HarfBuzz shapes it.
+TTF_Font* Prepared(TTF_Font* f, const TextRun& run) {
+    if (!f) return nullptr;
+    TTF_SetFontDirection(f, run.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+    TTF_SetFontScriptName(f, ScriptTag(run.script == TextScript::Common ? TextScript::Latin : run.script));
+    return f;
+}
+
+// Copies `src` into `dst` at (x, y) keeping the more opaque pixel: runs of one colour that
+// touch at their edges merge without darkening the anti-aliasing. Both are ARGB8888.
+void MergeMaxAlpha(SDL_Surface* src, SDL_Surface* dst, int x, int y) {
+    for (int sy = 0; sy < src->h; ++sy) {
+        const int dy = y + sy;
+        if (dy < 0 || dy >= dst->h) continue;
+        const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + sy * src->pitch);
+        auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + dy * dst->pitch);
+        for (int sx = 0; sx < src->w; ++sx) {
+            const int dx = x + sx;
+            if (dx < 0 || dx >= dst->w) continue;
+            if ((from[sx] >> 24) > (to[dx] >> 24)) to[dx] = from[sx];
+        }
+    }
+}
+
 }  // namespace
 
 TextRenderer::TextRenderer(SDL_Renderer* renderer) : _r(renderer) {
@@ -40,17 +64,16 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer) : _r(renderer) {
     ++_ttfUsers;
     _ttfHeld = true;
     if (TTF_Font* probe = Font(48)) _sizePerPixel = 48.0f / static_cast<float>(std::max(1, TTF_FontHeight(probe)));
-    _ready = !_fonts.empty();
+    _ready = _faces.Available(TextFonts::PRIMARY);
     if (!_ready && !_fontErrorLogged) {
-        Log::Error(std::string("Text disabled, font not found: ") + FONT_PATH);
+        Log::Error(std::string("Text disabled, font not found: ") + TextFonts::FILES[TextFonts::PRIMARY].path);
         _fontErrorLogged = true;
     }
 }
 
 TextRenderer::~TextRenderer() {
     DropCache();
-    for (auto& [b, f] : _fonts) TTF_CloseFont(f);
-    for (auto& [b, f] : _outlineFonts) TTF_CloseFont(f);
+    _faces.Close();  // before TTF_Quit
     if (_ttfHeld && --_ttfUsers == 0) TTF_Quit();
 }
 
@@ -64,18 +87,53 @@ int TextRenderer::Bucket(float px) const {
     return std::clamp(static_cast<int>(std::lround(px * _sizePerPixel)), MIN_SIZE, MAX_EXACT);
 }
 
-TTF_Font* TextRenderer::Font(int size) {
-    auto it = _fonts.find(size);
-    if (it != _fonts.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(FONT_PATH, size);
-    TTF_Font* o = f ? TTF_OpenFont(FONT_PATH, size) : nullptr;
-    if (!o) {
-        if (f) TTF_CloseFont(f);
-        return nullptr;
+SDL_Surface* TextRenderer::RenderRuns(const std::vector<TextRun>& runs, int size, SDL_Color color, bool outline,
+                                      int* rise) {
+    if (runs.empty()) return nullptr;
+    TTF_Font* primary = Font(size);
+    if (runs.size() == 1) {
+        TTF_Font* f = Prepared(_faces.Font(runs[0].face, size, outline), runs[0]);
+        if (!f || runs[0].text.empty()) return nullptr;
+        if (rise) *rise = std::max(0, TTF_FontAscent(_faces.Font(runs[0].face, size)) - TTF_FontAscent(primary));
+        return TTF_RenderUTF8_Blended(f, runs[0].text.c_str(), color);
     }
-    TTF_SetFontOutline(o, std::max(1, size / 14));
-    _outlineFonts[size] = o;
-    return _fonts[size] = f;
+    // Runs sit side by side on one baseline, placed by their plain widths so that the halo's
+    // runs line up with the fill's.
+    struct Placed {
+        TTF_Font* font;
+        int x, ascent;
+    };
+    std::vector<Placed> placed;
+    int width = 0, ascent = 0, descent = 0;
+    for (const TextRun& run : runs) {
+        TTF_Font* plain = Prepared(_faces.Font(run.face, size), run);
+        TTF_Font* f = outline ? Prepared(_faces.Font(run.face, size, true), run) : plain;
+        int w = 0, h = 0;
+        if (!f || TTF_SizeUTF8(plain, run.text.c_str(), &w, &h) != 0) {
+            placed.push_back({nullptr, width, 0});
+            continue;
+        }
+        placed.push_back({f, width, TTF_FontAscent(plain)});
+        width += w;
+        ascent = std::max(ascent, TTF_FontAscent(plain));
+        descent = std::max(descent, -TTF_FontDescent(plain));
+    }
+    const int pad = outline ? std::max(1, size / 14) : 0;
+    SDL_Surface* line = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width + 2 * pad), std::max(1, ascent + descent + 2 * pad),
+                                                       32, SDL_PIXELFORMAT_ARGB8888);
+    if (!line) return nullptr;
+    SDL_FillRect(line, nullptr, 0);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        if (!placed[i].font || runs[i].text.empty()) continue;
+        SDL_Surface* part = TTF_RenderUTF8_Blended(placed[i].font, runs[i].text.c_str(), color);
+        if (!part) continue;
+        SDL_Surface* argb = part->format->format == SDL_PIXELFORMAT_ARGB8888 ? part : SDL_ConvertSurfaceFormat(part, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (argb) MergeMaxAlpha(argb, line, placed[i].x, ascent - placed[i].ascent);
+        if (argb && argb != part) SDL_FreeSurface(argb);
+        SDL_FreeSurface(part);
+    }
+    if (rise) *rise = std::max(0, ascent - TTF_FontAscent(primary));
+    return line;
 }
 
 const TextRenderer::Entry* TextRenderer::Get(const std::string& line, int bucket, Color color, bool halo) {
@@ -88,16 +146,17 @@ const TextRenderer::Entry* TextRenderer::Get(const std::string& line, int bucket
     if (_cache.size() >= CACHE_LIMIT) DropCache();
     if (!Font(bucket)) return nullptr;
     // Fill and halo are composed once into one texture: one copy per label and frame.
-    SDL_Surface* fill = TTF_RenderUTF8_Blended(_fonts[bucket], line.c_str(), SDL_Color{r, g, b, 255});
-    if (!fill) return nullptr;
+    const std::vector<TextRun> runs = _faces.Runs(line);
     Entry e;
+    SDL_Surface* fill = RenderRuns(runs, bucket, SDL_Color{r, g, b, 255}, false, &e.rise);
+    if (!fill) return nullptr;
     e.w = fill->w;
     e.h = fill->h;
     SDL_Surface* composed = fill;
     if (halo) {
         const float lum = 0.3f * color.r + 0.59f * color.g + 0.11f * color.b;
         const Uint8 shade = lum > 0.5f ? 20 : 245;
-        SDL_Surface* ring = TTF_RenderUTF8_Blended(_outlineFonts[bucket], line.c_str(), SDL_Color{shade, shade, shade, 205});
+        SDL_Surface* ring = RenderRuns(runs, bucket, SDL_Color{shade, shade, shade, 205}, true, nullptr);
         if (ring) {
             e.pad = (ring->w - fill->w) / 2;
             SDL_Rect at{e.pad, e.pad, fill->w, fill->h};
@@ -119,16 +178,20 @@ float TextRenderer::LineWidth(const std::string& line, int bucket) {
     auto it = _widths.find(key);
     if (it != _widths.end()) return it->second;
     if (_widths.size() >= CACHE_LIMIT) _widths.clear();
-    int w = 0, h = 0;
-    if (TTF_SizeUTF8(_fonts[bucket], line.c_str(), &w, &h) != 0) w = 0;
-    return _widths[key] = static_cast<float>(w);
+    int total = 0;
+    for (const TextRun& run : _faces.Runs(line)) {
+        int w = 0, h = 0;
+        if (TTF_Font* f = Prepared(_faces.Font(run.face, bucket), run); f && TTF_SizeUTF8(f, run.text.c_str(), &w, &h) == 0)
+            total += w;
+    }
+    return _widths[key] = static_cast<float>(total);
 }
 
 Vector2 TextRenderer::Measure(const std::string& text, float px) {
     if (!_ready || px <= 0) return {};
     const int bucket = Bucket(px);
     if (!Font(bucket)) return {};
-    const float k = px / static_cast<float>(TTF_FontHeight(_fonts[bucket]));
+    const float k = px / static_cast<float>(TTF_FontHeight(Font(bucket)));
     float w = 0;
     const auto lines = Lines(text);
     for (const auto& line : lines) w = std::max(w, LineWidth(line, bucket) * k);
@@ -145,7 +208,7 @@ void TextRenderer::Draw(const std::string& text, Vector2 at, float px, Color col
     const int bucket = Bucket(px);
     if (!Font(bucket)) return;
     // At whole-pixel sizes the copy is unscaled (k = 1), which keeps drawing cheap.
-    const float natural = static_cast<float>(TTF_FontHeight(_fonts[bucket]));
+    const float natural = static_cast<float>(TTF_FontHeight(Font(bucket)));
     const float k = px * _sizePerPixel > static_cast<float>(MAX_EXACT) ? px / natural : 1.0f;
     const auto lines = Lines(text);
     float y = at.y - 0.5f * px * static_cast<float>(lines.size());
@@ -154,10 +217,10 @@ void TextRenderer::Draw(const std::string& text, Vector2 at, float px, Color col
         if (!line.empty()) {
             if (const Entry* e = Get(line, bucket, color, halo)) {
                 const float w = static_cast<float>(e->w) * k, h = static_cast<float>(e->h) * k;
-                const float pad = static_cast<float>(e->pad) * k;
+                const float pad = static_cast<float>(e->pad) * k, rise = static_cast<float>(e->rise) * k;
                 const float x = at.x - (align == HAlign::Center ? w * 0.5f : align == HAlign::Right ? w : 0);
                 // Whole-pixel placement keeps the copy a plain blit.
-                SDL_Rect r{static_cast<int>(std::lround(x - pad)), static_cast<int>(std::lround(y - pad)),
+                SDL_Rect r{static_cast<int>(std::lround(x - pad)), static_cast<int>(std::lround(y - pad - rise)),
                            static_cast<int>(std::lround(w + 2 * pad)), static_cast<int>(std::lround(h + 2 * pad))};
                 if (k == 1.0f) { r.w = e->w + 2 * e->pad; r.h = e->h + 2 * e->pad; }
                 SDL_SetTextureAlphaMod(e->texture, alpha);

@@ -1,6 +1,9 @@
 #pragma once
-// Text in DejaVu Sans Bold. Each line is rendered once per whole-pixel size and colour, on its
-// halo, into one texture, so steady text costs one plain copy per frame. Without the font file text is skipped with one error line, never a crash.
+// Text in bold faces that cover the game's scripts (TextFonts), shaped by HarfBuzz run by run
+// (TextRuns: Arabic joins and reads right to left, Devanagari forms its conjuncts). Each line is
+// rendered once per whole-pixel size and colour, on its halo, into one texture, so steady text
+// costs one plain copy per frame. Without the primary font text is skipped with one error line,
+// never a crash.
 #include <map>
 #include <string>
 
@@ -9,6 +12,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Math.h"
+#include "engine/render/TextFonts.h"
 
 namespace Engine {
 
@@ -16,8 +20,6 @@ enum class HAlign { Left, Center, Right };
 
 class TextRenderer {
 public:
-    static constexpr const char* FONT_PATH = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-
     explicit TextRenderer(SDL_Renderer* renderer);
     ~TextRenderer();
     TextRenderer(const TextRenderer&) = delete;
@@ -39,18 +41,21 @@ private:
     struct Entry {
         SDL_Texture* texture = nullptr;  // the line in its colour, on its halo
         int w = 0, h = 0, pad = 0;       // size of the line itself; halo margin
+        int rise = 0;                    // how far taller faces reach above the primary's line
     };
     const Entry* Get(const std::string& line, int bucket, Color color, bool halo);
+    // The runs drawn side by side on one baseline; `rise` as in Entry.
+    SDL_Surface* RenderRuns(const std::vector<TextRun>& runs, int size, SDL_Color color, bool outline, int* rise);
     float LineWidth(const std::string& line, int bucket);
     int Bucket(float px) const;
-    TTF_Font* Font(int size);  // opened on first use
+    TTF_Font* Font(int size) { return _faces.Font(TextFonts::PRIMARY, size); }
     void DropCache();
 
     SDL_Renderer* _r;
     bool _ready = false;
     bool _ttfHeld = false;
     float _sizePerPixel = 0.86f;  // font size per pixel of line height
-    std::map<int, TTF_Font*> _fonts, _outlineFonts;
+    TextFonts _faces;
     std::map<std::string, Entry> _cache;
     std::map<std::string, float> _widths;
 };
