@@ -63,12 +63,18 @@ TEST(SimCommand, BadArgumentsAndScriptsAreRefusedWithStatus2) {
               std::string::npos)
         << r.output;
     EXPECT_EQ(r.output.find("step 3"), std::string::npos) << r.output;
-    r = RunPuckmerge("--seconds nan");
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.output.find("--seconds must be a number"), std::string::npos) << r.output;
-    r = RunPuckmerge("--seed 1 stray");
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.output.find("unexpected argument 'stray'"), std::string::npos) << r.output;
+    struct Command {
+        const char* line;
+        const char* message;
+    };
+    for (const Command c : {Command{"--seconds nan", "--seconds must be a number"},
+                            Command{"--seed 1 stray", "unexpected argument 'stray'"},
+                            Command{"playtest --seeds nan", "--seeds must be a whole number from 1 to 10000"},
+                            Command{"playtest --seeds 1 --moves 2.5", "--moves must be a whole number"}}) {
+        r = RunPuckmerge(c.line);
+        EXPECT_EQ(r.status, 2) << c.line;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.line << ": " << r.output;
+    }
     r = RunPuckmerge("sim --seconds soon");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.output.find("--seconds must be a number"), std::string::npos) << r.output;

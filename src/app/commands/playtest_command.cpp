@@ -183,10 +183,10 @@ int RunPlaytest(const std::vector<std::string>& args) {
         std::fprintf(stderr, "puckmerge playtest: %s\n%s", error.c_str(), USAGE);
         return 2;
     }
-    double seeds = 1, maxMoves = 300, jobs = 2;
-    const double cores = std::max(1u, std::thread::hardware_concurrency());
-    if (!opts.Number("seeds", seeds, error, 1, 10000) || !opts.Number("moves", maxMoves, error, 1, 100000) ||
-        !opts.Number("jobs", jobs, error, 1, cores)) {
+    int64_t seeds = 1, maxMoves = 300, jobs = 2;
+    const int64_t cores = std::max(1u, std::thread::hardware_concurrency());
+    if (!opts.NoPositional(error) || !opts.Whole("seeds", seeds, error, 1, 10000) ||
+        !opts.Whole("moves", maxMoves, error, 1, 100000) || !opts.Whole("jobs", jobs, error, 1, cores)) {
         std::fprintf(stderr, "puckmerge playtest: %s\n", error.c_str());
         return 2;
     }
