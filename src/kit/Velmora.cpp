@@ -8,6 +8,7 @@
 #include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/StoredFile.h"
 #include "engine/core/Time.h"
 #include "kit/AttributionInit.h"
 #include "kit/DeviceDescription.h"
@@ -85,11 +86,10 @@ void Velmora::Init() {
 }
 
 void Velmora::LoadSettings() {
-    using Platform::KeptFile::StoredText;
     if (velmoraSavePath.empty()) velmoraSavePath = Engine::DataFolder::File(SETTINGS_FILE);
-    const StoredText stored = Platform::KeptFile::ReadStored(velmoraSavePath);
-    if (stored.state == StoredText::State::Missing) return;
-    if (stored.state == StoredText::State::Unreadable) {
+    const Engine::StoredFileRead stored = Engine::ReadStoredFile(velmoraSavePath);
+    if (!stored.exists()) return;
+    if (!stored.ok()) {
         // Whatever it holds may be the device's identity: it stays untouched, and this session
         // runs on what it has in memory.
         Engine::Log::Error("Velmora save file was invalid!");

@@ -4,6 +4,7 @@
 #include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/StoredFile.h"
 #include "platform/KeptFile.h"
 #include "kit/Velmora.h"
 #include "kit/VelmoraLocalization.h"
@@ -53,9 +54,12 @@ bool VelmoraRemoteConfig::Apply(const std::string& text, const std::string& orig
 void VelmoraRemoteConfig::LoadLocalGameConfig(const std::string& gameId, const std::string& appVersion) {
     const std::string name = DocumentName(gameId, appVersion);
     const std::string path = Engine::DataFolder::File(name);
-    const std::string cached = Engine::ReadWholeFile(path).value_or("");
-    if (!cached.empty()) {
-        if (Apply(cached, "the cache file " + name)) return;
+    const Engine::StoredFileRead cached = Engine::ReadStoredFile(path);
+    if (cached.exists() && !cached.ok())
+        Engine::Log::Warning("The configuration cache " + path + " cannot be read (" + cached.error +
+                             "); the bundled document stands in");
+    if (cached.ok() && !cached.text.empty()) {
+        if (Apply(cached.text, "the cache file " + name)) return;
         // A cache that cannot be read would be skipped at every start: the bundled document
         // stands in and the bad one is kept aside for a person to look at.
         Platform::KeptFile::SetAside(path, "The damaged configuration cache");

@@ -1,20 +1,12 @@
 #pragma once
-// The files the kit keeps (settings, advertising identifier, configuration cache) are read with
-// three outcomes, because each asks for a different answer: a missing file is created, a
-// damaged one is set aside and replaced, and one that exists but cannot be read (permissions,
-// I/O error, not a regular file) is left exactly as it is and never written over.
-#include <optional>
+// A damaged file the kit keeps (settings, advertising identifier, configuration cache) is set
+// aside before it is replaced, so a person can look at what it held. Reading goes through
+// Engine::ReadStoredFile, whose outcomes each ask for their own answer: a missing file is
+// created, a damaged one set aside and replaced, one that exists but cannot be read is left
+// exactly as it is and never written over.
 #include <string>
 
 namespace Platform::KeptFile {
-
-struct StoredText {
-    enum class State { Missing, Unreadable, Read } state = State::Missing;
-    std::string text;   // when Read
-    std::string error;  // when Unreadable: why
-};
-
-StoredText ReadStored(const std::string& path);
 
 // Suffix of a damaged file kept for a person to look at, as the impression log keeps its own.
 inline constexpr const char* SET_ASIDE_SUFFIX = ".unreadable";

@@ -15,6 +15,7 @@
 #include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
 #include "engine/core/StoredFile.h"
+#include "engine/core/StoredFile.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "platform/KeptFile.h"
@@ -51,15 +52,14 @@ bool IsUuid(const std::string& id) {
 // The identifier kept in the data folder. A damaged file is set aside and replaced; one that
 // exists but cannot be read is left alone, and this session uses an identifier of its own.
 std::string LoadOrCreateAdvertisingId() {
-    using Platform::KeptFile::StoredText;
     const std::string path = Engine::DataFolder::File(VelmoraJava::ADVERTISING_ID_FILE);
-    const StoredText stored = Platform::KeptFile::ReadStored(path);
-    if (stored.state == StoredText::State::Unreadable) {
+    const Engine::StoredFileRead stored = Engine::ReadStoredFile(path);
+    if (stored.exists() && !stored.ok()) {
         Engine::Log::Error("Native kit: the advertising identifier file " + path + " cannot be read (" + stored.error +
                            "); it is left as it is and this session uses a new identifier");
         return SystemRandomUuid();
     }
-    if (stored.state == StoredText::State::Read) {
+    if (stored.ok()) {
         std::string id = stored.text;
         while (!id.empty() && (id.back() == '\n' || id.back() == '\r' || id.back() == ' ')) id.pop_back();
         if (IsUuid(id)) return id;
