@@ -39,7 +39,7 @@ protected:
 };
 
 TEST_F(ShellGameUiTest, ScreensStartHiddenAndTheSettingsScreenPauses) {
-    for (const char* screen : {"SettingsScreen", "Win", "Defeat", "Modal", "Tutor", "ComboText", "Warning"}) {
+    for (const char* screen : {"SettingsScreen", "Win", "Defeat", "Modal", "Tutor", "ComboText"}) {
         ASSERT_NE(At(screen), nullptr) << screen;
         EXPECT_FALSE(At(screen)->activeSelf()) << screen;
     }
@@ -95,7 +95,7 @@ namespace {
 // The game scene's managers find these by path.
 TEST_F(ShellGameUiTest, KeepsThePathsTheGameSceneRefersTo) {
     for (const char* path : {"LevelNum", "Goals", "Goals/Single/Value", "Goals/First/Value", "Goals/Second/Value",
-                             "Goals/Second/Check", "ClearButton", "Tutor", "Warning", "Modal", "Win", "Win/LevelNum",
+                             "Goals/Second/Check", "ClearButton", "Tutor", "Modal", "Win", "Win/LevelNum",
                              "Win/Continue", "Defeat", "Defeat/LevelNum", "Defeat/Restart", "ComboText"})
         EXPECT_NE(At(path), nullptr) << path;
 }

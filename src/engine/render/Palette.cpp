@@ -47,7 +47,8 @@ const std::map<std::string, Color>& Entries() {
             {"aim", Hex(0xFFFFFF, 0.85f)},    {"background", Hex(0x1C1F29)},
             {"panel", Hex(0x2A2F3D, 0.96f)},  {"button", Hex(0x3D8BFD)},
             {"accent", Hex(0xFFC857)},        {"text", Hex(0xFFFFFF)},
-            {"danger", Hex(0xE5484D)},        {"fail_line", Hex(0xE5484D, 0.5f)},
+            {"danger", Hex(0xE5484D)},        {"fail_line", Hex(0xFF5A5F, 0.9f)},
+            {"danger_zone", Hex(0xE5484D, 0.25f)},
         };
         for (int i = 0, v = 2; i < 11; ++i, v *= 2) m["puck" + std::to_string(v)] = PUCKS[i];
         return m;

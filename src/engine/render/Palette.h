@@ -14,7 +14,7 @@ Color PuckColor(int value);
 Color PuckTextColor(int value);
 // Named entries ("puck2" ... "puck2048", "wall", "ice", "holder", "pyramid", "sphere",
 // "hazard", "area_slow", "area_push", "area_capture", "bumper", "mover", "floor", "aim",
-// "background", "panel", "button", "accent", "text", "danger"). False when unknown.
+// "background", "panel", "button", "accent", "text", "danger", "fail_line", "danger_zone"). False when unknown.
 bool Find(const std::string& name, Color& out);
 // Relative luminance (0..1), used by tests to keep the palette readable.
 float Luminance(Color c);

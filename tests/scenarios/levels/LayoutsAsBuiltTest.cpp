@@ -1,0 +1,110 @@
+// The layouts and the Game scene as built in the game: what their parts refer to.
+#include <gtest/gtest.h>
+
+#include "../../game/level/LevelFixture.h"
+#include "engine/core/Log.h"
+#include "engine/core/Template.h"
+#include "engine/render/ShapeRenderer.h"
+#include "engine/render/ui/Text.h"
+#include "game/field/Pyramid.h"
+#include "game/level/FailChecker.h"
+#include "game/level/FailController.h"
+#include "game/pucks/ComboManager.h"
+#include "game/level/LevelManager.h"
+
+namespace {
+
+class LayoutsAsBuiltTest : public LevelTesting::LevelTest {
+protected:
+    LayoutsAsBuiltTest() {
+        Engine::TemplateLibrary::Instance().LoadFolder(std::string(PUCKMERGE_ASSETS_DIR) + "/templates");
+        Engine::TemplateLibrary::Instance().LoadFolder(std::string(PUCKMERGE_ASSETS_DIR) + "/ui");
+    }
+    ~LayoutsAsBuiltTest() override { Engine::TemplateLibrary::Instance().Clear(); }
+};
+
+TEST_F(LayoutsAsBuiltTest, TopPuckCollidersAreNamedAndOffUntilTheRelease) {
+    int pyramids = 0;
+    for (int layout = 1; layout <= 33; ++layout) {
+        std::vector<std::string> errors;
+        auto list = Engine::ObjectList::FromSceneFile(LevelManager::LayoutFile(layout), errors);
+        ASSERT_TRUE(list && errors.empty()) << layout;
+        const auto roots = list->Instantiate();
+        std::vector<Pyramid*> found;
+        runtime.FindObjectsOfType(found);
+        for (Pyramid* p : found) {
+            ++pyramids;
+            SCOPED_TRACE("layout " + std::to_string(layout));
+            ASSERT_TRUE(p->topPuck);
+            std::vector<Engine::CircleCollider2D*> circles;
+            p->topPuck->GetComponents(circles);
+            ASSERT_EQ(circles.size(), 2u);
+            ASSERT_NE(p->puckOnTopTrigger, nullptr);
+            ASSERT_NE(p->puckOnTopCollider, nullptr);
+            EXPECT_TRUE(p->puckOnTopTrigger->isTrigger);
+            EXPECT_FALSE(p->puckOnTopCollider->isTrigger);
+            EXPECT_EQ(p->puckOnTopTrigger->gameObject(), p->topPuck.get());
+            EXPECT_EQ(p->puckOnTopCollider->gameObject(), p->topPuck.get());
+            EXPECT_FALSE(p->puckOnTopTrigger->enabled());
+            EXPECT_FALSE(p->puckOnTopCollider->enabled());
+            EXPECT_GT(p->transform()->position().y, 12.0f) << "above the fail line, among the pucks";
+        }
+        for (auto* r : roots) runtime.Destroy(r);
+        Frames(1);
+    }
+    EXPECT_EQ(pyramids, 10);
+}
+
+// The warning shows at the line the sensors watch, not as a tint over the whole field.
+TEST_F(LayoutsAsBuiltTest, TheWarningIsTheBandUnderTheDrawnFailLine) {
+    for (int layout = 1; layout <= 33; ++layout) {
+        SCOPED_TRACE("layout " + std::to_string(layout));
+        std::vector<std::string> errors;
+        auto list = Engine::ObjectList::FromSceneFile(LevelManager::LayoutFile(layout), errors);
+        ASSERT_TRUE(list && errors.empty());
+        const auto roots = list->Instantiate();
+        std::vector<FailController*> controllers;
+        runtime.FindObjectsOfType(controllers);
+        ASSERT_EQ(controllers.size(), 1u);
+        Engine::GameObject* warning = controllers[0]->warningArea.get();
+        ASSERT_NE(warning, nullptr);
+        EXPECT_FALSE(warning->activeSelf());
+        Engine::GameObject* line = warning->transform()->parent()->gameObject();
+        ASSERT_NE(line->GetComponent<Engine::ShapeRenderer>(), nullptr) << "the line is drawn";
+        for (FailChecker* sensor : controllers[0]->isClose) {
+            EXPECT_NEAR(line->transform()->position().y, sensor->transform()->position().y + sensor->checkDistance, 1e-4f)
+                << "a puck below the line counts";
+            EXPECT_LT(warning->transform()->position().y, line->transform()->position().y);
+        }
+        for (auto* r : roots) runtime.Destroy(r);
+        Frames(1);
+    }
+}
+
+// The combo manager shows its text: "COMBO\nX2" at the second merge, gone a second later.
+TEST_F(LayoutsAsBuiltTest, TheGameSceneConnectsTheComboText) {
+    std::vector<std::string> errors;
+    auto scene = Engine::ObjectList::FromSceneFile(std::string(PUCKMERGE_ASSETS_DIR) + "/scenes/Game.json", errors);
+    ASSERT_TRUE(scene && errors.empty()) << (errors.empty() ? "" : errors[0]);
+    scene->Instantiate();
+    auto* combo = runtime.FindObjectOfType<ComboManager>();
+    ASSERT_NE(combo, nullptr);
+    ASSERT_NE(combo->comboTextPrefab, nullptr);
+    ASSERT_NE(combo->_comboText, nullptr);
+    EXPECT_EQ(combo->_comboText->gameObject(), combo->comboTextPrefab);
+    EXPECT_FALSE(combo->comboTextPrefab->activeSelf());
+    Puck::OnStartCombo.Raise({0, 15, 0});
+    Frames(5);
+    EXPECT_FALSE(combo->comboTextPrefab->activeSelf()) << "a single merge is no combo";
+    Puck::OnStartCombo.Raise({0, 15, 0});
+    EXPECT_TRUE(combo->comboTextPrefab->activeInHierarchy());
+    EXPECT_EQ(combo->_comboText->text, "COMBO\nX2");
+    const float restY = combo->_comboText->offset.y;
+    Frames(8);
+    EXPECT_LT(combo->_comboText->offset.y, restY - 10) << "it jumps";
+    Run(1.1f);
+    EXPECT_FALSE(combo->comboTextPrefab->activeSelf());
+    EXPECT_FLOAT_EQ(combo->_comboText->offset.y, restY);
+}
+
+}  // namespace
