@@ -199,9 +199,24 @@ Vector2 TextRenderer::Measure(const std::string& text, float px) {
 }
 
 void TextRenderer::Draw(const std::string& text, Vector2 at, float px, Color color, HAlign align, bool halo,
-                        float maxWidth) {
+                        float maxWidth, float maxHeight) {
     if (!_ready || text.empty() || px < 2 || px > 4000) return;
-    if (maxWidth > 0) {
+    std::vector<std::string> fitted;
+    if (maxWidth > 0 && maxHeight > 0) {
+        // Fitting measures several candidates; a steady label pays for that once.
+        const std::string key = std::to_string(std::lround(px)) + '|' + std::to_string(std::lround(maxWidth)) + '|' +
+                                std::to_string(std::lround(maxHeight)) + '|' + text;
+        auto it = _fits.find(key);
+        if (it == _fits.end()) {
+            if (_fits.size() >= CACHE_LIMIT) _fits.clear();
+            it = _fits.emplace(key, FitText(text, px, maxWidth, maxHeight,
+                                            [this](const std::string& line, float size) { return Measure(line, size).x; }))
+                     .first;
+        }
+        fitted = it->second.lines;
+        px = it->second.px;
+        if (px < 2) return;
+    } else if (maxWidth > 0) {
         const float w = Measure(text, px).x;
         if (w > maxWidth) px *= maxWidth / w;
     }
@@ -210,7 +225,7 @@ void TextRenderer::Draw(const std::string& text, Vector2 at, float px, Color col
     // At whole-pixel sizes the copy is unscaled (k = 1), which keeps drawing cheap.
     const float natural = static_cast<float>(TTF_FontHeight(Font(bucket)));
     const float k = px * _sizePerPixel > static_cast<float>(MAX_EXACT) ? px / natural : 1.0f;
-    const auto lines = Lines(text);
+    const auto lines = fitted.empty() ? Lines(text) : fitted;
     float y = at.y - 0.5f * px * static_cast<float>(lines.size());
     const Uint8 alpha = static_cast<Uint8>(std::clamp(color.a, 0.0f, 1.0f) * 255);
     for (const auto& line : lines) {

@@ -12,6 +12,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Math.h"
+#include "engine/render/TextFit.h"
 #include "engine/render/TextFonts.h"
 
 namespace Engine {
@@ -29,9 +30,10 @@ public:
 
     // Draws `text` (lines split at '\n') with line height `px`, vertically centred on
     // `at.y`; `at.x` is the left, centre or right edge. A halo keeps it readable on any
-    // background. Shrinks to `maxWidth` pixels when that is > 0.
+    // background. Shrinks to `maxWidth` pixels when that is > 0; with a `maxHeight` too, it
+    // shrinks or breaks into more lines, whichever keeps it larger (TextFit).
     void Draw(const std::string& text, Vector2 at, float px, Color color, HAlign align = HAlign::Center,
-              bool halo = true, float maxWidth = 0);
+              bool halo = true, float maxWidth = 0, float maxHeight = 0);
     // Width and height in pixels at line height `px`.
     Vector2 Measure(const std::string& text, float px);
 
@@ -58,6 +60,7 @@ private:
     TextFonts _faces;
     std::map<std::string, Entry> _cache;
     std::map<std::string, float> _widths;
+    std::map<std::string, FittedText> _fits;
 };
 
 }  // namespace Engine

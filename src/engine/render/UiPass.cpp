@@ -58,7 +58,7 @@ void UiPass::DrawWidget(Canvas& canvas, TextRenderer& text, PictureBook& picture
         const HAlign a = t->alignment == UI::TextAlign::Left ? HAlign::Left
                          : t->alignment == UI::TextAlign::Right ? HAlign::Right : HAlign::Center;
         const float ax = a == HAlign::Left ? x : a == HAlign::Right ? x + wd : centre.x;
-        text.Draw(t->text, {ax, centre.y}, t->fontSize * k, w.color, a, t->shadow, wd);
+        text.Draw(t->text, {ax, centre.y}, t->fontSize * k, w.color, a, t->shadow, wd, ht);
     } else if (auto* b = dynamic_cast<UI::Button*>(&w)) {
         Color face = w.color;
         if (!b->interactable) face = WithAlpha(Shade(face, 0.55f), face.a * 0.7f);
@@ -71,7 +71,9 @@ void UiPass::DrawWidget(Canvas& canvas, TextRenderer& text, PictureBook& picture
             const float ix = b->label.empty() ? centre.x - s / 2 : x + ht * 0.2f;
             pictures.Draw(canvas, text, b->icon, ix, centre.y - s / 2 - ht * 0.03f, s, s, {1, 1, 1, 1}, true);
         }
-        if (!b->label.empty()) text.Draw(b->label, {centre.x, centre.y - ht * 0.03f}, b->fontSize * k, Pal("text"), HAlign::Center, true, wd * 0.9f);
+        if (!b->label.empty())
+            text.Draw(b->label, {centre.x, centre.y - ht * 0.03f}, b->fontSize * k, Pal("text"), HAlign::Center, true,
+                      wd * 0.9f, ht * 0.8f);
     } else if (auto* tg = dynamic_cast<UI::Toggle*>(&w)) {
         // Label on the left, a switch on the right: knob right and coloured when on.
         const float sw = ht * 1.8f, sh = ht * 0.8f;
