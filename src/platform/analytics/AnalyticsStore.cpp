@@ -1,6 +1,15 @@
 #include "platform/analytics/AnalyticsStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "engine/core/StoredFile.h"
 
 #include "engine/core/Time.h"
 
@@ -32,6 +41,18 @@ constexpr const char* SCHEMA =
     "CREATE TABLE IF NOT EXISTS user_properties("
     "  name TEXT PRIMARY KEY,"
     "  value TEXT NOT NULL);";
+
+// True for a regular, non-empty file that does not begin as every SQLite database does.
+bool IsForeignFile(const std::string& path) {
+    static constexpr char MAGIC[] = "SQLite format 3";  // with its terminating zero: 16 bytes
+    std::string error;
+    const int fd = Engine::OpenStoredFileForReading(path, error);
+    if (fd < 0) return false;
+    char head[sizeof MAGIC] = {};
+    const ssize_t n = ::read(fd, head, sizeof head);
+    ::close(fd);
+    return n > 0 && std::memcmp(head, MAGIC, sizeof MAGIC) != 0;
+}
 
 // Finalizes on scope exit; keeps the error paths short.
 struct Finalizer {
@@ -73,18 +94,18 @@ struct AnalyticsStore::Statements {
     }
 };
 
-AnalyticsStore::AnalyticsStore(const std::string& path, std::string& error) : _path(path) {
-    if (sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        error = Fail("cannot open");
-        return;
-    }
+std::string AnalyticsStore::Open() {
+    // Created private first when missing: SQLite gives its journal files the database's mode.
+    const int fd = ::open(_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, Engine::PRIVATE_FILE_MODE);
+    if (fd >= 0) ::close(fd);
+    if (sqlite3_open_v2(_path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                        nullptr) != SQLITE_OK)
+        return Fail("cannot open");
     sqlite3_busy_timeout(_db, 200);
     const std::string cacheSize = "PRAGMA cache_size=-" + std::to_string(CACHE_KIB) + ";";
     if (sqlite3_exec(_db, cacheSize.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK ||
-        sqlite3_exec(_db, SCHEMA, nullptr, nullptr, nullptr) != SQLITE_OK) {
-        error = Fail("cannot set up");
-        return;
-    }
+        sqlite3_exec(_db, SCHEMA, nullptr, nullptr, nullptr) != SQLITE_OK)
+        return Fail("cannot set up");
     _st = std::make_unique<Statements>();
     struct {
         sqlite3_stmt** target;
@@ -102,11 +123,30 @@ AnalyticsStore::AnalyticsStore(const std::string& path, std::string& error) : _p
          "ON CONFLICT(name) DO UPDATE SET value = excluded.value"},
     };
     for (auto& p : prepared) {
-        if (sqlite3_prepare_v2(_db, p.sql, -1, p.target, nullptr) != SQLITE_OK) {
-            error = Fail("cannot prepare");
-            return;
-        }
+        if (sqlite3_prepare_v2(_db, p.sql, -1, p.target, nullptr) != SQLITE_OK) return Fail("cannot prepare");
     }
+    return "";
+}
+
+AnalyticsStore::AnalyticsStore(const std::string& path, std::string& error) : _path(path) {
+    // A file that is not SQLite's at all is set aside before SQLite opens it, which would drop
+    // the journal beside it; damage further in shows as the first statements fail.
+    if (IsForeignFile(_path) && !(error = SetAside("file is not a database")).empty()) return;
+    error = Open();
+    if (!error.empty() && _damaged && (error = SetAside(error)).empty()) error = Open();
+}
+
+std::string AnalyticsStore::SetAside(const std::string& damage) {
+    _damaged = false;
+    // The journal files go with their database: a stale one would be replayed into the new store.
+    for (const char* part : {"", "-wal", "-shm"}) {
+        const std::string from = _path + part, to = _path + SET_ASIDE_SUFFIX + part;
+        if (std::rename(from.c_str(), to.c_str()) != 0 && errno != ENOENT)
+            return "cannot set aside the damaged " + from + " (" + damage + "): " + std::strerror(errno);
+    }
+    Engine::Log::Error("Analytics store is damaged (" + damage + "); kept as " + _path + SET_ASIDE_SUFFIX +
+                       ", starting a new one");
+    return "";
 }
 
 AnalyticsStore::~AnalyticsStore() {
@@ -121,6 +161,8 @@ size_t AnalyticsStore::CacheBytes() const {
 }
 
 std::string AnalyticsStore::Fail(const char* what) {
+    const int code = _db ? sqlite3_errcode(_db) & 0xff : SQLITE_NOMEM;
+    _damaged = code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
     std::string message = std::string(what) + " " + _path + ": " + (_db ? sqlite3_errmsg(_db) : "out of memory");
     _st.reset();
     if (_db) sqlite3_close(_db);

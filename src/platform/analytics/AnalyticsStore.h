@@ -13,6 +13,9 @@ namespace Platform::Analytics {
 
 class AnalyticsStore {
 public:
+    // A damaged database is moved to this name (its journal files beside it) and a new one begun.
+    static constexpr const char* SET_ASIDE_SUFFIX = ".invalid";
+
     // Opens (creating) the store at `path`; on failure `error` says why and the store is unusable.
     AnalyticsStore(const std::string& path, std::string& error);
     ~AnalyticsStore();
@@ -33,10 +36,13 @@ public:
 
 private:
     struct Statements;
+    std::string Open();
     std::string Fail(const char* what);
+    std::string SetAside(const std::string& damage);
 
     std::string _path;
     sqlite3* _db = nullptr;
+    bool _damaged = false;  // the last failure was a file that is not a sound database
     std::unique_ptr<Statements> _st;
 };
 

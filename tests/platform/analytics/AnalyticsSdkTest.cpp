@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <sstream>
 
@@ -66,15 +68,37 @@ TEST_F(AnalyticsSdkTest, AUserPropertyKeepsItsLatestValue) {
     EXPECT_EQ(AnalyticsSdk::Calls().size(), 2u);
 }
 
-TEST_F(AnalyticsSdkTest, AnUnusableStoreIsReportedOnceAndLeftAsItWas) {
+TEST_F(AnalyticsSdkTest, ADamagedStoreIsSetAsideWithOneLineAndANewOneRecords) {
+    const std::string db = folder.File(AnalyticsSdk::DB_FILE_NAME);
     const std::string junk = "this is not a database, and it is somebody's file";
-    ASSERT_EQ(Engine::WriteFileAtomically(folder.File(AnalyticsSdk::DB_FILE_NAME), junk), "");
+    ASSERT_EQ(Engine::WriteFileAtomically(db, junk), "");
+    ASSERT_EQ(Engine::WriteFileAtomically(db + "-wal", "a journal of the old file"), "");
+    AnalyticsSdk::LogEvent("level_start", "level_num", int64_t{1});
+    AnalyticsSdk::LogEvent("level_fail", "level_num", int64_t{1});
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].starts_with("Analytics store is damaged")) << errors[0];
+    EXPECT_EQ(AnalyticsSdk::Calls().size(), 2u) << "analytics goes on in a new store";
+    EXPECT_EQ(Engine::ReadWholeFile(db + ".invalid"), junk) << "the damaged file is kept";
+    EXPECT_EQ(Engine::ReadWholeFile(db + ".invalid-wal"), "a journal of the old file") << "its journal went with it";
+
+    AnalyticsSdk::Close();  // the next start finds the new store sound
+    AnalyticsSdk::LogEvent("level_complete", "level_num", int64_t{1});
+    EXPECT_EQ(AnalyticsSdk::Calls().size(), 3u);
+    EXPECT_EQ(errors.size(), 1u);
+}
+
+TEST_F(AnalyticsSdkTest, AStoreThatCannotBeOpenedIsReportedOnceAndLeftAsItWas) {
+    const std::string db = folder.File(AnalyticsSdk::DB_FILE_NAME);
+    const std::string elsewhere = folder.File("elsewhere.db");
+    ASSERT_TRUE(std::filesystem::create_directory(elsewhere));
+    ASSERT_EQ(::symlink(elsewhere.c_str(), db.c_str()), 0);
     AnalyticsSdk::LogEvent("level_start", "level_num", int64_t{1});
     AnalyticsSdk::LogEvent("level_fail", "level_num", int64_t{1});
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_TRUE(errors[0].starts_with("Analytics store unavailable")) << errors[0];
     EXPECT_TRUE(AnalyticsSdk::Calls().empty());
-    EXPECT_EQ(Engine::ReadWholeFile(folder.File(AnalyticsSdk::DB_FILE_NAME)), junk);
+    EXPECT_TRUE(std::filesystem::is_symlink(db)) << "not set aside: it is not a damaged database";
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere)) << "nothing written through the link";
 }
 
 // A long session appends for hours; the store's memory must not follow its file's size.
