@@ -27,6 +27,10 @@ std::string GameSession::AssetsDir() { return Platform::BuildSettings::AssetsDir
 GameSession::GameSession(const SessionOptions& options) {
     const std::string folder = options.dataDir.empty() ? DataFolder::DefaultPath() : options.dataDir;
     if (!DataFolder::Use(folder)) _ok = false;
+    else if (!DataFolder::Lock()) {
+        _ok = false;  // the other game's files, its log included, stay its own
+        return;
+    }
     Log::SetFolder(DataFolder::Path());
     if (!options.traceFile.empty() && !Trace::Open(options.traceFile)) {
         Log::Error("Cannot write the trace to " + options.traceFile);
@@ -75,7 +79,7 @@ void GameSession::RegisterScenes() {
 }
 
 void GameSession::End() {
-    if (_ended) return;
+    if (_ended || !_runtime) return;  // no runtime: set-up stopped early
     _ended = true;
     _runtime->Shutdown();
 }
@@ -89,6 +93,7 @@ GameSession::~GameSession() {
     TemplateLibrary::Instance().Clear();
     Trace::Close();
     Log::SetFolder("");
+    DataFolder::Unlock();
 }
 
 }  // namespace App

@@ -1,6 +1,12 @@
 #include "engine/core/DataFolder.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/core/Log.h"
@@ -24,6 +30,29 @@ bool DataFolder::Use(const std::string& folder) {
         return false;
     }
     return true;
+}
+
+bool DataFolder::Lock() {
+    Unlock();
+    // The folder itself carries the lock: no lock file to leave behind or to plant a link on.
+    _lockFd = ::open(_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (_lockFd < 0) {
+        Log::Error("Cannot lock the data folder " + _path + ": " + std::strerror(errno));
+        return false;
+    }
+    if (::flock(_lockFd, LOCK_EX | LOCK_NB) == 0) return true;
+    const int failure = errno;
+    Unlock();
+    if (failure == EWOULDBLOCK)
+        Log::Error("The data folder " + _path + " is in use by another running game; exiting");
+    else
+        Log::Error("Cannot lock the data folder " + _path + ": " + std::strerror(failure));
+    return false;
+}
+
+void DataFolder::Unlock() {
+    if (_lockFd >= 0) ::close(_lockFd);
+    _lockFd = -1;
 }
 
 }  // namespace Engine
