@@ -1,9 +1,15 @@
-// One drawn frame of a full field with the software renderer (540 x 960 offscreen): 66 pucks
-// with their values, walls, obstacles, areas, an aim ring and arrow, four particle effects and
-// the whole play interface; against one physics step of the same field, so the ratio says how
-// the two share a frame. Prints the median and spread of each, measured in this run.
+// One drawn frame of a full field: 66 moving pucks with their values, walls, obstacles, areas,
+// an aim ring and arrow, four particle effects and the whole play interface; against one
+// physics step of the same field, so the ratio says how the two share a frame. The software
+// renderer draws at 540 x 960 and 1080 x 1920 offscreen, each round the same field state;
+// under a display (xvfb-run -s "-screen 0 1280x2048x24") the accelerated renderer of a hidden
+// window draws too, presenting each frame. Prints the median and spread of each, measured in
+// this run.
 #include <algorithm>
 #include <chrono>
+#include <memory>
+
+#include <SDL.h>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -17,6 +23,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Display.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShapeRenderer.h"
@@ -104,6 +111,15 @@ Figures Summarize(std::vector<double> ms) {
 
 }  // namespace
 
+struct Side {
+    std::string label;
+    std::unique_ptr<Renderer> renderer;
+    SDL_Window* window = nullptr;
+    std::vector<double> ms;
+    // Goal in physics steps per drawn frame (0: none).
+    double goal = 0;
+};
+
 int main() {
     Log::SetEchoToStderr(false);
     Runtime runtime;
@@ -112,26 +128,60 @@ int main() {
     BuildField(runtime);
     for (int i = 0; i < 30; ++i) runtime.Frame(0.02f);  // settle starts and emitters
 
-    Renderer renderer(Renderer::DEFAULT_WIDTH, Renderer::DEFAULT_HEIGHT);
-    runtime.RemoveSystem(&renderer);  // drawn by hand below, apart from the step
-    for (int i = 0; i < 20; ++i) renderer.DrawFrame();  // warm the text cache
+    std::vector<Side> sides;
+    sides.push_back({"software 540x960", std::make_unique<Renderer>(540, 960), nullptr, {}, 12});
+    sides.push_back({"software 1080x1920", std::make_unique<Renderer>(1080, 1920), nullptr, {}, 36});
+    if (Display::CanOpen() && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        for (int scale = 1; scale <= 2; ++scale) {
+            SDL_Window* w = SDL_CreateWindow("bench", 0, 0, 540 * scale, 960 * scale, SDL_WINDOW_HIDDEN);
+            if (!w) continue;
+            auto r = std::make_unique<Renderer>(w, RendererChoice::Accelerated);
+            if (!r->accelerated()) {
+                std::printf("no accelerated renderer here\n");
+                r.reset();
+                SDL_DestroyWindow(w);
+                break;
+            }
+            sides.push_back({"accelerated " + std::to_string(540 * scale) + "x" + std::to_string(960 * scale) + " (" + r->name() + ")",
+                             std::move(r), w, {}, 0});
+        }
+    }
+    for (Side& side : sides) {
+        runtime.RemoveSystem(side.renderer.get());  // drawn by hand below, apart from the step
+        for (int i = 0; i < 20; ++i) side.renderer->DrawFrame();  // warm the caches
+    }
 
     constexpr int ROUNDS = 300;
-    std::vector<double> draw, step;
+    std::vector<double> step;
     for (int i = 0; i < ROUNDS; ++i) {
         auto t0 = Clock::now();
         runtime.Frame(0.02f);  // exactly one physics step, plus the frame's updates
-        auto t1 = Clock::now();
-        renderer.DrawFrame();
-        auto t2 = Clock::now();
-        step.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-        draw.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+        step.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        for (Side& side : sides) {
+            auto t1 = Clock::now();
+            side.renderer->DrawFrame();
+            if (side.window) side.renderer->Present();
+            side.ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t1).count());
+        }
     }
-    const Figures d = Summarize(draw), s = Summarize(step);
-    std::printf("full field, %zu world items, 540x960 software renderer, %d rounds\n", renderer.lastWorldItems(), ROUNDS);
-    std::printf("drawn frame:          median %.3f ms  (p10 %.3f, p90 %.3f)\n", d.median, d.p10, d.p90);
-    std::printf("physics step + frame: median %.3f ms  (p10 %.3f, p90 %.3f)\n", s.median, s.p10, s.p90);
-    std::printf("draw / step ratio:    %.2f\n", s.median > 0 ? d.median / s.median : 0.0);
-    std::printf("goal: drawn frame under 4 ms -> %s\n", d.median < 4.0 ? "met" : "NOT met");
-    return 0;
+    const Figures s = Summarize(step);
+    std::printf("full field, %zu world items, %d rounds\n", sides[0].renderer->lastWorldItems(), ROUNDS);
+    std::printf("physics step + frame:              median %.3f ms  (p10 %.3f, p90 %.3f)\n", s.median, s.p10, s.p90);
+    bool met = true;
+    for (Side& side : sides) {
+        const Figures d = Summarize(side.ms);
+        const double ratio = s.median > 0 ? d.median / s.median : 0.0;
+        std::printf("drawn frame, %s: median %.3f ms  (p10 %.3f, p90 %.3f) = %.2f physics steps", side.label.c_str(), d.median,
+                    d.p10, d.p90, ratio);
+        if (side.goal > 0) {
+            std::printf("; goal at most %.0f: %s", side.goal, ratio <= side.goal ? "met" : "NOT met");
+            met = met && ratio <= side.goal;
+        }
+        std::printf("\n");
+    }
+    for (Side& side : sides) {
+        side.renderer.reset();
+        if (side.window) SDL_DestroyWindow(side.window);
+    }
+    return met ? 0 : 1;
 }

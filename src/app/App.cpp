@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "app/Options.h"
 #include "app/windowed_run.h"
 #include "engine/core/CommandLine.h"
+#include "engine/render/Renderer.h"
 
 namespace App {
 
@@ -19,6 +21,7 @@ namespace {
 
 void PrintUsage() {
     std::printf("usage: puckmerge [--data-dir DIR] [--seconds T] [--screenshot FILE] [--seed S] [--language CODE]\n"
+                "                 [--renderer auto|software|accelerated]\n"
                 "       puckmerge COMMAND [ARGS...]\n\ncommands:\n");
     for (auto& [name, entry] : Commands()) std::printf("  %-10s %s\n", name.c_str(), entry.summary.c_str());
 }
@@ -26,7 +29,7 @@ void PrintUsage() {
 int RunGame(const std::vector<std::string>& args) {
     Options opts;
     std::string error;
-    if (!opts.Parse(args, {"data-dir", "seconds", "screenshot", "seed", "language"}, {}, error)) {
+    if (!opts.Parse(args, {"data-dir", "seconds", "screenshot", "seed", "language", "renderer"}, {}, error)) {
         std::fprintf(stderr, "puckmerge: %s\n", error.c_str());
         PrintUsage();
         return 2;
@@ -38,6 +41,13 @@ int RunGame(const std::vector<std::string>& args) {
     if (!opts.NoPositional(error) || !opts.NotEmpty("data-dir", error) || !opts.NotEmpty("screenshot", error) ||
         !opts.Number("seconds", seconds, error, 0, 1e7) || !opts.Unsigned("seed", seed, error)) {
         std::fprintf(stderr, "puckmerge: %s\n", error.c_str());
+        return 2;
+    }
+    // The command line wins over the environment; a typo in either is an error, not a guess.
+    const char* envRenderer = std::getenv("PUCKMERGE_RENDERER");
+    const std::string renderer = opts.Get("renderer", envRenderer && *envRenderer ? envRenderer : "auto");
+    if (Engine::RendererChoice choice; !Engine::ParseRendererChoice(renderer, choice)) {
+        std::fprintf(stderr, "puckmerge: unknown renderer '%s' (auto, software or accelerated)\n", renderer.c_str());
         return 2;
     }
     if (!CanOpenWindow()) {
@@ -57,6 +67,7 @@ int RunGame(const std::vector<std::string>& args) {
     WindowedOptions wo;
     wo.seconds = seconds;
     wo.screenshot = opts.Get("screenshot");
+    wo.renderer = renderer;
     int rc = RunWindowed(wo, [&session] { session.Start(); });
     session.End();
     return rc;

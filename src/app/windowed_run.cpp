@@ -56,9 +56,14 @@ void ToggleFullscreen(SDL_Window* window) {
 bool CanOpenWindow() { return Engine::Display::CanOpen(); }
 
 int RunWindowed(const WindowedOptions& options, const std::function<void()>& startGame) {
-    // The view is drawn in software and copied into the window surface; without this SDL
-    // probes OpenGL first (a GL context on a hidden window), which costs start-up time and tens
-    // of megabytes for nothing.
+    Engine::RendererChoice choice = Engine::RendererChoice::Auto;
+    if (!Engine::ParseRendererChoice(options.renderer, choice)) {
+        Engine::Log::Error("Unknown renderer '" + options.renderer + "' (auto, software or accelerated)");
+        return 2;
+    }
+    // The software path copies its view into the window surface; without this SDL probes
+    // OpenGL for that surface (a GL context on a hidden window), which costs start-up time
+    // and tens of megabytes for nothing.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Engine::Log::Error(std::string("The window could not be opened: ") + SDL_GetError());
@@ -84,7 +89,7 @@ int RunWindowed(const WindowedOptions& options, const std::function<void()>& sta
     const auto started = Clock::now();
     runtime.SetRealClock([started] { return std::chrono::duration<double>(Clock::now() - started).count(); });
     {
-        Engine::Renderer renderer(window);
+        Engine::Renderer renderer(window, choice);
         if (!renderer.ok()) {
             runtime.SetRealClock(nullptr);
             SDL_DestroyWindow(window);
@@ -113,6 +118,7 @@ int RunWindowed(const WindowedOptions& options, const std::function<void()>& sta
                         break;
                     case SDL_WINDOWEVENT:
                         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) renderer.Resize();
+                        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) renderer.Invalidate();
                         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) runtime.SetFocus(true);
                         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) runtime.SetFocus(false);
                         break;

@@ -12,6 +12,7 @@ struct WindowedOptions {
     double seconds = 0;        // > 0: the window closes itself after this much real time
     std::string screenshot;    // non-empty: a PNG of the last frame, written before exit
     int width = 540, height = 960;
+    std::string renderer = "auto";  // "auto", "software" or "accelerated"
     // Runs before every frame (a script player can press buttons and move the pointer).
     std::function<void()> beforeFrame;
 };

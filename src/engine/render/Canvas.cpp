@@ -18,38 +18,26 @@ int Canvas::Segments(float radius) { return std::clamp(static_cast<int>(8 + radi
 void Canvas::Vertex(Vector2 p, Color c) {
     SDL_Vertex v;
     v.position = {p.x, p.y};
-    v.color = {static_cast<Uint8>(std::clamp(c.r, 0.0f, 1.0f) * 255), static_cast<Uint8>(std::clamp(c.g, 0.0f, 1.0f) * 255),
-               static_cast<Uint8>(std::clamp(c.b, 0.0f, 1.0f) * 255), static_cast<Uint8>(std::clamp(c.a, 0.0f, 1.0f) * 255)};
+    v.color = ToSdl(c);
     v.tex_coord = {0, 0};
     _opaque = _opaque && v.color.a == 255;
     _vertices.push_back(v);
 }
 
 void Canvas::Flush() {
-    if (!_vertices.empty()) {
-        // Opaque fills skip per-pixel blending, which the software renderer pays for dearly.
-        SDL_SetRenderDrawBlendMode(_r, _opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_RenderGeometry(_r, nullptr, _vertices.data(), static_cast<int>(_vertices.size()), nullptr, 0);
-    }
+    // Opaque fills skip per-pixel blending, which the software renderer pays for dearly.
+    _list.Geometry(_vertices.data(), _vertices.size(), _opaque);
     _vertices.clear();
     _opaque = true;
 }
 
-void Canvas::Clear(Color c) {
-    SDL_SetRenderDrawColor(_r, static_cast<Uint8>(c.r * 255), static_cast<Uint8>(c.g * 255), static_cast<Uint8>(c.b * 255), 255);
-    SDL_RenderClear(_r);
-    SDL_SetRenderDrawBlendMode(_r, SDL_BLENDMODE_BLEND);
+void Canvas::FillRect(float x, float y, float w, float h, Color c) {
+    const int x0 = static_cast<int>(std::lround(x)), y0 = static_cast<int>(std::lround(y));
+    const SDL_Rect r{x0, y0, static_cast<int>(std::lround(x + w)) - x0, static_cast<int>(std::lround(y + h)) - y0};
+    _list.Rects(&r, 1, c);
 }
 
-void Canvas::FillRect(float x, float y, float w, float h, Color c) {
-    // The renderer's own rectangle fill is a span fill, far cheaper than two triangles.
-    const Uint8 a = static_cast<Uint8>(std::clamp(c.a, 0.0f, 1.0f) * 255);
-    SDL_SetRenderDrawBlendMode(_r, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(_r, static_cast<Uint8>(std::clamp(c.r, 0.0f, 1.0f) * 255), static_cast<Uint8>(std::clamp(c.g, 0.0f, 1.0f) * 255),
-                           static_cast<Uint8>(std::clamp(c.b, 0.0f, 1.0f) * 255), a);
-    const SDL_FRect r{x, y, w, h};
-    SDL_RenderFillRectF(_r, &r);
-}
+void Canvas::Image(ImageId image, SDL_Rect dst, Color tint) { _list.Image(image, dst, tint); }
 
 void Canvas::FillTriangle(Vector2 a, Vector2 b, Vector2 c, Color color) {
     Vertex(a, color);
@@ -68,12 +56,7 @@ void Canvas::FillPolygon(const Vector2* p, int count, Color c) {
 }
 
 void Canvas::Spans(Color c) {
-    if (_rects.empty()) return;
-    const Uint8 a = static_cast<Uint8>(std::clamp(c.a, 0.0f, 1.0f) * 255);
-    SDL_SetRenderDrawBlendMode(_r, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(_r, static_cast<Uint8>(std::clamp(c.r, 0.0f, 1.0f) * 255), static_cast<Uint8>(std::clamp(c.g, 0.0f, 1.0f) * 255),
-                           static_cast<Uint8>(std::clamp(c.b, 0.0f, 1.0f) * 255), a);
-    SDL_RenderFillRects(_r, _rects.data(), static_cast<int>(_rects.size()));
+    _list.Rects(_rects.data(), _rects.size(), c);
     _rects.clear();
 }
 

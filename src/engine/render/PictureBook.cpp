@@ -23,45 +23,39 @@ bool SafeName(const std::string& name) {
 
 }  // namespace
 
-PictureBook::PictureBook(SDL_Renderer* renderer, std::string folder) : _r(renderer), _folder(std::move(folder)) {}
+PictureBook::PictureBook(std::string folder) : _folder(std::move(folder)) {}
 
-PictureBook::~PictureBook() {
-    for (auto& [n, t] : _textures)
-        if (t) SDL_DestroyTexture(t);
-}
-
-SDL_Texture* PictureBook::Load(const std::string& name) {
-    auto it = _textures.find(name);
-    if (it != _textures.end()) return it->second;
-    SDL_Texture* tex = nullptr;
+ImageId PictureBook::Load(ImageStore& images, const std::string& name) {
+    auto known = _files.find(name);
+    if (known != _files.end() && !known->second) return 0;
+    const std::string key = "picture|" + name;
+    if (const ImageId id = images.Find(key)) return id;
+    ImageId id = 0;
     // Names come from data: only plain names reach the file system.
     if (SafeName(name)) {
         const std::string path = _folder + "/" + name + ".png";
         if (FileExists(path)) {
-            tex = IMG_LoadTexture(_r, path.c_str());
-            if (!tex) Log::Warning("Picture " + path + " could not be read: " + IMG_GetError());
-            else SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+            SDL_Surface* s = IMG_Load(path.c_str());
+            if (!s) Log::Warning("Picture " + path + " could not be read: " + IMG_GetError());
+            else id = images.Add(key, s);
         }
     }
-    _textures[name] = tex;
-    return tex;
+    _files[name] = id != 0;
+    return id;
 }
 
 void PictureBook::Draw(Canvas& canvas, TextRenderer& text, const std::string& name, float x, float y, float w, float h,
                        Color tint, bool preserveAspect) {
     if (w <= 0 || h <= 0) return;
-    if (SDL_Texture* tex = Load(name)) {
-        int tw = 0, th = 0;
-        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-        SDL_FRect r{x, y, w, h};
+    if (const ImageId image = Load(canvas.images(), name)) {
+        const float tw = static_cast<float>(canvas.images().Width(image)), th = static_cast<float>(canvas.images().Height(image));
+        float rx = x, ry = y, rw = w, rh = h;
         if (preserveAspect && tw > 0 && th > 0) {
-            const float k = std::min(w / static_cast<float>(tw), h / static_cast<float>(th));
-            r = {x + (w - static_cast<float>(tw) * k) / 2, y + (h - static_cast<float>(th) * k) / 2,
-                 static_cast<float>(tw) * k, static_cast<float>(th) * k};
+            const float k = std::min(w / tw, h / th);
+            rx = x + (w - tw * k) / 2, ry = y + (h - th * k) / 2, rw = tw * k, rh = th * k;
         }
-        SDL_SetTextureColorMod(tex, static_cast<Uint8>(tint.r * 255), static_cast<Uint8>(tint.g * 255), static_cast<Uint8>(tint.b * 255));
-        SDL_SetTextureAlphaMod(tex, static_cast<Uint8>(tint.a * 255));
-        SDL_RenderCopyF(_r, tex, nullptr, &r);
+        const int x0 = static_cast<int>(std::lround(rx)), y0 = static_cast<int>(std::lround(ry));
+        canvas.Image(image, {x0, y0, static_cast<int>(std::lround(rx + rw)) - x0, static_cast<int>(std::lround(ry + rh)) - y0}, tint);
         return;
     }
     const float s = std::min(w, h);

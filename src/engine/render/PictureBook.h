@@ -14,20 +14,16 @@ namespace Engine {
 
 class PictureBook {
 public:
-    PictureBook(SDL_Renderer* renderer, std::string folder);
-    ~PictureBook();
-    PictureBook(const PictureBook&) = delete;
-    PictureBook& operator=(const PictureBook&) = delete;
+    explicit PictureBook(std::string folder);
 
     void Draw(Canvas& canvas, TextRenderer& text, const std::string& name, float x, float y, float w, float h,
               Color tint, bool preserveAspect);
 
 private:
-    SDL_Texture* Load(const std::string& name);
+    ImageId Load(ImageStore& images, const std::string& name);
 
-    SDL_Renderer* _r;
     std::string _folder;
-    std::map<std::string, SDL_Texture*> _textures;  // nullptr: no such file
+    std::map<std::string, bool> _files;  // whether assets hold a PNG of that name
 };
 
 }  // namespace Engine

@@ -6,11 +6,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Canvas.h"
 #include "engine/render/Palette.h"
-#include "engine/render/PictureBook.h"
 #include "engine/render/Screenshot.h"
-#include "engine/render/TextRenderer.h"
 #include "engine/render/ui/Widget.h"
 
 namespace Engine {
@@ -25,55 +22,75 @@ ViewRect Letterbox(int windowW, int windowH) {
     return v;
 }
 
-}  // namespace
-
-Renderer::Renderer(int width, int height) {
-    _view = {0, 0, std::max(9, width), std::max(16, height)};
-    CreateTarget(_view.w, _view.h);
+// OpenGL that rasterizes on the CPU: slower than our own software path and no GPU to spare.
+bool CpuOpenGl(const std::string& name) {
+    for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (name.find(cpu) != std::string::npos) return true;
+    return false;
 }
 
-Renderer::Renderer(SDL_Window* window) : _window(window) {
+}  // namespace
+
+bool ParseRendererChoice(const std::string& text, RendererChoice& out) {
+    if (text == "auto") out = RendererChoice::Auto;
+    else if (text == "software") out = RendererChoice::Software;
+    else if (text == "accelerated") out = RendererChoice::Accelerated;
+    else return false;
+    return true;
+}
+
+Renderer::Renderer(int width, int height) : _pictures(std::string(PUCKMERGE_ASSETS_DIR) + "/ui") {
+    _view = {0, 0, std::max(9, width), std::max(16, height)};
+    if (CreateTarget()) Register();
+}
+
+Renderer::Renderer(SDL_Window* window, RendererChoice choice)
+    : _window(window), _choice(choice), _pictures(std::string(PUCKMERGE_ASSETS_DIR) + "/ui") {
     int w = DEFAULT_WIDTH, h = DEFAULT_HEIGHT;
     SDL_GetWindowSize(window, &w, &h);
     _view = Letterbox(w, h);
-    CreateTarget(_view.w, _view.h);
+    if (!CreateTarget()) return;
+    Log::Info("Renderer: " + (accelerated() ? "accelerated (" + _target->name() + ")" : std::string("software")));
+    Register();
 }
 
 Renderer::~Renderer() {
     if (_registered && Runtime::HasCurrent()) Runtime::Current().RemoveSystem(this);
-    DestroyTarget();
+    _target.reset();
     if (_current == this) _current = nullptr;
 }
 
-bool Renderer::CreateTarget(int width, int height) {
-    _surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (_surface) _renderer = SDL_CreateSoftwareRenderer(_surface);
-    if (!_renderer) {
-        Log::Error(std::string("Renderer could not be created: ") + SDL_GetError());
-        DestroyTarget();
-        return false;
-    }
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-    _canvas = std::make_unique<Canvas>(_renderer);
-    _text = std::make_unique<TextRenderer>(_renderer);
-    _pictures = std::make_unique<PictureBook>(_renderer, std::string(PUCKMERGE_ASSETS_DIR) + "/ui");
+void Renderer::Register() {
     _current = this;
     if (!_registered && Runtime::HasCurrent()) {
         Runtime::Current().AddSystem(this);
         _registered = true;
     }
-    _drawn = false;
-    return true;
 }
 
-void Renderer::DestroyTarget() {
-    _pictures.reset();
-    _text.reset();
-    _canvas.reset();
-    if (_renderer) SDL_DestroyRenderer(_renderer);
-    if (_surface) SDL_FreeSurface(_surface);
-    _renderer = nullptr;
-    _surface = nullptr;
+bool Renderer::CreateTarget() {
+    _target.reset();
+    _drawn = false;
+    _presentAll = true;
+    if (_window && _choice != RendererChoice::Software) {
+        std::string why;
+        _target = DrawTarget::Accelerated(_window, _view.w, _view.h, why);
+        if (_target && _choice == RendererChoice::Auto && CpuOpenGl(_target->name())) {
+            Log::Info("OpenGL draws on the CPU here (" + _target->name() + "); drawing in software");
+            _target.reset();
+            _choice = RendererChoice::Software;  // and so after a resize
+        } else if (!_target) {
+            (_choice == RendererChoice::Accelerated ? Log::Warning : Log::Info)(
+                "No accelerated renderer (" + why + "); drawing in software");
+            _choice = RendererChoice::Software;
+        }
+    }
+    if (!_target) _target = DrawTarget::Software(_view.w, _view.h);
+    if (!_target) {
+        Log::Error(std::string("Renderer could not be created: ") + SDL_GetError());
+        return false;
+    }
+    return true;
 }
 
 void Renderer::Resize() {
@@ -81,10 +98,10 @@ void Renderer::Resize() {
     int w = 0, h = 0;
     SDL_GetWindowSize(_window, &w, &h);
     const ViewRect next = Letterbox(w, h);
-    if (next.w == _view.w && next.h == _view.h) { _view = next; return; }
+    const bool sameSize = next.w == _view.w && next.h == _view.h;
     _view = next;
-    DestroyTarget();
-    CreateTarget(_view.w, _view.h);
+    _presentAll = true;
+    if (!sameSize) CreateTarget();
 }
 
 void Renderer::OnDraw() {
@@ -93,36 +110,55 @@ void Renderer::OnDraw() {
 }
 
 void Renderer::DrawFrame() {
-    if (!_renderer || !Runtime::HasCurrent()) return;
+    if (!_target || !Runtime::HasCurrent()) return;
     Camera::SetViewSize(_view.w, _view.h);
     Camera* camera = Camera::main();
     Color background;
     Palette::Find("background", background);
-    _canvas->Clear(camera ? camera->backgroundColor : background);
+    _list.Begin(_view.w, _view.h, camera ? camera->backgroundColor : background);
     if (camera) {
         camera->UpdateView(0);
-        _world.Draw(*_canvas, *_text, *camera);
+        _world.Draw(_canvas, _text, *camera);
     }
-    _ui.Draw(*_canvas, *_text, *_pictures, _view.w, _view.h);
-    if (_overlay) _overlay(*_canvas, *_text, static_cast<float>(_view.w) / UI::REFERENCE_WIDTH);
-    SDL_RenderFlush(_renderer);
+    _ui.Draw(_canvas, _text, _pictures, _view.w, _view.h);
+    if (_overlay) _overlay(_canvas, _text, static_cast<float>(_view.w) / UI::REFERENCE_WIDTH);
+    _list.EndItem();
+    _target->Draw(_list, _images);
+    const auto& changed = _target->changed();
+    _unpresented.insert(_unpresented.end(), changed.begin(), changed.end());
     _drawn = true;
 }
 
 void Renderer::Present() {
-    if (!_window || !_surface) return;
-    SDL_Surface* target = SDL_GetWindowSurface(_window);
-    if (!target) return;
-    if (target->w != _view.x * 2 + _view.w || target->h != _view.y * 2 + _view.h) {
-        // The window changed size since the last frame; the next one draws at the new size.
-        Resize();
-        target = SDL_GetWindowSurface(_window);
-        if (!target) return;
+    if (!_window || !_target || !_drawn) return;
+    if (_unpresented.empty() && !_presentAll) return;  // nothing changed: the window keeps its pixels
+    const SDL_Rect at{_view.x, _view.y, _view.w, _view.h};
+    if (_target->kind() == DrawTarget::Kind::Accelerated) {
+        _target->PresentAccelerated(at);
+    } else {
+        SDL_Surface* window = SDL_GetWindowSurface(_window);
+        if (!window) return;
+        if (window->w != _view.x * 2 + _view.w || window->h != _view.y * 2 + _view.h) {
+            // The window changed size since the last frame; the next one draws at the new size.
+            Resize();
+            return;
+        }
+        if (_presentAll) {
+            SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
+            SDL_Rect dst = at;
+            SDL_BlitSurface(_target->surface(), nullptr, window, &dst);
+            SDL_UpdateWindowSurface(_window);
+        } else {
+            for (SDL_Rect& r : _unpresented) {
+                SDL_Rect dst{r.x + at.x, r.y + at.y, r.w, r.h};
+                SDL_BlitSurface(_target->surface(), &r, window, &dst);
+                r = dst;
+            }
+            SDL_UpdateWindowSurfaceRects(_window, _unpresented.data(), static_cast<int>(_unpresented.size()));
+        }
     }
-    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
-    SDL_Rect dst{_view.x, _view.y, _view.w, _view.h};
-    SDL_BlitSurface(_surface, nullptr, target, &dst);
-    SDL_UpdateWindowSurface(_window);
+    _unpresented.clear();
+    _presentAll = false;
 }
 
 Vector2 Renderer::WindowToView(float x, float y) const { return {x - static_cast<float>(_view.x), y - static_cast<float>(_view.y)}; }
@@ -134,11 +170,13 @@ Vector2 Renderer::WindowToReference(float x, float y) const {
 }
 
 bool Renderer::SaveLastFrame(const std::string& path) const {
-    if (!_drawn) {
+    if (!_drawn || !_target) {
         Log::Error("Screenshot " + path + " not written: nothing has been drawn");
         return false;
     }
-    const std::string error = WritePng(_surface, path);
+    SDL_Surface* pixels = _target->ReadPixels();
+    const std::string error = pixels ? WritePng(pixels, path) : std::string("the frame could not be read: ") + SDL_GetError();
+    SDL_FreeSurface(pixels);
     if (!error.empty()) {
         Log::Error("Screenshot " + path + " not written: " + error);
         return false;

@@ -1,20 +1,27 @@
 #pragma once
-// Draws the running scene with SDL's software renderer into a 9:16 view surface: the field
-// through the main camera, then the interface, then an optional overlay (the ad screen).
-// In a window the view is letterboxed into the window surface on every present; without a
-// window the same drawing serves screenshots. One renderer is current at a time; it hooks into
-// the runtime's drawing phase while it lives.
+// Draws the running scene into a 9:16 view: the field through the main camera, then the
+// interface, then an optional overlay (the ad screen). Each frame is recorded as a draw list
+// and handed to a draw target: in a window SDL's accelerated renderer with vsync where the
+// system has a GPU, else (or on request) the software renderer; offscreen (screenshots,
+// tests, benchmarks) always the software one. A frame that changes nothing draws and
+// presents nothing. One renderer is current at a time; it hooks into the runtime's drawing
+// phase while it lives.
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Runtime.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/DrawTarget.h"
+#include "engine/render/ImageStore.h"
+#include "engine/render/PictureBook.h"
+#include "engine/render/TextRenderer.h"
 #include "engine/render/UiPass.h"
 #include "engine/render/WorldPass.h"
 
 struct SDL_Window;
-struct SDL_Surface;
-struct SDL_Renderer;
 
 namespace Engine {
 
@@ -22,29 +29,40 @@ struct ViewRect {
     int x = 0, y = 0, w = 0, h = 0;
 };
 
+// Which renderer a window draws with. Auto takes a GPU when there is one, and the software
+// path where OpenGL itself would draw on the CPU (Mesa's llvmpipe under a virtual display).
+enum class RendererChoice { Auto, Software, Accelerated };
+// "auto", "software", "accelerated"; false for anything else.
+bool ParseRendererChoice(const std::string& text, RendererChoice& out);
+
 class Renderer : public RuntimeSystem {
 public:
     static constexpr int DEFAULT_WIDTH = 540;
     static constexpr int DEFAULT_HEIGHT = 960;
 
-    // Offscreen: draws into a surface of this size (headless screenshots, benchmarks).
+    // Offscreen: draws in software into a view of this size (headless screenshots, benchmarks).
     Renderer(int width, int height);
     // Windowed: presents into `window` (not owned), letterboxed to 9:16.
-    explicit Renderer(SDL_Window* window);
+    explicit Renderer(SDL_Window* window, RendererChoice choice = RendererChoice::Auto);
     ~Renderer() override;
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
     static Renderer* Current() { return _current; }
-    bool ok() const { return _renderer != nullptr; }
+    bool ok() const { return _target != nullptr; }
+    bool accelerated() const { return _target && _target->kind() == DrawTarget::Kind::Accelerated; }
+    // "software", or the accelerated driver and device ("opengl on <device>, vsync").
+    std::string name() const { return _target ? _target->name() : "none"; }
 
     void OnDraw() override;
-    // Draws one frame into the view surface (no present).
+    // Records one frame and draws what changed into the view (no present).
     void DrawFrame();
-    // Copies the view into the window, black bars around it.
+    // Shows what the last frames changed in the window, black bars around the view.
     void Present();
     // The window changed size: the view follows (the next frame draws at the new size).
     void Resize();
+    // The window lost its pixels (exposed): the next present shows the whole view.
+    void Invalidate() { _presentAll = true; }
 
     ViewRect view() const { return _view; }
     // Window pixel to reference UI pixel (1080 x 1920) and to view pixel.
@@ -63,24 +81,30 @@ public:
 
     // Counters for the frame benchmark and tests.
     size_t lastWorldItems() const { return _world.lastDrawCount(); }
+    const DrawList& lastList() const { return _list; }
+    const DrawTarget* target() const { return _target.get(); }
 
 private:
-    bool CreateTarget(int width, int height);
-    void DestroyTarget();
+    bool CreateTarget();
+    void Register();
 
     static inline Renderer* _current = nullptr;
     SDL_Window* _window = nullptr;
-    SDL_Surface* _surface = nullptr;
-    SDL_Renderer* _renderer = nullptr;
-    std::unique_ptr<Canvas> _canvas;
-    std::unique_ptr<TextRenderer> _text;
-    std::unique_ptr<PictureBook> _pictures;
+    RendererChoice _choice = RendererChoice::Software;
+    DrawList _list;
+    ImageStore _images;
+    Canvas _canvas{_list, _images};
+    TextRenderer _text{_canvas};
+    PictureBook _pictures;
+    std::unique_ptr<DrawTarget> _target;
     WorldPass _world;
     UiPass _ui;
     Overlay _overlay;
     ViewRect _view;
     bool _registered = false;
     bool _drawn = false;
+    bool _presentAll = true;
+    std::vector<SDL_Rect> _unpresented;  // view pixels drawn since the last present
 };
 
 }  // namespace Engine

@@ -56,7 +56,7 @@ void MergeMaxAlpha(SDL_Surface* src, SDL_Surface* dst, int x, int y) {
 
 }  // namespace
 
-TextRenderer::TextRenderer(SDL_Renderer* renderer) : _r(renderer) {
+TextRenderer::TextRenderer(Canvas& canvas) : _canvas(canvas) {
     if (_ttfUsers == 0 && TTF_Init() != 0) {
         Log::Error(std::string("Text disabled: ") + TTF_GetError());
         return;
@@ -77,11 +77,7 @@ TextRenderer::~TextRenderer() {
     if (_ttfHeld && --_ttfUsers == 0) TTF_Quit();
 }
 
-void TextRenderer::DropCache() {
-    for (auto& [k, e] : _cache)
-        if (e.texture) SDL_DestroyTexture(e.texture);
-    _cache.clear();
-}
+void TextRenderer::DropCache() { _cache.clear(); }
 
 int TextRenderer::Bucket(float px) const {
     return std::clamp(static_cast<int>(std::lround(px * _sizePerPixel)), MIN_SIZE, MAX_EXACT);
@@ -142,10 +138,11 @@ const TextRenderer::Entry* TextRenderer::Get(const std::string& line, int bucket
     const Uint8 b = static_cast<Uint8>(std::clamp(color.b, 0.0f, 1.0f) * 255);
     std::string key = std::to_string(bucket) + '|' + std::to_string((r << 16) | (g << 8) | b) + (halo ? "h|" : "|") + line;
     auto it = _cache.find(key);
-    if (it != _cache.end()) return &it->second;
+    // The store may have let the image go to keep within its budget.
+    if (it != _cache.end() && _canvas.images().Pixels(it->second.image)) return &it->second;
     if (_cache.size() >= CACHE_LIMIT) DropCache();
     if (!Font(bucket)) return nullptr;
-    // Fill and halo are composed once into one texture: one copy per label and frame.
+    // Fill and halo are composed once into one image: one copy per label and frame.
     const std::vector<TextRun> runs = _faces.Runs(line);
     Entry e;
     SDL_Surface* fill = RenderRuns(runs, bucket, SDL_Color{r, g, b, 255}, false, &e.rise);
@@ -166,11 +163,9 @@ const TextRenderer::Entry* TextRenderer::Get(const std::string& line, int bucket
             composed = ring;
         }
     }
-    e.texture = SDL_CreateTextureFromSurface(_r, composed);
-    SDL_FreeSurface(composed);
-    if (!e.texture) return nullptr;
-    SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
-    return &_cache.emplace(std::move(key), e).first->second;
+    e.image = _canvas.images().Add("text|" + key, composed);
+    if (!e.image) return nullptr;
+    return &(_cache[std::move(key)] = e);
 }
 
 float TextRenderer::LineWidth(const std::string& line, int bucket) {
@@ -227,7 +222,7 @@ void TextRenderer::Draw(const std::string& text, Vector2 at, float px, Color col
     const float k = px * _sizePerPixel > static_cast<float>(MAX_EXACT) ? px / natural : 1.0f;
     const auto lines = fitted.empty() ? Lines(text) : fitted;
     float y = at.y - 0.5f * px * static_cast<float>(lines.size());
-    const Uint8 alpha = static_cast<Uint8>(std::clamp(color.a, 0.0f, 1.0f) * 255);
+    const Color fade{1, 1, 1, std::clamp(color.a, 0.0f, 1.0f)};
     for (const auto& line : lines) {
         if (!line.empty()) {
             if (const Entry* e = Get(line, bucket, color, halo)) {
@@ -238,8 +233,7 @@ void TextRenderer::Draw(const std::string& text, Vector2 at, float px, Color col
                 SDL_Rect r{static_cast<int>(std::lround(x - pad)), static_cast<int>(std::lround(y - pad - rise)),
                            static_cast<int>(std::lround(w + 2 * pad)), static_cast<int>(std::lround(h + 2 * pad))};
                 if (k == 1.0f) { r.w = e->w + 2 * e->pad; r.h = e->h + 2 * e->pad; }
-                SDL_SetTextureAlphaMod(e->texture, alpha);
-                SDL_RenderCopy(_r, e->texture, nullptr, &r);
+                _canvas.Image(e->image, r, fade);
             }
         }
         y += px;

@@ -1,7 +1,7 @@
 #pragma once
 // Text in bold faces that cover the game's scripts (TextFonts), shaped by HarfBuzz run by run
 // (TextRuns: Arabic joins and reads right to left, Devanagari forms its conjuncts). Each line is
-// rendered once per whole-pixel size and colour, on its halo, into one texture, so steady text
+// rendered once per whole-pixel size and colour, on its halo, into one stored image, so steady text
 // costs one plain copy per frame. Without the primary font text is skipped with one error line,
 // never a crash.
 #include <map>
@@ -12,6 +12,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Math.h"
+#include "engine/render/Canvas.h"
 #include "engine/render/TextFit.h"
 #include "engine/render/TextFonts.h"
 
@@ -21,7 +22,7 @@ enum class HAlign { Left, Center, Right };
 
 class TextRenderer {
 public:
-    explicit TextRenderer(SDL_Renderer* renderer);
+    explicit TextRenderer(Canvas& canvas);
     ~TextRenderer();
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;
@@ -41,7 +42,7 @@ public:
 
 private:
     struct Entry {
-        SDL_Texture* texture = nullptr;  // the line in its colour, on its halo
+        ImageId image = 0;               // the line in its colour, on its halo
         int w = 0, h = 0, pad = 0;       // size of the line itself; halo margin
         int rise = 0;                    // how far taller faces reach above the primary's line
     };
@@ -53,7 +54,7 @@ private:
     TTF_Font* Font(int size) { return _faces.Font(TextFonts::PRIMARY, size); }
     void DropCache();
 
-    SDL_Renderer* _r;
+    Canvas& _canvas;
     bool _ready = false;
     bool _ttfHeld = false;
     float _sizePerPixel = 0.86f;  // font size per pixel of line height

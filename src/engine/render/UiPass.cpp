@@ -41,7 +41,11 @@ void UiPass::CollectWidgets(std::vector<UI::Widget*>& out) {
 void UiPass::Draw(Canvas& canvas, TextRenderer& text, PictureBook& pictures, int viewWidth, int) {
     CollectWidgets(_widgets);
     const float k = static_cast<float>(viewWidth) / UI::REFERENCE_WIDTH;
-    for (UI::Widget* w : _widgets) DrawWidget(canvas, text, pictures, *w, k);
+    for (UI::Widget* w : _widgets) {
+        canvas.BeginItem();
+        DrawWidget(canvas, text, pictures, *w, k);
+        canvas.EndItem();
+    }
 }
 
 void UiPass::DrawWidget(Canvas& canvas, TextRenderer& text, PictureBook& pictures, UI::Widget& w, float k) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DiscImage.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/render/TextMesh.h"
@@ -57,11 +58,13 @@ void WorldPass::Collect(const Camera& camera) {
 void WorldPass::Draw(Canvas& canvas, TextRenderer& text, const Camera& camera) {
     Collect(camera);
     for (const Item& item : _items) {
+        canvas.BeginItem();
         switch (item.kind) {
             case 0: DrawShape(canvas, camera, *static_cast<ShapeRenderer*>(item.component)); break;
             case 1: DrawText(text, camera, *static_cast<TextMesh*>(item.component)); break;
             default: DrawParticles(canvas, camera, *static_cast<ParticleEmitter*>(item.component)); break;
         }
+        canvas.EndItem();
     }
 }
 
@@ -92,6 +95,15 @@ void WorldPass::DrawShape(Canvas& canvas, const Camera& camera, ShapeRenderer& s
             if (!c.visible) return;
             const float r = 0.5f * shape.size.x * std::fabs(scale.x) * c.ppu;
             if (shape.shape == ShapeKind::Disc) {
+                // One stored picture per colour and size: a copy instead of a fill per row.
+                const int d = static_cast<int>(std::lround(2 * r));
+                const float rimWidth = shape.outline ? std::round(2 * std::max(1.5f, shape.lineWidth * c.ppu)) / 2 : 0;
+                if (const ImageId disc = DiscImage::Puck(canvas.images(), color, d, rimWidth)) {
+                    const int x0 = static_cast<int>(std::lround(c.p.x - 0.5f * static_cast<float>(d)));
+                    const int y0 = static_cast<int>(std::lround(c.p.y - 0.5f * static_cast<float>(d)));
+                    canvas.Image(disc, {x0, y0, d, d});
+                    return;
+                }
                 if (shape.outline) canvas.FillCircle(c.p, r, rim);
                 const float face = shape.outline ? r - std::max(1.5f, shape.lineWidth * c.ppu) : r;
                 canvas.FillCircle(c.p, face, color);

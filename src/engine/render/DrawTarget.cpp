@@ -1,0 +1,196 @@
+#include "engine/render/DrawTarget.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Engine {
+namespace {
+
+// Textures of images no frame has drawn for this many frames are let go.
+constexpr uint64_t TEXTURE_IDLE_FRAMES = 600;
+
+// The device name of the current OpenGL context ("llvmpipe (LLVM 15...)", a GPU's name).
+std::string GlDevice() {
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned GL_RENDERER_NAME = 0x1F01;
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* s = get ? get(GL_RENDERER_NAME) : nullptr;
+    return s ? reinterpret_cast<const char*>(s) : "";
+}
+
+}  // namespace
+
+std::unique_ptr<DrawTarget> DrawTarget::Software(int width, int height) {
+    std::unique_ptr<DrawTarget> t(new DrawTarget());
+    t->_surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (t->_surface) {
+        SDL_SetSurfaceBlendMode(t->_surface, SDL_BLENDMODE_NONE);  // copied out as it is
+        t->_r = SDL_CreateSoftwareRenderer(t->_surface);
+    }
+    if (!t->_r || !t->Init(width, height)) return nullptr;
+    t->_name = "software";
+    return t;
+}
+
+std::unique_ptr<DrawTarget> DrawTarget::Accelerated(SDL_Window* window, int width, int height, std::string& why) {
+    std::unique_ptr<DrawTarget> t(new DrawTarget());
+    t->_kind = Kind::Accelerated;
+    t->_r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    if (!t->_r) {
+        why = SDL_GetError();
+        return nullptr;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(t->_r, &info);
+    if (!(info.flags & SDL_RENDERER_ACCELERATED) || !(info.flags & SDL_RENDERER_TARGETTEXTURE)) {
+        why = std::string(info.name ? info.name : "?") + " draws neither accelerated nor into textures";
+        return nullptr;
+    }
+    t->_name = info.name ? info.name : "accelerated";
+    if (t->_name.rfind("opengl", 0) == 0)
+        if (const std::string device = GlDevice(); !device.empty()) t->_name += " on " + device;
+    if (info.flags & SDL_RENDERER_PRESENTVSYNC) t->_name += ", vsync";
+    t->_frame = SDL_CreateTexture(t->_r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!t->_frame || !t->Init(width, height)) {
+        why = SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t->_frame, SDL_BLENDMODE_NONE);
+    return t;
+}
+
+bool DrawTarget::Init(int width, int height) {
+    _width = width;
+    _height = height;
+    _layer = SDL_CreateTexture(_r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!_layer) return false;
+    SDL_SetTextureBlendMode(_layer, SDL_BLENDMODE_NONE);
+    return true;
+}
+
+DrawTarget::~DrawTarget() {
+    for (auto& [id, c] : _textures) SDL_DestroyTexture(c.texture);
+    if (_layer) SDL_DestroyTexture(_layer);
+    if (_frame) SDL_DestroyTexture(_frame);
+    if (_r) SDL_DestroyRenderer(_r);
+    if (_surface) SDL_FreeSurface(_surface);
+}
+
+SDL_Texture* DrawTarget::Texture(ImageId id, const ImageStore& images) {
+    auto it = _textures.find(id);
+    if (it != _textures.end()) {
+        it->second.used = _frameNo;
+        return it->second.texture;
+    }
+    SDL_Surface* pixels = images.Pixels(id);
+    if (!pixels) return nullptr;
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(_r, pixels);
+    if (!tex) return nullptr;
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    _textures.emplace(id, Cached{tex, _frameNo});
+    return tex;
+}
+
+void DrawTarget::DropUnusedTextures() {
+    if (_frameNo % 120 != 0) return;
+    for (auto it = _textures.begin(); it != _textures.end();) {
+        if (_frameNo - it->second.used > TEXTURE_IDLE_FRAMES) {
+            SDL_DestroyTexture(it->second.texture);
+            it = _textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void DrawTarget::Replay(const DrawList& list, const DrawItem& item, const ImageStore& images) {
+    const auto& commands = list.commands();
+    for (uint32_t i = item.first; i < item.first + item.count; ++i) {
+        const DrawCommand& c = commands[i];
+        switch (c.kind) {
+            case DrawCommand::Kind::Rects:
+                SDL_SetRenderDrawBlendMode(_r, c.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(_r, c.color.r, c.color.g, c.color.b, c.color.a);
+                SDL_RenderFillRects(_r, &list.rects()[c.first], static_cast<int>(c.count));
+                break;
+            case DrawCommand::Kind::Geometry:
+                SDL_SetRenderDrawBlendMode(_r, c.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+                SDL_RenderGeometry(_r, nullptr, &list.vertices()[c.first], static_cast<int>(c.count), nullptr, 0);
+                break;
+            case DrawCommand::Kind::Image:
+                if (SDL_Texture* tex = Texture(c.image, images)) {
+                    SDL_SetTextureColorMod(tex, c.color.r, c.color.g, c.color.b);
+                    SDL_SetTextureAlphaMod(tex, c.color.a);
+                    SDL_RenderCopy(_r, tex, nullptr, &c.dst);
+                }
+                break;
+        }
+    }
+}
+
+void DrawTarget::Draw(const DrawList& list, const ImageStore& images) {
+    ++_frameNo;
+    _changed.clear();
+    _redrawnItems = 0;
+    if (list.width() != _width || list.height() != _height) return;
+    _changes.Plan(list);
+    const auto& items = list.items();
+    const SDL_Color bg = list.background();
+
+    if (_changes.layerChanged()) {
+        SDL_SetRenderTarget(_r, _layer);
+        SDL_RenderSetClipRect(_r, nullptr);
+        SDL_SetRenderDrawColor(_r, bg.r, bg.g, bg.b, 255);
+        SDL_RenderClear(_r);
+        for (size_t i = 0; i < items.size(); ++i)
+            if (_changes.inLayer(i)) Replay(list, items[i], images);
+    }
+    SDL_SetRenderTarget(_r, _frame);  // nullptr on the software path: its surface
+    for (const SDL_Rect& r : _changes.dirty()) {
+        SDL_RenderSetClipRect(_r, &r);
+        if (_changes.layerUsed()) {
+            SDL_RenderCopy(_r, _layer, &r, &r);
+        } else {
+            SDL_SetRenderDrawBlendMode(_r, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(_r, bg.r, bg.g, bg.b, 255);
+            SDL_RenderFillRect(_r, &r);
+        }
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (_changes.inLayer(i) || !Overlaps(items[i].bounds, r)) continue;
+            Replay(list, items[i], images);
+            ++_redrawnItems;
+        }
+        _changed.push_back(r);
+    }
+    SDL_RenderSetClipRect(_r, nullptr);
+    SDL_RenderFlush(_r);
+    DropUnusedTextures();
+}
+
+SDL_Surface* DrawTarget::ReadPixels() const {
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, _width, _height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    if (_kind == Kind::Software) {
+        SDL_BlitSurface(_surface, nullptr, out, nullptr);
+        return out;
+    }
+    SDL_SetRenderTarget(_r, _frame);
+    if (SDL_RenderReadPixels(_r, nullptr, SDL_PIXELFORMAT_ARGB8888, out->pixels, out->pitch) != 0) {
+        SDL_FreeSurface(out);
+        return nullptr;
+    }
+    return out;
+}
+
+void DrawTarget::PresentAccelerated(const SDL_Rect& at) {
+    if (_kind != Kind::Accelerated) return;
+    SDL_SetRenderTarget(_r, nullptr);
+    SDL_RenderSetClipRect(_r, nullptr);
+    SDL_SetRenderDrawColor(_r, 0, 0, 0, 255);
+    SDL_RenderClear(_r);
+    SDL_RenderCopy(_r, _frame, nullptr, &at);
+    SDL_RenderPresent(_r);
+}
+
+}  // namespace Engine
