@@ -138,13 +138,17 @@ void DrawTarget::Draw(const DrawList& list, const ImageStore& images) {
     const auto& items = list.items();
     const SDL_Color bg = list.background();
 
-    if (_changes.layerChanged()) {
+    if (_changes.layerUsed() && (_changes.layerFull() || !_changes.layerDirty().empty())) {
         SDL_SetRenderTarget(_r, _layer);
-        SDL_RenderSetClipRect(_r, nullptr);
-        SDL_SetRenderDrawColor(_r, bg.r, bg.g, bg.b, 255);
-        SDL_RenderClear(_r);
-        for (size_t i = 0; i < items.size(); ++i)
-            if (_changes.inLayer(i)) Replay(list, items[i], images);
+        const SDL_Rect whole{0, 0, _width, _height};
+        for (const SDL_Rect& r : _changes.layerFull() ? std::vector<SDL_Rect>{whole} : _changes.layerDirty()) {
+            SDL_RenderSetClipRect(_r, &r);
+            SDL_SetRenderDrawBlendMode(_r, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(_r, bg.r, bg.g, bg.b, 255);
+            SDL_RenderFillRect(_r, &r);
+            for (size_t i = 0; i < items.size(); ++i)
+                if (_changes.inLayer(i) && Overlaps(items[i].bounds, r)) Replay(list, items[i], images);
+        }
     }
     SDL_SetRenderTarget(_r, _frame);  // nullptr on the software path: its surface
     for (const SDL_Rect& r : _changes.dirty()) {

@@ -1,7 +1,6 @@
 #include "engine/render/FrameChanges.h"
 
 #include <algorithm>
-#include <tuple>
 
 namespace Engine {
 namespace {
@@ -19,113 +18,125 @@ long long Area(const SDL_Rect& r) { return static_cast<long long>(r.w) * r.h; }
 
 }  // namespace
 
+bool FrameChanges::IsMember(uint64_t hash) const {
+    auto it = std::lower_bound(_members.begin(), _members.end(), Drawn{hash, {}});
+    return it != _members.end() && it->hash == hash;
+}
+
+// The layer: stable items with nothing changing drawn before them in their place. Returns the
+// layer's key (its items in order) and their count.
+std::pair<uint64_t, size_t> FrameChanges::Assign(const DrawList& list, bool joining) {
+    const auto& items = list.items();
+    const SDL_Color bg = list.background();
+    uint64_t key = 0x2545F4914F6CDD1Dull ^ ((uint64_t{bg.r} << 16) | (uint64_t{bg.g} << 8) | bg.b);
+    _laterDynamic.clear();
+    size_t layered = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
+        bool still = _seen[item.hash] >= STABLE_FRAMES && (joining || IsMember(item.hash));
+        for (size_t d = 0; still && d < _laterDynamic.size(); ++d) still = !Overlaps(_laterDynamic[d], item.bounds);
+        _inLayer[i] = still;
+        if (still) {
+            ++layered;
+            key = (key ^ item.hash) * 0x100000001B3ull;
+        } else {
+            _laterDynamic.push_back(item.bounds);
+        }
+    }
+    return {key, layered};
+}
+
+void FrameChanges::Difference(const std::vector<Drawn>& a, const std::vector<Drawn>& b, std::vector<SDL_Rect>& out) {
+    size_t i = 0, j = 0;
+    while (i < a.size() || j < b.size()) {
+        if (j == b.size() || (i < a.size() && a[i].hash < b[j].hash)) out.push_back(a[i++].bounds);
+        else if (i == a.size() || b[j].hash < a[i].hash) out.push_back(b[j++].bounds);
+        else ++i, ++j;
+    }
+}
+
 void FrameChanges::Plan(const DrawList& list) {
     const auto& items = list.items();
     _inLayer.assign(items.size(), 0);
+    const int width = list.width(), height = list.height();
+    const SDL_Color bg = list.background();
 
     // Stability: how many frames in a row each drawn hash has been seen.
     _seenNext.clear();
     for (const DrawItem& item : items) {
         auto it = _seen.find(item.hash);
-        const int frames = it == _seen.end() ? 1 : it->second + 1;
-        _seenNext[item.hash] = std::min(frames, 1 << 20);
+        _seenNext[item.hash] = it == _seen.end() ? 1 : std::min(it->second + 1, 1 << 20);
     }
     _seen.swap(_seenNext);
 
-    // The layer: stable items with nothing changing drawn before them in their place. Items
-    // leave it as soon as they change; new ones join only now and then (or when it is drawn
-    // anyway), so a field of pucks coming to rest does not redraw it at every frame.
-    const SDL_Color bg = list.background();
-    auto assign = [&](bool joining) {
-        uint64_t key = 0x2545F4914F6CDD1Dull ^ ((uint64_t{bg.r} << 16) | (uint64_t{bg.g} << 8) | bg.b);
-        _laterDynamic.clear();
-        size_t layered = 0;
-        for (size_t i = 0; i < items.size(); ++i) {
-            const DrawItem& item = items[i];
-            bool still = _seen[item.hash] >= STABLE_FRAMES && (joining || _members.count(item.hash));
-            for (size_t d = 0; still && d < _laterDynamic.size(); ++d) still = !Overlaps(_laterDynamic[d], item.bounds);
-            _inLayer[i] = still;
-            if (still) {
-                ++layered;
-                key = (key ^ item.hash) * 0x100000001B3ull;
-            } else {
-                _laterDynamic.push_back(item.bounds);
-            }
-        }
-        return std::pair{key, layered};
-    };
-    if (_invalid) _layerKey = 0;  // the target lost the layer's pixels too
-    auto [key, layered] = assign(false);
-    const bool left = layered > 0 && key != _layerKey;
-    if (left || layered == 0 || ++_sinceJoin >= JOIN_FRAMES) {
-        std::tie(key, layered) = assign(true);
+    // Items leave the layer as soon as they change; new ones join only now and then, or when
+    // the layer changes anyway, so pucks coming to rest one by one do not redraw it each frame.
+    auto [key, layered] = Assign(list, false);
+    if ((layered > 0 && key != _layerKey) || layered == 0 || ++_sinceJoin >= JOIN_FRAMES) {
+        std::tie(key, layered) = Assign(list, true);
         if (key != _layerKey) _sinceJoin = 0;
     }
     // With nothing stable (a shaking camera) the old layer is kept for when the view settles.
-    const bool used = layered > 0;
-    const bool sizeChanged = list.width() != _width || list.height() != _height;
-    const bool bgChanged = bg.r != _background.r || bg.g != _background.g || bg.b != _background.b;
-    _layerChanged = used && (key != _layerKey || list.width() != _layerWidth || list.height() != _layerHeight);
-    if (_layerChanged) {
-        _layerKey = key;
-        _members.clear();
+    _layerUsed = layered > 0;
+    const bool resized = width != _width || height != _height;
+    const bool recoloured = bg.r != _background.r || bg.g != _background.g || bg.b != _background.b;
+    if (_invalid || resized || recoloured) _layerValid = false;
+    _layerFull = false;
+    _layerDirty.clear();
+    if (_layerUsed && (!_layerValid || key != _layerKey)) {
+        _membersNext.clear();
         for (size_t i = 0; i < items.size(); ++i)
-            if (_inLayer[i]) _members.insert(items[i].hash);
-        _layerWidth = list.width();
-        _layerHeight = list.height();
+            if (_inLayer[i]) _membersNext.push_back({items[i].hash, Clip(items[i].bounds, width, height)});
+        std::sort(_membersNext.begin(), _membersNext.end());
+        if (_layerValid) Difference(_members, _membersNext, _layerDirty);
+        // Only the pixels of items that joined or left change; the same items in a new order
+        // (or a layer that never held these pixels) are drawn again whole.
+        _layerFull = !_layerValid || _layerDirty.empty();
+        Merge(_layerDirty);
+        _members.swap(_membersNext);
+        _layerKey = key;
+        _layerValid = true;
     }
-    _full = _invalid || sizeChanged || bgChanged || _layerChanged || used != _layerUsed;
-    _layerUsed = used;
-    _width = list.width();
-    _height = list.height();
+    _full = _invalid || resized || recoloured || _layerFull;
+    _width = width;
+    _height = height;
     _background = bg;
     _invalid = false;
 
     // Items drawn over the layer, matched with the last frame's by hash.
     _drawnNext.clear();
     for (size_t i = 0; i < items.size(); ++i)
-        if (!_inLayer[i]) _drawnNext.push_back({items[i].hash, Clip(items[i].bounds, _width, _height)});
-    std::sort(_drawnNext.begin(), _drawnNext.end(), [](const Drawn& a, const Drawn& b) { return a.hash < b.hash; });
+        if (!_inLayer[i]) _drawnNext.push_back({items[i].hash, Clip(items[i].bounds, width, height)});
+    std::sort(_drawnNext.begin(), _drawnNext.end());
     _dirty.clear();
     if (!_full) {
-        size_t a = 0, b = 0;
-        while (a < _drawn.size() || b < _drawnNext.size()) {
-            if (b == _drawnNext.size() || (a < _drawn.size() && _drawn[a].hash < _drawnNext[b].hash)) {
-                _dirty.push_back(_drawn[a++].bounds);  // gone, or drawn elsewhere now
-            } else if (a == _drawn.size() || _drawnNext[b].hash < _drawn[a].hash) {
-                _dirty.push_back(_drawnNext[b++].bounds);  // new
-            } else {
-                ++a, ++b;
-            }
-        }
-        MergeDirty(_width, _height);
+        Difference(_drawn, _drawnNext, _dirty);
+        _dirty.insert(_dirty.end(), _layerDirty.begin(), _layerDirty.end());
+        Merge(_dirty);
+        long long area = 0;
+        for (const SDL_Rect& r : _dirty) area += Area(r);
+        _full = static_cast<double>(area) > FULL_SHARE * static_cast<double>(width) * height;
     }
     _drawn.swap(_drawnNext);
-    if (_full) _dirty.assign(1, SDL_Rect{0, 0, _width, _height});
+    if (_full) _dirty.assign(1, SDL_Rect{0, 0, width, height});
 }
 
-void FrameChanges::MergeDirty(int width, int height) {
-    _dirty.erase(std::remove_if(_dirty.begin(), _dirty.end(), [](const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }), _dirty.end());
+void FrameChanges::Merge(std::vector<SDL_Rect>& rects) {
+    rects.erase(std::remove_if(rects.begin(), rects.end(), [](const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }), rects.end());
     // Overlapping rectangles become their union until none overlap, so no pixel is drawn twice.
     for (bool merged = true; merged;) {
         merged = false;
-        for (size_t i = 0; i < _dirty.size() && !merged; ++i)
-            for (size_t j = i + 1; j < _dirty.size(); ++j) {
-                const SDL_Rect a = _dirty[i], b = _dirty[j];
-                if (!Overlaps(a, b)) continue;
+        for (size_t i = 0; i < rects.size() && !merged; ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                if (!Overlaps(rects[i], rects[j])) continue;
                 SDL_Rect u;
-                SDL_UnionRect(&a, &b, &u);
-                _dirty[i] = u;
-                _dirty[j] = _dirty.back();
-                _dirty.pop_back();
+                SDL_UnionRect(&rects[i], &rects[j], &u);
+                rects[i] = u;
+                rects[j] = rects.back();
+                rects.pop_back();
                 merged = true;
                 break;
             }
-    }
-    long long area = 0;
-    for (const SDL_Rect& r : _dirty) area += Area(r);
-    if (static_cast<double>(area) > FULL_SHARE * static_cast<double>(width) * height) {
-        _full = true;
     }
 }
 
