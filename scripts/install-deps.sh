@@ -8,7 +8,7 @@ PACKAGES=(
   fonts-noto-ui-core fonts-noto-cjk
   nlohmann-json3-dev libcurl4-openssl-dev libssl-dev ca-certificates libsqlite3-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth libgl1-mesa-dri
 )
 if [ "${1:-}" = "fuzz" ]; then PACKAGES+=(clang libclang-rt-14-dev lld llvm-14); fi
 missing=()
