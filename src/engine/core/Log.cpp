@@ -4,13 +4,24 @@
 
 #include <cstdio>
 
+#include "engine/core/LogRepeats.h"
 #include "engine/core/StoredFile.h"
 
 namespace Engine {
 
 namespace {
 FILE* g_logFile = nullptr;
+LogRepeats g_repeats;
+
+void Emit(const std::string& text, bool echo) {
+    if (text.empty()) return;
+    if (echo) std::fputs(text.c_str(), stderr);
+    if (g_logFile) {
+        std::fputs(text.c_str(), g_logFile);
+        std::fflush(g_logFile);
+    }
 }
+}  // namespace
 
 const char* Log::LevelName(LogLevel level) {
     switch (level) {
@@ -23,6 +34,7 @@ const char* Log::LevelName(LogLevel level) {
 }
 
 void Log::SetFolder(const std::string& folder) {
+    for (const std::string& count : g_repeats.Close()) Emit(count, _echo);
     if (g_logFile) std::fclose(g_logFile);
     g_logFile = nullptr;
     if (folder.empty()) return;
@@ -38,11 +50,7 @@ void Log::Write(LogLevel level, const std::string& message, const std::string& s
     line.append("[").append(LevelName(level)).append("] ").append(message);
     if (!stack.empty()) line.append("\n").append(stack);
     line.append("\n");
-    if (_echo) std::fputs(line.c_str(), stderr);
-    if (g_logFile) {
-        std::fputs(line.c_str(), g_logFile);
-        std::fflush(g_logFile);
-    }
+    Emit(g_repeats.Admit(line), _echo);
     if (Trace::Enabled()) {
         std::string args = Trace::Quote(LevelName(level));
         args.insert(args.begin(), '[');
