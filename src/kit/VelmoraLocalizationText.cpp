@@ -74,9 +74,11 @@ const std::locale& Utf8Locale() {
 std::string VelmoraLocalizationText::Transform(const std::string& text, TextTransformation how) {
     if (how == TextTransformation::AsIs) return text;
     const bool turkish = VelmoraSpace::VelmoraLocalization::currentLanguage == VelmoraLanguages::Turkish;
-    std::u32string s = Engine::Utf8::Decode(text);
-    for (char32_t& c : s) {
+    std::u32string s;
+    for (char32_t c : Engine::Utf8::Decode(text)) {
         if (how == TextTransformation::ToUpper) {
+            // The sharp s has no single capital in common use: "Schließen" -> "SCHLIESSEN".
+            if (c == U'\u00DF') { s += U"SS"; continue; }
             if (turkish && c == U'i') c = U'\u0130';
             else if (turkish && c == U'\u0131') c = U'I';
             else c = static_cast<char32_t>(std::toupper(static_cast<wchar_t>(c), Utf8Locale()));
@@ -85,6 +87,7 @@ std::string VelmoraLocalizationText::Transform(const std::string& text, TextTran
             else if (turkish && c == U'\u0130') c = U'i';
             else c = static_cast<char32_t>(std::tolower(static_cast<wchar_t>(c), Utf8Locale()));
         }
+        s += c;
     }
     return Engine::Utf8::Encode(s);
 }

@@ -9,6 +9,7 @@
 #include "engine/render/ui/Text.h"
 #include "engine/render/ui/Toggle.h"
 #include "kit/VelmoraLocalization.h"
+#include "kit/VelmoraLocalizationText.h"
 
 using namespace KitTest;
 using Engine::LogLevel;
@@ -209,4 +210,26 @@ TEST_F(VelmoraLocalizationTest, LocalizedTextFillsTextsLabelsAndNamedFieldsAndFo
     runtime->Frame(1 / 60.0f);
     EXPECT_EQ(CountLogs("No Text component attached!!", LogLevel::Error), 2);
     unsetenv("LANG");
+}
+
+TEST_F(VelmoraLocalizationTest, CaseFollowsTheLanguage) {
+    struct Case {
+        VelmoraLanguages language;
+        const char* text;
+        TextTransformation how;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {VelmoraLanguages::German, "Schließen", TextTransformation::ToUpper, "SCHLIESSEN"},
+        {VelmoraLanguages::French, "Paramètres", TextTransformation::ToUpper, "PARAMÈTRES"},
+        {VelmoraLanguages::Russian, "Настройки", TextTransformation::ToUpper, "НАСТРОЙКИ"},
+        {VelmoraLanguages::Turkish, "Devam et, bitir", TextTransformation::ToUpper, "DEVAM ET, BİTİR"},
+        {VelmoraLanguages::Turkish, "KAPALI", TextTransformation::ToLower, "kapalı"},
+        {VelmoraLanguages::English, "KAPALI", TextTransformation::ToLower, "kapali"},
+        {VelmoraLanguages::Arabic, "الإعدادات", TextTransformation::ToUpper, "الإعدادات"},
+    };
+    for (const Case& c : cases) {
+        VelmoraLocalization::OverrideLanugage(c.language);
+        EXPECT_EQ(VelmoraLocalizationText::Transform(c.text, c.how), c.expected) << c.text;
+    }
 }
