@@ -1,6 +1,9 @@
-// The kit's settings file: any text is a settings record or an exception (which the kit logs
-// as an invalid save file); a record the kit writes reads back as the same record.
+// The kit's settings file: any text is a settings record (its mistyped members at their
+// defaults) or an exception (which the kit logs as an invalid save file); a record the kit
+// writes reads back as the same record, every member read.
 #include <exception>
+#include <string>
+#include <vector>
 
 #include "FuzzSupport.h"
 #include "kit/VelmoraSavedSettings.h"
@@ -24,7 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const std::string written = read.ToJson();
     try {
-        Fuzz::Check(Same(VelmoraSavedSettings::FromJson(written), read), "the settings file reads back different:\n" + written);
+        std::vector<std::string> problems;
+        Fuzz::Check(Same(VelmoraSavedSettings::FromJson(written, &problems), read),
+                    "the settings file reads back different:\n" + written);
+        Fuzz::Check(problems.empty(), "the kit's own settings file has a member it cannot read:\n" + written);
     } catch (const std::exception& e) {
         Fuzz::Fail(std::string("the kit's own settings file is refused: ") + e.what() + "\n" + written);
     }
