@@ -1,5 +1,7 @@
 #include "ShellFixture.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ui/Button.h"
+#include "engine/render/ui/Picture.h"
 #include "engine/render/ui/Slider.h"
 #include "engine/render/ui/Text.h"
 #include "engine/render/ui/Toggle.h"
@@ -56,6 +58,7 @@ TEST_F(ShellGameUiTest, TheSizePanelShowsDefaultsAndStoresThemWhenClosed) {
     Press("settings_sizes");
     ASSERT_TRUE(At("SettingsScreen/SizePanel")->activeInHierarchy());
     EXPECT_EQ(Engine::Time::timeScale(), 0) << "the panel leaves the settings pause alone";
+    EXPECT_FALSE(At("SettingsScreen/Panel")->activeSelf()) << "nothing of the settings shows behind the panel";
     auto* slider4 = Widget<Engine::UI::Slider>("SettingsScreen/SizePanel/Row4/Slider");
     ASSERT_NE(slider4, nullptr);
     EXPECT_FLOAT_EQ(slider4->value(), 1208);
@@ -64,6 +67,7 @@ TEST_F(ShellGameUiTest, TheSizePanelShowsDefaultsAndStoresThemWhenClosed) {
     EXPECT_FALSE(Engine::Prefs::HasKey(Keys::Puck4)) << "nothing is stored while shown";
     Press("settings_sizes_done");
     EXPECT_FALSE(At("SettingsScreen/SizePanel")->activeSelf());
+    EXPECT_TRUE(At("SettingsScreen/Panel")->activeSelf());
     EXPECT_FLOAT_EQ(Engine::Prefs::GetFloat(Keys::Puck4), 1500);
     EXPECT_FLOAT_EQ(Engine::Prefs::GetFloat(Keys::Puck2048), 3323);
     EXPECT_EQ(Engine::Time::timeScale(), 0);
@@ -98,6 +102,24 @@ TEST_F(ShellGameUiTest, KeepsThePathsTheGameSceneRefersTo) {
                              "Goals/Second/Check", "ClearButton", "Tutor", "Modal", "Win", "Win/LevelNum",
                              "Win/Continue", "Defeat", "Defeat/LevelNum", "Defeat/Restart", "ComboText"})
         EXPECT_NE(At(path), nullptr) << path;
+}
+
+}  // namespace
+}  // namespace ShellTest
+
+namespace ShellTest {
+namespace {
+
+// The size panel's DONE button keeps clear of the last row.
+TEST_F(ShellGameUiTest, TheSizePanelRowsAndItsButtonDoNotOverlap) {
+    Press("settings");
+    Press("settings_sizes");
+    const Engine::UI::Rect done = Widget<Engine::UI::Button>("SettingsScreen/SizePanel/Done")->ScreenRect();
+    const Engine::UI::Rect lastPuck = Widget<Engine::UI::Picture>("SettingsScreen/SizePanel/Row2048/Puck")->ScreenRect();
+    const Engine::UI::Rect lastSlider = Widget<Engine::UI::Slider>("SettingsScreen/SizePanel/Row2048/Slider")->ScreenRect();
+    EXPECT_GE(done.y, std::max(lastPuck.y + lastPuck.h, lastSlider.y + lastSlider.h) + 24);
+    const Engine::UI::Rect panel = Widget<Engine::UI::Picture>("SettingsScreen/SizePanel")->ScreenRect();
+    EXPECT_LE(done.y + done.h, panel.y + panel.h);
 }
 
 }  // namespace

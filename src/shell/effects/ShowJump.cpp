@@ -4,6 +4,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/render/ui/Text.h"
 #include "engine/tween/Tweens.h"
 
@@ -28,13 +29,20 @@ void ShowJump::OnEnable() {
                 if (text) text->fontSize = _restFontSize * (grow + (1 - grow) * t);
             })
                 .SetEase(Engine::Ease::Linear)
+                .SetUnscaled()
                 .SetLink(this);
-    if (hideAfter > 0) Invoke("Hide", hideAfter, [this] { gameObject()->SetActive(false); });
+    _shownFor = 0;
+}
+
+// On the unscaled clock, like the rest of the interface: the slow motion of a win must not
+// keep it on screen under the win screen.
+void ShowJump::Update() {
+    _shownFor += Engine::Time::unscaledDeltaTime();
+    if (hideAfter > 0 && _shownFor >= hideAfter) gameObject()->SetActive(false);
 }
 
 void ShowJump::OnDisable() {
     _jump.Stop();
-    CancelInvoke("Hide");
     if (auto* w = GetComponent<Engine::UI::Widget>()) w->offset = _restOffset;
     if (auto* t = GetComponent<Engine::UI::Text>()) t->fontSize = _restFontSize;
 }

@@ -15,9 +15,11 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void Update() override;
 
 private:
     Engine::Vector2 _restOffset;
     float _restFontSize = 0;
+    float _shownFor = 0;  // unscaled seconds since the last jump
     Engine::TweenHandle _jump;
 };

@@ -9,6 +9,7 @@
 #include "game/level/GameManager.h"
 #include "game/level/GoalsController.h"
 #include "game/level/Keys.h"
+#include "game/level/WinGoalPicture.h"
 
 using namespace LevelTesting;
 
@@ -238,6 +239,26 @@ TEST_F(GameManagerTest, WinSequenceTimingsAndTimeScale) {
     Run(0.06f);  // 1.7 s after the win shake began
     EXPECT_EQ(shake->Priority, 0);
     EXPECT_FLOAT_EQ(Engine::Time::timeScale(), GameManager::WIN_TIME_SCALE);
+}
+
+// The win screen shows the goal that was reached, not one fixed puck.
+TEST_F(GameManagerTest, WinScreenShowsTheReachedGoalPuck) {
+    for (const auto& [layout, value] : {std::pair{2, 128}, std::pair{3, 256}, std::pair{1, 64}}) {
+        SCOPED_TRACE(layout);
+        GameManager* gm = Level(layout);
+        Engine::GameObject* goalPuck = Object("GoalPuck", {}, winScreen->transform());
+        auto* picture = Add<Engine::UI::Picture>(goalPuck, [](Engine::UI::Picture& p) { p.sprite = "puck:2048"; });
+        goalPuck->AddComponent<WinGoalPicture>();
+        Run(2.0f);
+        Puck::OnWinValueCheck.Raise(value, WinningPuck());
+        Run(1.3f);
+        ASSERT_TRUE(winScreen->activeSelf());
+        EXPECT_EQ(picture->sprite, "puck:" + std::to_string(value));
+        Engine::Destroy(gm->gameObject());
+        Engine::Destroy(winScreen->transform()->parent()->gameObject());
+        Engine::Time::SetTimeScale(1);
+        Frames(1);
+    }
 }
 
 TEST_F(GameManagerTest, EachMergeShakeStopsOnItsOwnTime) {
