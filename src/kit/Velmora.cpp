@@ -101,13 +101,13 @@ void Velmora::LoadSettings() {
     std::vector<std::string> problems;
     try {
         velmoraSavedSettings = VelmoraSavedSettings::FromJson(stored.text, &problems);
+        for (std::string& problem : problems) problem += "; its default is used";
     } catch (const std::exception&) {
-        problems.push_back("the file is not a JSON object");
+        problems.push_back("it does not read as a JSON object; nothing of it could be kept");
     }
     if (problems.empty()) return;
     Engine::Log::Error("Velmora save file was invalid!");
-    for (const std::string& problem : problems)
-        Engine::Log::Warning("Velmora save file: " + problem + "; its default is used");
+    for (const std::string& problem : problems) Engine::Log::Warning("Velmora save file: " + problem);
     // The members that read are kept; the file as found is kept aside and written anew. One
     // that cannot be moved aside is not written over either: nothing of it is lost.
     if (Platform::KeptFile::SetAside(velmoraSavePath, "The damaged Velmora save file")) _settingsNeedSave = true;
