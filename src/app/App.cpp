@@ -8,6 +8,7 @@
 
 #include "app/Command.h"
 #include "app/GameSession.h"
+#include "app/LanguageOption.h"
 #include "app/Options.h"
 #include "app/windowed_run.h"
 #include "engine/core/CommandLine.h"
@@ -39,7 +40,8 @@ int RunGame(const std::vector<std::string>& args) {
     // identifiers); --seed replays one.
     uint64_t seed = std::random_device{}();
     if (!opts.NoPositional(error) || !opts.NotEmpty("data-dir", error) || !opts.NotEmpty("screenshot", error) ||
-        !opts.Number("seconds", seconds, error, 0, 1e7) || !opts.Unsigned("seed", seed, error)) {
+        !opts.Number("seconds", seconds, error, 0, 1e7) || !opts.Unsigned("seed", seed, error) ||
+        !CheckLanguage(opts, error)) {
         std::fprintf(stderr, "puckmerge: %s\n", error.c_str());
         return 2;
     }

@@ -7,6 +7,7 @@
 #include "app/ButtonNames.h"
 #include "app/Command.h"
 #include "app/GameSession.h"
+#include "app/LanguageOption.h"
 #include "app/Options.h"
 #include "engine/core/CommandLine.h"
 #include "engine/core/ComponentRegistry.h"
@@ -56,7 +57,8 @@ int RunSim(const std::vector<std::string>& args) {
     if (!opts.NoPositional(error) || !opts.NotEmpty("data-dir", error) || !opts.NotEmpty("trace", error) ||
         !opts.NotEmpty("screenshot", error) || !opts.Number("frame-time", frameTime, error, 1e-4, 0.5) || !opts.Number("seconds", seconds, error, 0, 1e7) ||
         !opts.Unsigned("seed", seed, error) || !opts.Whole("level", level, error, 1, LevelGoals::LAYOUT_COUNT) ||
-        !opts.Whole("levels", levels, error, 1, 1000000) || !CheckBotCandidates(opts, error)) {
+        !opts.Whole("levels", levels, error, 1, 1000000) || !CheckBotCandidates(opts, error) ||
+        !CheckLanguage(opts, error)) {
         std::fprintf(stderr, "puckmerge sim: %s\n", error.c_str());
         return 2;
     }

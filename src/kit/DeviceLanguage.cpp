@@ -45,18 +45,20 @@ VelmoraLanguages LanguageFromLocale(const std::string& locale) {
     return it == CODES.end() ? L::Unknown : it->second;
 }
 
+VelmoraLanguages LanguageFromOption(const std::string& option) {
+    for (int v = 0; v <= static_cast<int>(VelmoraLanguages::Hindi); ++v) {
+        const auto language = static_cast<VelmoraLanguages>(v);
+        if (Lower(LanguageName(language)) == Lower(option)) return language;
+    }
+    // Hindi has no platform value; an explicit choice of it is still honoured.
+    if (Lower(option).rfind("hi", 0) == 0 && LanguageFromLocale(option) == VelmoraLanguages::Unknown)
+        return VelmoraLanguages::Hindi;
+    return LanguageFromLocale(option);
+}
+
 VelmoraLanguages DeviceLanguage() {
     const std::string option = Engine::CommandLine::Get("language");
-    if (!option.empty()) {
-        for (int v = 0; v <= static_cast<int>(VelmoraLanguages::Hindi); ++v) {
-            const auto language = static_cast<VelmoraLanguages>(v);
-            if (Lower(LanguageName(language)) == Lower(option)) return language;
-        }
-        // Hindi has no platform value; an explicit choice of it is still honoured.
-        if (Lower(option).rfind("hi", 0) == 0 && LanguageFromLocale(option) == VelmoraLanguages::Unknown)
-            return VelmoraLanguages::Hindi;
-        return LanguageFromLocale(option);
-    }
+    if (!option.empty()) return LanguageFromOption(option);
     if (const std::string locale = Platform::NativeKit::ProcessLocale(); !locale.empty()) return LanguageFromLocale(locale);
     return VelmoraLanguages::Unknown;
 }

@@ -12,5 +12,8 @@ namespace VelmoraSpace {
 VelmoraLanguages DeviceLanguage();
 // "de_DE.UTF-8" -> German, "zh_TW" -> ChineseTraditional, "hi_IN" -> Unknown (no platform value).
 VelmoraLanguages LanguageFromLocale(const std::string& locale);
+// The "language" option: a name ("German", any case) or a code ("de", "zh_TW", "hi");
+// Unknown when it names no language.
+VelmoraLanguages LanguageFromOption(const std::string& option);
 
 }  // namespace VelmoraSpace

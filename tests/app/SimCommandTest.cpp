@@ -69,6 +69,8 @@ TEST(SimCommand, BadArgumentsAndScriptsAreRefusedWithStatus2) {
     };
     for (const Command c : {Command{"--seconds nan", "--seconds must be a number"},
                             Command{"--seed 1 stray", "unexpected argument 'stray'"},
+                            Command{"--language klingon", "--language: 'klingon' names no language"},
+                            Command{"sim --language xx_YY", "--language: 'xx_YY' names no language"},
                             Command{"playtest --seeds nan", "--seeds must be a whole number from 1 to 10000"},
                             Command{"playtest --seeds 1 --moves 2.5", "--moves must be a whole number"}}) {
         r = RunPuckmerge(c.line);
