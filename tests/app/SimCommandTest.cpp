@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "RunProgram.h"
+#include "StoredInstallation.h"
 #include "TempFolder.h"
 #include "engine/core/AtomicFile.h"
 
@@ -27,11 +27,7 @@ TEST(SimCommand, SameSeedAndScriptGiveByteIdenticalTraces) {
     std::string traces[2];
     for (int i = 0; i < 2; ++i) {
         std::string data = dir.File("data" + std::to_string(i));
-        // The same installation: identifiers come from the system, not the seed, so a run is a
-        // function of its inputs only with the same stored identity.
-        std::filesystem::create_directories(data);
-        std::ofstream(data + "/VelmoraSettings.json") << R"({"deviceId":"0123456789abcdef0123456789abcdef"})";
-        std::ofstream(data + "/kit_advertising_id") << "01234567-89ab-4def-8123-456789abcdef\n";
+        StoreInstallation(data);  // the same installation for both runs
         std::string trace = dir.File("trace" + std::to_string(i) + ".jsonl");
         ProgramResult r = RunPuckmerge("sim --data-dir " + data + " --seed 7 --script " + dir.File("script.json") +
                           " --seconds 8 --trace " + trace);

@@ -2,6 +2,7 @@
 // frames run, and a bot session whose kit events must carry the shown level numbers.
 #include "KitTestSupport.h"
 #include "RunProgram.h"
+#include "StoredInstallation.h"
 #include "TempFolder.h"
 
 using namespace KitTest;
@@ -38,6 +39,25 @@ TEST(VelmoraHeadlessRun, AHostSlowerThanTheFramesStillServesItsDocument) {
     ASSERT_FALSE(events.empty()) << r.output;
     EXPECT_EQ(events[0][0], "app_start");
     EXPECT_EQ(events[0][4], "served");  // the served version is the reported one from the start
+}
+
+TEST(VelmoraHeadlessRun, RunsAgainstTheSameAnswersGiveTheSameTrace) {
+    TempFolder work;
+    std::ofstream(work.File("served.json")) << R"({"version":"served"})";
+    ConfigServer server({"--mode", "slow", "--delay", "0.3", "--document", work.File("served.json")});
+    ASSERT_GT(server.port, 0);
+    std::string traces[2];
+    for (int i = 0; i < 2; ++i) {
+        const std::string data = work.File("data" + std::to_string(i));
+        StoreInstallation(data);  // the trace names the installation's identity
+        const std::string trace = work.File("trace" + std::to_string(i) + ".jsonl");
+        ProgramResult r = RunProgram("PUCKMERGE_CONFIG_HOST=" + server.Url() + " " + PUCKMERGE_BINARY +
+                                     " sim --seconds 2 --seed 5 --data-dir " + data + " --trace " + trace);
+        ASSERT_EQ(r.status, 0) << r.output;
+        traces[i] = Engine::ReadWholeFile(trace).value_or("");
+    }
+    EXPECT_NE(traces[0].find("\"served\""), std::string::npos);
+    EXPECT_EQ(traces[0], traces[1]);
 }
 
 TEST(VelmoraHeadlessRun, ABotSessionTagsKitEventsWithTheShownLevelAndKeepsTheConversionData) {
