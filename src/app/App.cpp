@@ -11,6 +11,7 @@
 #include "app/LanguageOption.h"
 #include "app/Options.h"
 #include "app/windowed_run.h"
+#include "engine/core/AssetFolder.h"
 #include "engine/core/CommandLine.h"
 #include "engine/render/Renderer.h"
 
@@ -25,6 +26,38 @@ void PrintUsage() {
                 "                 [--renderer auto|software|accelerated]\n"
                 "       puckmerge COMMAND [ARGS...]\n\ncommands:\n");
     for (auto& [name, entry] : Commands()) std::printf("  %-10s %s\n", name.c_str(), entry.summary.c_str());
+}
+
+void PrintHelp() {
+    std::printf("Puckmerge: a slingshot merge-puck physics puzzle.\n\n");
+    PrintUsage();
+    std::printf(
+        "\nWithout a command the game opens its window (without a display it plays headless with the bot).\n"
+        "Drag away from the puck and let go to shoot; F11 toggles fullscreen, Escape opens the settings.\n\n"
+        "options:\n"
+        "  --data-dir DIR     keep progress, settings and logs in DIR\n"
+        "  --seconds T        close the game after T seconds\n"
+        "  --screenshot FILE  write a PNG of the last frame when the game closes\n"
+        "  --seed S           replay the random draws of seed S\n"
+        "  -h, --help         show this help (COMMAND --help: the options of a command)\n"
+        "  --version          show the version and the assets folder in use\n\n"
+        "environment:\n"
+        "  XDG_DATA_HOME          the data folder is $XDG_DATA_HOME/puckmerge (else ~/.local/share/puckmerge)\n"
+        "  PUCKMERGE_ASSETS       another assets folder\n"
+        "  PUCKMERGE_GAME_ID      the publisher kit's game identifier\n"
+        "  PUCKMERGE_APP_TOKEN    the kit's app token (never logged)\n"
+        "  PUCKMERGE_CONFIG_HOST  base URL of the remote configuration host (empty: the bundled one)\n\n"
+        "See puckmerge(6).\n");
+}
+
+void PrintVersion() {
+    std::printf("puckmerge %s\nassets: %s\n", PUCKMERGE_VERSION, Engine::AssetFolder::Path().c_str());
+}
+
+bool AsksFor(const std::vector<std::string>& args, const char* option, const char* shortOption = "") {
+    for (const auto& a : args)
+        if (a == option || a == shortOption) return true;
+    return false;
 }
 
 int RunGame(const std::vector<std::string>& args) {
@@ -79,18 +112,32 @@ int RunGame(const std::vector<std::string>& args) {
 
 int Main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (!args.empty() && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
-        PrintUsage();
-        return 0;
-    }
-    if (!args.empty() && args[0].rfind("--", 0) != 0) {
+    // `help COMMAND` is `COMMAND --help`.
+    if (args.size() >= 2 && args[0] == "help") args = {args[1], "--help"};
+    if (!args.empty() && args[0].rfind("-", 0) != 0 && args[0] != "help") {
         auto it = Commands().find(args[0]);
         if (it == Commands().end()) {
             std::fprintf(stderr, "puckmerge: unknown command '%s'\n", args[0].c_str());
             PrintUsage();
             return 2;
         }
-        return it->second.run(std::vector<std::string>(args.begin() + 1, args.end()));
+        const std::vector<std::string> rest(args.begin() + 1, args.end());
+        if (AsksFor(rest, "--help", "-h")) {
+            const CommandEntry& entry = it->second;
+            if (entry.help.empty()) std::printf("puckmerge %s: %s\n", it->first.c_str(), entry.summary.c_str());
+            else std::printf("%s", entry.help.c_str());
+            return 0;
+        }
+        return it->second.run(rest);
+    }
+    if (!args.empty() && args[0] == "help") args = {"--help"};
+    if (AsksFor(args, "--help", "-h")) {
+        PrintHelp();
+        return 0;
+    }
+    if (AsksFor(args, "--version")) {
+        PrintVersion();
+        return 0;
     }
     return RunGame(args);
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/core/AssetFolder.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
@@ -34,6 +35,10 @@ GameSession::GameSession(const SessionOptions& options) {
     Log::SetFolder(DataFolder::Path());
     if (!options.traceFile.empty() && !Trace::Open(options.traceFile)) {
         Log::Error("Cannot write the trace to " + options.traceFile);
+        _ok = false;
+    }
+    if (const std::string problem = AssetFolder::Problem(); !problem.empty()) {
+        Log::Error(problem);
         _ok = false;
     }
     Random::Seed(options.seed);

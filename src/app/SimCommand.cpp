@@ -26,7 +26,27 @@ namespace {
 constexpr const char* USAGE =
     "usage: puckmerge sim [--data-dir DIR] [--level L | --layout FILE] [--script FILE | --bot [--bot-candidates N]]\n"
     "                     [--seed S] [--seconds T] [--levels N] [--trace FILE] [--screenshot FILE]\n"
-    "                     [--frame-time SECONDS] [--attribution FILE] [--language CODE]\n";
+    "                     [--frame-time SECONDS] [--attribution FILE] [--language CODE] [--ads FILE]\n";
+
+constexpr const char* OPTIONS =
+    "\nRuns the game without a window at a fixed frame time and a virtual clock, so a run is a pure\n"
+    "function of its inputs and seed.\n\n"
+    "  --data-dir DIR         data folder of the run (default $XDG_DATA_HOME/puckmerge)\n"
+    "  --level L              start at layout L (1 to 33); continuing moves on from there\n"
+    "  --layout FILE          play this layout file instead of the stored level's\n"
+    "  --script FILE          play the timed input steps of FILE\n"
+    "  --bot                  let the playtest bot play\n"
+    "  --bot-candidates N     shots the bot tries per move instead of its full grid\n"
+    "  --seed S               seed of the run's random draws (default 1)\n"
+    "  --seconds T            game seconds to run (default: a bot until its levels are played, a script\n"
+    "                         until 3 s after its last step, else 10)\n"
+    "  --levels N             levels the bot plays before the run ends\n"
+    "  --trace FILE           write every event, call, log line and input as JSON lines\n"
+    "  --screenshot FILE      write a PNG of the last frame\n"
+    "  --frame-time SECONDS   the fixed frame time (default 1/60)\n"
+    "  --attribution FILE     install-attribution conversion data to deliver\n"
+    "  --language CODE        device language: a name (German) or a locale (de_DE)\n"
+    "  --ads FILE             how the stand-in ad network behaves (latency, fill rate, errors)\n";
 
 // The planner's candidate shots per move: a whole number in its range, and only with the bot.
 bool CheckBotCandidates(const Options& opts, std::string& error) {
@@ -110,6 +130,6 @@ int RunSim(const std::vector<std::string>& args) {
     return rc;
 }
 
-REGISTER_COMMAND("sim", "run the game headless (script, bot, trace, screenshot)", RunSim);
+REGISTER_COMMAND("sim", "run the game headless (script, bot, trace, screenshot)", RunSim, std::string(USAGE) + OPTIONS);
 
 }  // namespace App

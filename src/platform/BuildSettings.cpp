@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/AssetFolder.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 
@@ -23,10 +24,7 @@ void Override(std::string& member, const char* variable) {
 
 }  // namespace
 
-std::string BuildSettings::AssetsDir() {
-    if (const char* dir = std::getenv("PUCKMERGE_ASSETS"); dir && *dir) return dir;
-    return PUCKMERGE_ASSETS_DIR;
-}
+std::string BuildSettings::AssetsDir() { return Engine::AssetFolder::Path(); }
 
 BuildSettings BuildSettings::Load(const std::string& path) {
     BuildSettings s;

@@ -25,7 +25,7 @@ struct BuildSettings {
     // Re-reads the file and the environment (tests change the environment).
     static void Reload();
 
-    // PUCKMERGE_ASSETS if set, else the folder the build was configured with.
+    // The assets folder (see engine/core/AssetFolder.h).
     static std::string AssetsDir();
 
     // Reads `path` and applies the environment overrides. A missing or broken file logs an

@@ -217,4 +217,7 @@ int RunLevels(const std::vector<std::string>& args) {
 
 }  // namespace
 
-REGISTER_COMMAND("levels", "check the level layouts: levels check [FILE...]", RunLevels);
+REGISTER_COMMAND("levels", "check the level layouts: levels check [FILE...]", RunLevels,
+                 "usage: puckmerge levels check [FILE...]\n\n"
+                 "Reads the 33 layouts (or the files given) as the game does and checks what a playable layout\n"
+                 "needs; prints every error with its file and place and exits 1 if there was any.\n");

@@ -28,6 +28,14 @@ using nlohmann::json;
 constexpr const char* USAGE =
     "usage: puckmerge playtest --seeds N [--levels A-B] [--json] [--moves M] [--jobs J (1 to the number of cores)]\n";
 
+constexpr const char* OPTIONS =
+    "\nRuns one `puckmerge sim --bot` per layout and seed and reports wins, moves and losses.\n\n"
+    "  --seeds N     seeds per layout (default 1)\n"
+    "  --levels A-B  the layouts to play (default 1-33)\n"
+    "  --json        print the report as JSON\n"
+    "  --moves M     a level not decided after M launches counts as unfinished (default 300)\n"
+    "  --jobs J      games run at the same time (default 2)\n";
+
 constexpr int LAYOUT_COUNT = 33;
 // Game seconds a child may run: 300 moves need about 1.2 s each (respawn delay and the drag).
 constexpr double GAME_SECONDS_BOUND = 900.0;
@@ -265,6 +273,7 @@ int RunPlaytest(const std::vector<std::string>& args) {
     return 0;
 }
 
-REGISTER_COMMAND("playtest", "the bot plays every layout per seed and prints wins, moves and losses", RunPlaytest);
+REGISTER_COMMAND("playtest", "the bot plays every layout per seed and prints wins, moves and losses", RunPlaytest,
+                 std::string(USAGE) + OPTIONS);
 
 }  // namespace

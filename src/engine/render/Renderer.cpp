@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/core/AssetFolder.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Palette.h"
@@ -39,13 +40,13 @@ bool ParseRendererChoice(const std::string& text, RendererChoice& out) {
     return true;
 }
 
-Renderer::Renderer(int width, int height) : _pictures(std::string(PUCKMERGE_ASSETS_DIR) + "/ui") {
+Renderer::Renderer(int width, int height) : _pictures(AssetFolder::Path() + "/ui") {
     _view = {0, 0, std::max(9, width), std::max(16, height)};
     if (CreateTarget()) Register();
 }
 
 Renderer::Renderer(SDL_Window* window, RendererChoice choice)
-    : _window(window), _choice(choice), _pictures(std::string(PUCKMERGE_ASSETS_DIR) + "/ui") {
+    : _window(window), _choice(choice), _pictures(AssetFolder::Path() + "/ui") {
     int w = DEFAULT_WIDTH, h = DEFAULT_HEIGHT;
     SDL_GetWindowSize(window, &w, &h);
     _view = Letterbox(w, h);
