@@ -4,10 +4,35 @@ include(GNUInstallDirs)
 
 # The desktop's identifier of the game: names the menu entry, the icon and the metadata.
 set(PUCKMERGE_APP_ID "net.puckmerge.game")
-# Where the store listing's pictures are published (the metadata's screenshot points there).
+# The game's home page; the metadata's screenshot is published under it.
 set(PUCKMERGE_HOMEPAGE "https://puckmerge.net" CACHE STRING "Home page of the game")
-# The date of the release named by the build settings' version.
-set(PUCKMERGE_RELEASE_DATE "2026-12-24" CACHE STRING "Release date of this version (YYYY-MM-DD)")
+
+# The changelog's newest entry names this release and its date; the metadata and the man page
+# take the date from there.
+file(STRINGS ${CMAKE_SOURCE_DIR}/packaging/changelog PUCKMERGE_CHANGELOG_HEAD LIMIT_COUNT 1)
+file(STRINGS ${CMAKE_SOURCE_DIR}/packaging/changelog PUCKMERGE_CHANGELOG_DATE REGEX "^ -- " LIMIT_COUNT 1)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS packaging/changelog)
+if(NOT PUCKMERGE_CHANGELOG_HEAD MATCHES "^puckmerge \\(${PROJECT_VERSION}\\) ")
+  message(WARNING "packaging/changelog has no entry for version ${PROJECT_VERSION} at its top")
+endif()
+# " -- Name <mail>  Thu, 24 Dec 2026 12:00:00 +0000" gives 2026-12-24.
+function(puckmerge_iso_date line out)
+  if(NOT line MATCHES ", ([0-9][0-9]?) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+    message(FATAL_ERROR "packaging/changelog: the newest entry's date line is not in the Debian form")
+  endif()
+  set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+  list(FIND months ${CMAKE_MATCH_2} month)
+  math(EXPR month "${month} + 1")
+  set(day ${CMAKE_MATCH_1})
+  if(day LESS 10)
+    set(day 0${day})
+  endif()
+  if(month LESS 10)
+    set(month 0${month})
+  endif()
+  set(${out} "${CMAKE_MATCH_3}-${month}-${day}" PARENT_SCOPE)
+endfunction()
+puckmerge_iso_date("${PUCKMERGE_CHANGELOG_DATE}" PUCKMERGE_RELEASE_DATE)
 
 # The program finds its assets from its own place, whatever the prefix.
 file(RELATIVE_PATH PUCKMERGE_INSTALL_ASSETS ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/puckmerge)
@@ -47,7 +72,12 @@ add_custom_command(OUTPUT ${man}
 list(APPEND PUCKMERGE_DESKTOP_FILES ${man})
 install(FILES ${man} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
-configure_file(${CMAKE_SOURCE_DIR}/packaging/copyright ${CMAKE_BINARY_DIR}/desktop/copyright COPYONLY)
-install(FILES ${CMAKE_BINARY_DIR}/desktop/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+set(changelog ${CMAKE_BINARY_DIR}/desktop/changelog.gz)
+add_custom_command(OUTPUT ${changelog}
+  COMMAND gzip -9nc ${CMAKE_SOURCE_DIR}/packaging/changelog > ${changelog}
+  DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog
+  COMMENT "Compressing the changelog")
+list(APPEND PUCKMERGE_DESKTOP_FILES ${changelog})
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 add_custom_target(desktop_files ALL DEPENDS ${PUCKMERGE_DESKTOP_FILES})

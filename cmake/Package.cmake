@@ -4,10 +4,14 @@ set(CPACK_PACKAGE_NAME puckmerge)
 set(CPACK_PACKAGE_VENDOR "Velmora")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "slingshot merge-puck physics puzzle")
-set(CPACK_PACKAGE_DESCRIPTION "Drag the aim ring away from the puck and let go: the puck flies the \
-opposite way into a walled field. Equal pucks that touch merge into one of double value; \
-reach the level's target value to win. 33 designed layouts with ice, holders, bumpers, force \
-areas and moving parts, in an endless run of levels.")
+# Debian shows the long description as it is: lines of at most 80 characters.
+set(CPACK_PACKAGE_DESCRIPTION "Drag the aim ring away from the puck and let go: the puck flies the opposite
+way into a walled field, bounces off walls, obstacles and other pucks, and
+settles. Equal pucks that touch merge into one of double value; reach the
+level's target value to win.
+.
+33 designed layouts with ice, holders, bumpers, force areas and moving parts,
+in an endless run of levels. Mouse or touch, sound and rumble.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
@@ -23,5 +27,6 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Text is drawn in DejaVu Sans Bold, read from its Debian path; no library links it.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DebianGamesDir.cmake)
 
 include(CPack)

@@ -1,7 +1,7 @@
 // --help, --version and the man page describe every command and option the program has.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -14,9 +14,13 @@ namespace {
 // "--name" options mentioned in a text.
 std::set<std::string> OptionsIn(const std::string& text) {
     std::set<std::string> out;
-    const std::regex option("--[a-z][a-z-]*");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), option); it != std::sregex_iterator(); ++it)
-        out.insert(it->str());
+    auto nameChar = [](char c) { return (c >= 'a' && c <= 'z') || c == '-'; };
+    for (size_t at = text.find("--"); at != std::string::npos; at = text.find("--", at + 2)) {
+        size_t end = at + 2;
+        while (end < text.size() && nameChar(text[end])) ++end;
+        if (end > at + 2 && text[at + 2] != '-') out.insert(text.substr(at, end - at));
+        at = end - 2;
+    }
     return out;
 }
 
@@ -55,7 +59,13 @@ TEST(Help, EveryCommandHasHelpAndTheManPageCoversIt) {
 TEST(Help, VersionNamesTheProgramItsVersionAndItsAssets) {
     const ProgramResult r = RunPuckmerge("--version");
     EXPECT_EQ(r.status, 0);
-    EXPECT_TRUE(std::regex_search(r.output, std::regex("^puckmerge [0-9]+\\.[0-9]+\\.[0-9]+\nassets: /"))) << r.output;
+    const std::string first = r.output.substr(0, r.output.find('\n'));
+    ASSERT_EQ(first.rfind("puckmerge ", 0), 0u) << r.output;
+    const std::string version = first.substr(10);
+    EXPECT_FALSE(version.empty());
+    EXPECT_EQ(version.find_first_not_of("0123456789."), std::string::npos) << r.output;
+    EXPECT_EQ(std::count(version.begin(), version.end(), '.'), 2) << r.output;
+    EXPECT_NE(r.output.find("\nassets: /"), std::string::npos) << r.output;
     // Other options do not turn it into a game.
     EXPECT_EQ(RunPuckmerge("--seed 3 --version").output, r.output);
 }
