@@ -161,3 +161,30 @@ TEST(AssetsEnvironment, RendererDrawsPicturesFromTheChosenFolder) {
     SDL_FreeSurface(image);
     EXPECT_GT(magenta, 100) << "the gear picture of " << assets << " was not drawn";
 }
+
+TEST(DebianPackage, BuildsWithDependsFromTheLibrariesAndTheProgramInUsrGames) {
+    TempFolder dir;
+    const ProgramResult built = RunProgram("cd " + Quote(dir.path()) + " && " + PUCKMERGE_CPACK_COMMAND +
+                                           " -G DEB -B " + Quote(dir.path()) + " --config " +
+                                           Quote(std::string(PUCKMERGE_BUILD_TREE) + "/CPackConfig.cmake"));
+    ASSERT_EQ(built.status, 0) << built.output;
+    std::string deb;
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        if (e.path().extension() == ".deb") deb = e.path().string();
+    ASSERT_NE(deb, "") << built.output;
+    EXPECT_EQ(fs::path(deb).filename().string().rfind("puckmerge_", 0), 0u) << deb;
+
+    const ProgramResult depends = RunProgram("dpkg-deb -f " + Quote(deb) + " Depends");
+    ASSERT_EQ(depends.status, 0) << depends.output;
+    for (const char* package : {"fonts-dejavu-core", "libsdl2-2.0-0", "libsdl2-ttf-2.0-0", "libbox2d2", "libcurl4",
+                                "libsqlite3-0"})
+        EXPECT_NE(depends.output.find(package), std::string::npos) << package << " missing from " << depends.output;
+
+    const ProgramResult files = RunProgram("dpkg-deb -c " + Quote(deb));
+    ASSERT_EQ(files.status, 0) << files.output;
+    EXPECT_NE(files.output.find(" ./usr/games/puckmerge\n"), std::string::npos) << files.output;
+    EXPECT_EQ(files.output.find(" ./usr/bin/"), std::string::npos) << "a game's program belongs in /usr/games";
+    for (const char* file : {"./usr/share/puckmerge/build_settings.json", "./usr/share/applications/net.puckmerge.game.desktop",
+                             "./usr/share/doc/puckmerge/copyright", "./usr/share/doc/puckmerge/changelog.gz"})
+        EXPECT_NE(files.output.find(file), std::string::npos) << file;
+}
