@@ -180,6 +180,10 @@ TEST(DebianPackage, BuildsWithDependsFromTheLibrariesAndTheProgramInUsrGames) {
                                 "libsqlite3-0"})
         EXPECT_NE(depends.output.find(package), std::string::npos) << package << " missing from " << depends.output;
 
+    const ProgramResult recommends = RunProgram("dpkg-deb -f " + Quote(deb) + " Recommends");
+    for (const char* package : {"fonts-noto-ui-core", "fonts-noto-cjk"})
+        EXPECT_NE(recommends.output.find(package), std::string::npos) << package << " missing from " << recommends.output;
+
     const ProgramResult files = RunProgram("dpkg-deb -c " + Quote(deb));
     ASSERT_EQ(files.status, 0) << files.output;
     EXPECT_NE(files.output.find(" ./usr/games/puckmerge\n"), std::string::npos) << files.output;

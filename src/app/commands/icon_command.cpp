@@ -2,6 +2,7 @@
 // own renderer on a transparent square. The build draws the desktop's icons with it.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -10,6 +11,9 @@
 #include "app/Options.h"
 #include "engine/core/AssetFolder.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/DrawTarget.h"
+#include "engine/render/ImageStore.h"
 #include "engine/render/PictureBook.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/TextRenderer.h"
@@ -31,53 +35,61 @@ struct SurfaceFree {
 };
 using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
-Surface DrawPuck(int size, int value) {
-    Surface surface(SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888));
-    if (!surface) return nullptr;
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface.get());
-    if (!renderer) return nullptr;
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    {
-        Engine::Canvas canvas(renderer);
-        Engine::TextRenderer text(renderer);
-        Engine::PictureBook pictures(renderer, Engine::AssetFolder::Path() + "/ui");
-        // A new surface is transparent; the canvas's clear would make it opaque.
-        // A margin of 1/16 each side, as icon themes expect of a round icon.
-        const float margin = static_cast<float>(size) / 16;
-        const float side = static_cast<float>(size) - 2 * margin;
-        pictures.Draw(canvas, text, "puck:" + std::to_string(value), margin, margin, side, side, {1, 1, 1, 1}, true);
-        SDL_RenderFlush(renderer);
-    }
-    SDL_DestroyRenderer(renderer);
-    return surface;
+// The renderer draws frames over an opaque background, so the puck is drawn twice, over black
+// and over white: where the two differ the puck lets the background through, which gives its
+// alpha (and, over black, its colour already multiplied by that alpha).
+Surface DrawPuck(int size, int value, Engine::Color background) {
+    Engine::DrawList list;
+    Engine::ImageStore images;
+    Engine::Canvas canvas(list, images);
+    Engine::TextRenderer text(canvas);
+    Engine::PictureBook pictures(Engine::AssetFolder::Path() + "/ui");
+    list.Begin(size, size, background);
+    // A margin of 1/16 each side, as icon themes expect of a round icon.
+    const float margin = static_cast<float>(size) / 16;
+    const float side = static_cast<float>(size) - 2 * margin;
+    pictures.Draw(canvas, text, "puck:" + std::to_string(value), margin, margin, side, side, {1, 1, 1, 1}, true);
+    list.EndItem();
+    auto target = Engine::DrawTarget::Software(size, size);
+    if (!target) return nullptr;
+    target->Draw(list, images);
+    return Surface(target->ReadPixels());
 }
 
-// Box filter over premultiplied colour, so transparent pixels do not darken the edge.
-Surface Downsample(SDL_Surface* big, int factor) {
-    const int size = big->w / factor;
-    Surface small(SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888));
-    if (!small) return nullptr;
-    const int n = factor * factor;
+Uint32 Pixel(const SDL_Surface* s, int x, int y) {
+    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch)[x];
+}
+
+// Averages `factor` x `factor` blocks of premultiplied colour, so the edge neither darkens nor
+// lightens, and turns the pair of drawings into one picture with alpha.
+Surface Combine(const SDL_Surface* overBlack, const SDL_Surface* overWhite, int factor) {
+    const int size = overBlack->w / factor;
+    Surface out(SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!out) return nullptr;
+    const unsigned n = static_cast<unsigned>(factor * factor);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            unsigned a = 0, r = 0, g = 0, b = 0;
-            for (int dy = 0; dy < factor; ++dy) {
-                const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(big->pixels) +
-                                                                  (y * factor + dy) * big->pitch);
+            unsigned a = 0, rgb[3] = {0, 0, 0};
+            for (int dy = 0; dy < factor; ++dy)
                 for (int dx = 0; dx < factor; ++dx) {
-                    const Uint32 p = row[x * factor + dx];
-                    const unsigned pa = p >> 24;
-                    a += pa;
-                    r += ((p >> 16) & 0xff) * pa;
-                    g += ((p >> 8) & 0xff) * pa;
-                    b += (p & 0xff) * pa;
+                    const Uint32 b = Pixel(overBlack, x * factor + dx, y * factor + dy);
+                    const Uint32 w = Pixel(overWhite, x * factor + dx, y * factor + dy);
+                    unsigned through = 0;
+                    for (int c = 0; c < 3; ++c) {
+                        const unsigned bc = (b >> (16 - 8 * c)) & 0xff, wc = (w >> (16 - 8 * c)) & 0xff;
+                        through += wc > bc ? wc - bc : 0;
+                        rgb[c] += bc;
+                    }
+                    a += 255 - through / 3;
                 }
+            Uint32 pixel = 0;
+            if (a > 0) {
+                pixel = (a / n) << 24;
+                for (int c = 0; c < 3; ++c) pixel |= std::min(255u, rgb[c] * 255 / a) << (16 - 8 * c);
             }
-            Uint32 out = 0;
-            if (a > 0) out = (a / n) << 24 | (r / a) << 16 | (g / a) << 8 | (b / a);
-            reinterpret_cast<Uint32*>(static_cast<Uint8*>(small->pixels) + y * small->pitch)[x] = out;
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch)[x] = pixel;
         }
-    return small;
+    return out;
 }
 
 int RunIcon(const std::vector<std::string>& args) {
@@ -98,8 +110,9 @@ int RunIcon(const std::vector<std::string>& args) {
         return 2;
     }
     const int pixels = static_cast<int>(size);
-    Surface big = DrawPuck(pixels * OVERSAMPLE, static_cast<int>(value));
-    Surface icon = big ? Downsample(big.get(), OVERSAMPLE) : nullptr;
+    Surface overBlack = DrawPuck(pixels * OVERSAMPLE, static_cast<int>(value), {0, 0, 0, 1});
+    Surface overWhite = DrawPuck(pixels * OVERSAMPLE, static_cast<int>(value), {1, 1, 1, 1});
+    Surface icon = overBlack && overWhite ? Combine(overBlack.get(), overWhite.get(), OVERSAMPLE) : nullptr;
     const std::string failure = icon ? Engine::WritePng(icon.get(), opts.Get("out")) : SDL_GetError();
     if (!failure.empty()) {
         std::fprintf(stderr, "puckmerge icon: cannot write %s: %s\n", opts.Get("out").c_str(), failure.c_str());
