@@ -39,6 +39,8 @@ void PrintHelp() {
         "  --seconds T        close the game after T seconds\n"
         "  --screenshot FILE  write a PNG of the last frame when the game closes\n"
         "  --seed S           replay the random draws of seed S\n"
+        "  --language CODE    play in this language: a name (German) or a locale (de_DE)\n"
+        "  --renderer KIND    auto (the default), software or accelerated\n"
         "  -h, --help         show this help (COMMAND --help: the options of a command)\n"
         "  --version          show the version and the assets folder in use\n\n"
         "environment:\n"
@@ -46,7 +48,9 @@ void PrintHelp() {
         "  PUCKMERGE_ASSETS       another assets folder\n"
         "  PUCKMERGE_GAME_ID      the publisher kit's game identifier\n"
         "  PUCKMERGE_APP_TOKEN    the kit's app token (never logged)\n"
-        "  PUCKMERGE_CONFIG_HOST  base URL of the remote configuration host (empty: the bundled one)\n\n"
+        "  PUCKMERGE_CONFIG_HOST  base URL of the remote configuration host (empty: the bundled one)\n"
+        "  PUCKMERGE_CA_FILE      certificates the configuration request trusts (also SSL_CERT_FILE, SSL_CERT_DIR)\n"
+        "  PUCKMERGE_RENDERER     the window's renderer, as --renderer\n\n"
         "See puckmerge(6).\n");
 }
 
