@@ -131,12 +131,10 @@ b2Vec2 PhysicsWorld::PlaceInRange(const Component& owner, Vector2 p) {
     if (InPhysicsRange(place)) return place;
     if (!_warnedOutOfRange) {
         _warnedOutOfRange = true;
-        std::string path = owner.gameObject()->name;
-        for (const Transform* t = owner.transform()->parent(); t; t = t->parent()) path = t->gameObject()->name + "/" + path;
         char where[96];
         std::snprintf(where, sizeof where, "(%g, %g); its body is held within %g m", p.x, p.y,
                       static_cast<double>(MAX_PHYSICS_COORDINATE));
-        Log::Error("Object '" + path + "' lies outside the physics range " + where);
+        Log::Error("Object '" + owner.gameObject()->Path() + "' lies outside the physics range " + where);
     }
     return ToPhysicsRange(place);
 }

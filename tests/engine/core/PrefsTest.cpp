@@ -18,6 +18,24 @@ namespace {
 void WriteRaw(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
+std::vector<std::string> ErrorsDuring(const std::function<void()>& work) {
+    std::vector<std::string> errors;
+    Log::MessageReceived.Subscribe(&errors, [&](const std::string& m, const std::string&, LogLevel l) {
+        if (l == LogLevel::Error) errors.push_back(m);
+    });
+    work();
+    Log::MessageReceived.Unsubscribe(&errors);
+    return errors;
+}
+// Two saves, so that the main file holds Level 6 and its backup Level 5; returns the main file.
+std::string SaveSixOverFive(const TempFolder& dir) {
+    Prefs::DeleteAll();
+    Prefs::SetInt("Level", 5);
+    EXPECT_TRUE(Prefs::Save());
+    Prefs::SetInt("Level", 6);
+    EXPECT_TRUE(Prefs::Save());
+    return dir.File(Prefs::FILE_NAME);
+}
 }  // namespace
 
 TEST(Prefs, RoundTripOfEveryKind) {
@@ -55,19 +73,9 @@ TEST(Prefs, KillBetweenTwoSavesLeavesTheOldOrTheNewContent) {
 
 TEST(Prefs, BrokenFileIsReportedOnceAndTheGoodCopyIsKept) {
     TempFolder dir;
-    Prefs::DeleteAll();
-    Prefs::SetInt("Level", 5);
-    ASSERT_TRUE(Prefs::Save());
-    Prefs::SetInt("Level", 6);
-    ASSERT_TRUE(Prefs::Save());  // backup holds 5
-    const std::string main = dir.File(Prefs::FILE_NAME);
+    const std::string main = SaveSixOverFive(dir);
     WriteRaw(main, "{\"ints\": {\"Level\": 6,,}");
-    std::vector<std::string> errors;
-    Log::MessageReceived.Subscribe(&errors, [&](const std::string& m, const std::string&, LogLevel l) {
-        if (l == LogLevel::Error) errors.push_back(m);
-    });
-    Prefs::Load();
-    Log::MessageReceived.Unsubscribe(&errors);
+    const auto errors = ErrorsDuring([] { Prefs::Load(); });
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find(main), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find("column"), std::string::npos) << "names the place: " << errors[0];
@@ -75,26 +83,9 @@ TEST(Prefs, BrokenFileIsReportedOnceAndTheGoodCopyIsKept) {
     EXPECT_TRUE(FileExists(main + ".invalid")) << "the broken file is kept for inspection";
 }
 
-namespace {
-std::vector<std::string> ErrorsDuring(const std::function<void()>& work) {
-    std::vector<std::string> errors;
-    Log::MessageReceived.Subscribe(&errors, [&](const std::string& m, const std::string&, LogLevel l) {
-        if (l == LogLevel::Error) errors.push_back(m);
-    });
-    work();
-    Log::MessageReceived.Unsubscribe(&errors);
-    return errors;
-}
-}  // namespace
-
 TEST(Prefs, AnUnreadableFileIsReportedAndNeverRotatedOverTheBackup) {
     TempFolder dir;
-    Prefs::DeleteAll();
-    Prefs::SetInt("Level", 5);
-    ASSERT_TRUE(Prefs::Save());
-    Prefs::SetInt("Level", 6);
-    ASSERT_TRUE(Prefs::Save());  // backup holds 5
-    const std::string main = dir.File(Prefs::FILE_NAME);
+    const std::string main = SaveSixOverFive(dir);
     std::vector<std::string> errors;
     {
         UnreadableFile unreadable(main);
