@@ -68,20 +68,33 @@ TEST_F(LayoutNumbersTest, IntegersBeyondAnIntAreRefusedNotWrapped) {
     EXPECT_NE(errors[0].find("\"layer\""), std::string::npos) << errors[0];
 }
 
-// Scales that are each in range can still multiply past what Box2D takes: the physics holds the
-// body at the edge of its range with one located line instead of aborting.
-TEST_F(LayoutNumbersTest, ChainedScalesBeyondThePhysicsRangeAreHeldWithOneLine) {
+// Scales that are each in range can still multiply past what Box2D takes. A layout says so at
+// load, naming the first object out of reach; the physics holds what code builds so at the edge
+// of its range with one line, instead of aborting.
+TEST_F(LayoutNumbersTest, ChainedScalesBeyondThePhysicsRangeAreRefusedOrHeld) {
     json node = {{"name", "Disc"},
                  {"position", {1e6, 0, 0}},
-                 {"components", {{{"type", "Rigidbody2D"}}, {{"type", "CircleCollider2D"}, {"radius", 1e6}}}}};
+                 {"components", {{{"type", "Rigidbody2D"}}, {{"type", "CircleCollider2D"}, {"radius", 1}}}}};
     for (int i = 0; i < 7; ++i) node = {{"name", "N" + std::to_string(i)}, {"scale", 1e6}, {"children", {node}}};
     std::vector<std::string> errors;
-    auto list = ObjectList::FromJson(json::array({node}), "layout.json", errors);
-    ASSERT_TRUE(list) << errors[0];
-    list->Instantiate();
+    EXPECT_FALSE(ObjectList::FromJson(json::array({node}), "layout.json", errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("layout.json: object 'N6/N5': its nested places and scales reach"), std::string::npos)
+        << errors[0];
+
+    Transform* parent = nullptr;
+    for (int i = 0; i < 7; ++i) {
+        GameObject* level = Object(("N" + std::to_string(i)).c_str(), {0, 0}, parent);
+        level->transform()->localScale = {1e6f, 1e6f, 1e6f};
+        parent = level->transform();
+    }
+    GameObject* disc = Object("Disc", {0, 0}, parent);
+    disc->transform()->localPosition = {1e6f, 0, 0};
+    disc->AddComponent<Rigidbody2D>();
+    Circle(disc, 1);
     Steps(3);
     ASSERT_EQ(problems.size(), 1u);
-    EXPECT_NE(problems[0].find("'N6/N5/N4/N3/N2/N1/N0/Disc' lies outside the physics range"), std::string::npos)
+    EXPECT_NE(problems[0].find("'N0/N1/N2/N3/N4/N5/N6/Disc' lies outside the physics range"), std::string::npos)
         << problems[0];
 }
 

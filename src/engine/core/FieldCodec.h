@@ -38,6 +38,8 @@ public:
 // Designer numbers are sizes, speeds, masses and places in metres and seconds. Beyond this
 // magnitude, or not finite as a float, a number is a mistake that the physics would abort on.
 constexpr float MAX_DESIGN_NUMBER = 1e6f;
+// Where objects may end up in the world, in metres, their places and scales multiplied out.
+constexpr float MAX_WORLD_COORDINATE = 1e7f;
 // The number as a float within ±MAX_DESIGN_NUMBER; throws FieldError otherwise.
 float ReadNumber(const nlohmann::json& j);
 // An integer that fits an int; throws FieldError otherwise.

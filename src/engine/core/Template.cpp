@@ -1,6 +1,8 @@
 #include "engine/core/Template.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -386,6 +388,50 @@ GameObject* Template::Instantiate(Transform* parent) const {
 
 // --- ObjectList ------------------------------------------------------------------------------
 
+namespace {
+
+// An upper bound of where a list's objects end up in the world: each number may be in range
+// while their products are not (nested scales), and the physics takes neither. Rotations keep
+// lengths, so a place is at most its parent's place plus its own length times the parent's scale.
+class ReachCheck {
+public:
+    ReachCheck(const std::string& file, std::vector<std::string>& errors) : _file(file), _errors(errors) {}
+
+    void Check(const TemplateNode& node, double place, double scale, const std::string& parentPath, int depth) {
+        const Template* t = node.templateRef.empty() || depth > MAX_TEMPLATE_DEPTH
+                                ? nullptr
+                                : TemplateLibrary::Instance().Find(node.templateRef);
+        const TemplateNode* own = t ? &t->root() : nullptr;
+        const Vector3 position = node.hasPosition || !own ? node.position : own->position;
+        const Vector3 size = node.hasScale || !own ? node.scale : own->scale;
+        const std::string path = parentPath.empty() ? node.name : parentPath + "/" + node.name;
+        const double here = place + scale * std::hypot(double(position.x), double(position.y));
+        const double within = scale * std::max({std::fabs(double(size.x)), std::fabs(double(size.y)),
+                                                std::fabs(double(size.z))});
+        if (!(here <= MAX_WORLD_COORDINATE) || !(within <= MAX_DESIGN_NUMBER)) {
+            _errors.push_back(_file + ": object '" + path + "': its nested places and scales reach " +
+                              Format(std::max(here / MAX_WORLD_COORDINATE, within / MAX_DESIGN_NUMBER)) +
+                              " times what the physics takes");
+            return;  // one line per branch
+        }
+        if (own)
+            for (auto& child : own->children) Check(child, here, within, path, depth + 1);
+        for (auto& child : node.children) Check(child, here, within, path, depth);
+    }
+
+private:
+    static constexpr int MAX_TEMPLATE_DEPTH = 32;  // as deep as instancing goes
+    static std::string Format(double ratio) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.3g", ratio);
+        return text;
+    }
+    const std::string& _file;
+    std::vector<std::string>& _errors;
+};
+
+}  // namespace
+
 std::unique_ptr<ObjectList> ObjectList::FromJson(const json& nodes, const std::string& file, std::vector<std::string>& errors) {
     if (!nodes.is_array()) {
         errors.push_back(file + ": expected an array of objects");
@@ -399,6 +445,9 @@ std::unique_ptr<ObjectList> ObjectList::FromJson(const json& nodes, const std::s
         NodeParser parser(file, errors, true);
         parser.Parse(n, list->_nodes.back(), "");
     }
+    if (errors.size() != before) return nullptr;
+    ReachCheck reach(file, errors);
+    for (auto& node : list->_nodes) reach.Check(node, 0, 1, "", 0);
     if (errors.size() != before) return nullptr;
     return list;
 }

@@ -7,9 +7,11 @@
 
 #include <box2d/b2_math.h>
 
+#include "engine/core/FieldCodec.h"
+
 namespace Engine {
 
-constexpr float MAX_PHYSICS_COORDINATE = 1e7f;  // metres
+constexpr float MAX_PHYSICS_COORDINATE = MAX_WORLD_COORDINATE;
 
 inline bool InPhysicsRange(float v) { return std::fabs(v) <= MAX_PHYSICS_COORDINATE; }  // false for NaN
 inline bool InPhysicsRange(b2Vec2 v) { return InPhysicsRange(v.x) && InPhysicsRange(v.y); }
