@@ -222,6 +222,7 @@ TEST_F(VelmoraLocalizationTest, CaseFollowsTheLanguage) {
     const Case cases[] = {
         {VelmoraLanguages::German, "Schließen", TextTransformation::ToUpper, "SCHLIESSEN"},
         {VelmoraLanguages::French, "Paramètres", TextTransformation::ToUpper, "PARAMÈTRES"},
+        {VelmoraLanguages::Italian, "Sì", TextTransformation::ToUpper, "SÌ"},
         {VelmoraLanguages::Russian, "Настройки", TextTransformation::ToUpper, "НАСТРОЙКИ"},
         {VelmoraLanguages::Turkish, "Devam et, bitir", TextTransformation::ToUpper, "DEVAM ET, BİTİR"},
         {VelmoraLanguages::Turkish, "KAPALI", TextTransformation::ToLower, "kapalı"},
