@@ -1,5 +1,7 @@
 #include "game/level/ButtonContinue.h"
 
+#include <limits>
+
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefs.h"
@@ -30,6 +32,7 @@ void ButtonContinue::LoadNextLevel() {
     const int level = Engine::Prefs::GetInt(Keys::Level);
     const int shown = Engine::Prefs::GetInt(Keys::Level_GUI);
     Engine::Prefs::SetInt(Keys::Level, level >= LevelGoals::LAYOUT_COUNT ? 1 : level + 1);
-    Engine::Prefs::SetInt(Keys::Level_GUI, shown + 1);
+    // The shown number only grows; at the largest int it stays there rather than overflow.
+    Engine::Prefs::SetInt(Keys::Level_GUI, shown < std::numeric_limits<int>::max() ? shown + 1 : shown);
     Engine::SceneManager::LoadScene(Scenes::GAME);
 }

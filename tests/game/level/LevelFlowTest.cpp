@@ -70,7 +70,10 @@ TEST_P(ContinueTest, ContinueMovesToTheNextLayoutAndNumber) {
 
 INSTANTIATE_TEST_SUITE_P(Cycle, ContinueTest,
                          ::testing::Values(ContinueCase{33, 33, 1, 34}, ContinueCase{7, 40, 8, 41},
-                                           ContinueCase{33, 99, 1, 100}));
+                                           ContinueCase{33, 99, 1, 100},
+                                           // the largest shown number saturates, it never turns negative
+                                           ContinueCase{5, 2147483646, 6, 2147483647},
+                                           ContinueCase{6, 2147483647, 7, 2147483647}));
 
 TEST_F(LevelFlowTest, RestartKeepsBothKeysAndResetsTheCounts) {
     Start(12, 50);
