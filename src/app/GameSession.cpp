@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/AdPause.h"
 #include "engine/core/AssetFolder.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/DataFolder.h"
@@ -48,6 +49,7 @@ GameSession::GameSession(const SessionOptions& options) {
     _runtime = std::make_unique<Runtime>();
     _physics = std::make_unique<PhysicsWorld>();
     _tweens = std::make_unique<TweenSystem>();
+    _adPause = std::make_unique<AdPause>();
 
     for (const char* sub : {"/templates", "/ui"}) {
         const std::string path = AssetsDir() + sub;
@@ -92,6 +94,7 @@ void GameSession::End() {
 GameSession::~GameSession() {
     End();
     Runtime::SceneLoaded.Unsubscribe(this);
+    _adPause.reset();
     _tweens.reset();
     _physics.reset();
     _runtime.reset();

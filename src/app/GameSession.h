@@ -15,6 +15,8 @@ class TweenSystem;
 
 namespace App {
 
+class AdPause;
+
 struct SessionOptions {
     std::string dataDir;     // empty: the default data folder
     uint64_t seed = 1;
@@ -45,6 +47,7 @@ private:
     std::unique_ptr<Engine::Runtime> _runtime;
     std::unique_ptr<Engine::PhysicsWorld> _physics;
     std::unique_ptr<Engine::TweenSystem> _tweens;
+    std::unique_ptr<AdPause> _adPause;
     std::string _firstScene;
     bool _ok = true;
     bool _ended = false;

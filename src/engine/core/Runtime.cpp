@@ -27,6 +27,7 @@ Runtime::Runtime() {
     Time::_time = Time::_unscaledTime = Time::_realtime = 0;
     Time::_deltaTime = Time::_unscaledDeltaTime = 0;
     Time::_timeScale = 1;
+    Time::_paused = false;
     Time::_frameCount = Time::_fixedSteps = 0;
     Time::_inFixedStep = false;
     Trace::SetClock(0, 0);
@@ -148,7 +149,7 @@ void Runtime::Frame(float realDeltaSeconds) {
     Time::_unscaledDeltaTime = dt;
     Time::_unscaledTime += dt;
     Time::_realtime = _realClock ? _realClock() : Time::_realtime + dt;
-    Time::_deltaTime = std::min(dt, Time::maximumDeltaTime()) * Time::_timeScale;
+    Time::_deltaTime = Time::_paused ? 0.0f : std::min(dt, Time::maximumDeltaTime()) * Time::_timeScale;
     Time::_time += Time::_deltaTime;
     Trace::SetClock(Time::_frameCount, Time::_time);
 
