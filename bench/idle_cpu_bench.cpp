@@ -8,8 +8,10 @@
 // Each state is measured for --seconds of wall time (default 10) as the process's user and
 // system CPU time (every thread) over the wall time, in per cent of one core, with the share of
 // frames that drew nothing.
+// --screenshot FILE keeps a frame of the bot's play of the first level, 6 s in; --level L
+// starts at that layout.
 //   xvfb-run -a -s "-screen 0 1280x2200x24" build/release/bench/idle_cpu_bench [--renderer R]
-//       [--size WxH] [--seconds S]
+//       [--size WxH] [--seconds S] [--level L] [--screenshot FILE]
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -52,10 +54,14 @@ int main(int argc, char** argv) {
     std::string renderer = "auto";
     int width = 540, height = 960;
     double seconds = 10;
+    int level = 1;
+    std::string screenshot;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--renderer")) renderer = argv[i + 1];
         else if (!std::strcmp(argv[i], "--size")) std::sscanf(argv[i + 1], "%dx%d", &width, &height);
         else if (!std::strcmp(argv[i], "--seconds")) seconds = std::atof(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--level")) level = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--screenshot")) screenshot = argv[i + 1];
     }
     if (!Engine::Display::CanOpen()) {
         std::fprintf(stderr, "idle_cpu_bench needs a display: run it under xvfb-run\n");
@@ -69,6 +75,9 @@ int main(int argc, char** argv) {
     App::GameSession session(so);
     if (!session.ok()) return 1;
     Engine::Prefs::SetInt("Tutor", 1);  // the tutorial's hand would keep the field moving
+    Engine::Prefs::SetInt("Level", level);
+    Engine::Prefs::SetInt("Level_GUI", level);
+    bool shot = screenshot.empty();
 
     Phase phases[] = {{"field at rest"}, {"settings"}, {"win screen"}, {"playing"}};
     enum Step { WaitRest, Rest, Settings, Closing, Play, Won, WinScreen, Playing, Done };
@@ -123,9 +132,10 @@ int main(int argc, char** argv) {
                 }
                 break;
             case Closing:
-                if (now - since > 1) { addBot(); step = Play; }
+                if (now - since > 1) { addBot(); step = Play; since = now; }
                 break;
             case Play:
+                if (!shot && now - since > 6 && r) shot = r->SaveLastFrame(screenshot);
                 // The win slows time to 0.3: the bot leaves before the win screen asks it on.
                 if (std::abs(Engine::Time::timeScale() - 0.3f) < 1e-3f) {
                     session.runtime().Destroy(bot);

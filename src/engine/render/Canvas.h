@@ -22,6 +22,8 @@ public:
     // What one component or widget draws, so that frames can be compared item by item.
     void BeginItem() { _list.BeginItem(); }
     void EndItem() { _list.EndItem(); }
+    // What is drawn from now on adds its light to what is below (sparks, waves).
+    void SetAdditive(bool additive) { _list.SetAdditive(additive); }
 
     void FillRect(float x, float y, float w, float h, Color c);
     void FillRoundedRect(float x, float y, float w, float h, float radius, Color c);

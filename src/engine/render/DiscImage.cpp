@@ -16,26 +16,47 @@ float Mix(float a, float b, float t) { return a + (b - a) * t; }
 
 SDL_Surface* Blank(int size) { return SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888); }
 
+// Alpha of a soft shadow of radius `r` at distance `dist` from its centre.
+float ShadowAlpha(float dist, float r) {
+    const float t = std::clamp((r - dist) / (0.38f * r), 0.0f, 1.0f);
+    return 0.5f * t * t * (3 - 2 * t);
+}
+
+constexpr float SHADOW_SCALE = 1.3f;  // a shadow's diameter over its disc's
+
 }  // namespace
 
-ImageId Puck(ImageStore& images, Color face, int diameter, float rim) {
+int Padding(int diameter, float shadowX, float shadowY) {
+    if (shadowX == 0 && shadowY == 0) return 0;
+    const float spread = 0.5f * (SHADOW_SCALE - 1) * static_cast<float>(diameter);
+    return static_cast<int>(std::ceil(spread + std::max(std::fabs(shadowX), std::fabs(shadowY))));
+}
+
+ImageId Puck(ImageStore& images, Color face, int diameter, float rim, float shadowX, float shadowY) {
     if (diameter < 1 || diameter > MAX_DIAMETER) return 0;
+    shadowX = std::round(shadowX * 2) / 2, shadowY = std::round(shadowY * 2) / 2;
     const SDL_Color k = ToSdl(face);
-    char key[80];
-    std::snprintf(key, sizeof key, "puck|%02x%02x%02x%02x|%d|%.1f", k.r, k.g, k.b, k.a, diameter, rim);
+    char key[96];
+    std::snprintf(key, sizeof key, "puck|%02x%02x%02x%02x|%d|%.1f|%.1f,%.1f", k.r, k.g, k.b, k.a, diameter, rim, shadowX, shadowY);
     if (const ImageId id = images.Find(key)) return id;
-    SDL_Surface* s = Blank(diameter);
+    const int pad = Padding(diameter, shadowX, shadowY), size = diameter + 2 * pad;
+    SDL_Surface* s = Blank(size);
     if (!s) return 0;
-    const float r = 0.5f * static_cast<float>(diameter);
+    const float r = 0.5f * static_cast<float>(diameter), mid = 0.5f * static_cast<float>(size);
     const float inner = rim > 0 ? std::max(0.0f, r - rim) : r;
+    const bool shadow = pad > 0;
     auto* row = static_cast<Uint8*>(s->pixels);
-    for (int y = 0; y < diameter; ++y, row += s->pitch) {
+    for (int y = 0; y < size; ++y, row += s->pitch) {
         auto* px = reinterpret_cast<Uint32*>(row);
-        for (int x = 0; x < diameter; ++x) {
-            const float dx = static_cast<float>(x) + 0.5f - r, dy = static_cast<float>(y) + 0.5f - r;
+        for (int x = 0; x < size; ++x) {
+            const float dx = static_cast<float>(x) + 0.5f - mid, dy = static_cast<float>(y) + 0.5f - mid;
             const float dist = std::sqrt(dx * dx + dy * dy);
-            const float cover = std::clamp(r - dist + 0.5f, 0.0f, 1.0f);
-            if (cover <= 0) { px[x] = 0; continue; }
+            const float cover = std::clamp(r - dist + 0.5f, 0.0f, 1.0f) * face.a;
+            const float under = shadow ? ShadowAlpha(std::hypot(dx - shadowX, dy - shadowY), SHADOW_SCALE * r) : 0;
+            if (cover <= 0) {
+                px[x] = Argb(0, 0, 0, under);
+                continue;
+            }
             const float u = dx / r, v = dy / r;
             // Light from the top left: the face brightens towards it, the far side darkens a
             // little; a soft highlight sits off the middle, where the number is not.
@@ -50,7 +71,10 @@ ImageId Puck(ImageStore& images, Color face, int diameter, float rim) {
                 const float t = std::clamp(dist - inner + 0.5f, 0.0f, 1.0f);
                 fr = Mix(fr, face.r * edge, t), fg = Mix(fg, face.g * edge, t), fb = Mix(fb, face.b * edge, t);
             }
-            px[x] = Argb(fr, fg, fb, cover * face.a);
+            // The disc over its shadow: black below shows only through the disc's soft edge.
+            const float alpha = cover + under * (1 - cover);
+            const float k2 = cover / alpha;
+            px[x] = Argb(fr * k2, fg * k2, fb * k2, alpha);
         }
     }
     return images.Add(key, s);
@@ -68,8 +92,7 @@ ImageId Shadow(ImageStore& images, int diameter) {
         auto* px = reinterpret_cast<Uint32*>(row);
         for (int x = 0; x < diameter; ++x) {
             const float dx = static_cast<float>(x) + 0.5f - r, dy = static_cast<float>(y) + 0.5f - r;
-            const float t = std::clamp((r - std::sqrt(dx * dx + dy * dy)) / (0.38f * r), 0.0f, 1.0f);
-            px[x] = Argb(0, 0, 0, 0.5f * t * t * (3 - 2 * t));
+            px[x] = Argb(0, 0, 0, ShadowAlpha(std::sqrt(dx * dx + dy * dy), r));
         }
     }
     return images.Add(key, s);

@@ -11,7 +11,10 @@ namespace Engine::DiscImage {
 constexpr int MAX_DIAMETER = 640;
 
 // A lit disc `diameter` pixels across with a rim `rim` pixels wide (0: none); 0 when too large.
-ImageId Puck(ImageStore& images, Color face, int diameter, float rim);
+// With a `shadow` offset (pixels, from the disc's centre) its shadow on the floor is part of
+// the picture, which then has `Padding` pixels around the disc on every side.
+ImageId Puck(ImageStore& images, Color face, int diameter, float rim, float shadowX = 0, float shadowY = 0);
+int Padding(int diameter, float shadowX, float shadowY);
 // A soft round shadow `diameter` pixels across (its blur included), black with falling alpha.
 ImageId Shadow(ImageStore& images, int diameter);
 

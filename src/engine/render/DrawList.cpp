@@ -50,7 +50,7 @@ void DrawList::Begin(int width, int height, Color background) {
     _height = height;
     _background = ToSdl(background);
     _background.a = 255;
-    _open = _implicit = false;
+    _open = _implicit = _additive = false;
     _items.clear();
     _commands.clear();
     _rects.clear();
@@ -74,7 +74,7 @@ void DrawList::Add(const DrawCommand& c, const SDL_Rect& bounds) {
         _implicit = true;
     }
     DrawItem& item = _items.back();
-    uint64_t h = Mix(item.hash, (uint64_t{static_cast<uint8_t>(c.kind)} << 40) | (uint64_t{c.blend} << 32) | Pack(c.color));
+    uint64_t h = Mix(item.hash, (uint64_t{static_cast<uint8_t>(c.kind)} << 40) | (uint64_t{static_cast<uint8_t>(c.blend)} << 32) | Pack(c.color));
     h = Mix(h, (uint64_t{c.image} << 32) | c.count);
     switch (c.kind) {
         case DrawCommand::Kind::Rects: h = MixBytes(h, &_rects[c.first], c.count * sizeof(SDL_Rect)); break;
@@ -94,7 +94,7 @@ void DrawList::Rects(const SDL_Rect* rects, size_t count, Color color) {
     DrawCommand c;
     c.kind = DrawCommand::Kind::Rects;
     c.color = ToSdl(color);
-    c.blend = c.color.a != 255;
+    c.blend = _additive ? DrawCommand::Blend::Add : c.color.a != 255 ? DrawCommand::Blend::Alpha : DrawCommand::Blend::None;
     if (c.color.a == 0) return;
     c.first = static_cast<uint32_t>(_rects.size());
     c.count = static_cast<uint32_t>(count);
@@ -112,7 +112,7 @@ void DrawList::Geometry(const SDL_Vertex* vertices, size_t count, bool opaque) {
     if (count < 3) return;
     DrawCommand c;
     c.kind = DrawCommand::Kind::Geometry;
-    c.blend = !opaque;
+    c.blend = _additive ? DrawCommand::Blend::Add : opaque ? DrawCommand::Blend::None : DrawCommand::Blend::Alpha;
     c.first = static_cast<uint32_t>(_vertices.size());
     c.count = static_cast<uint32_t>(count);
     float x0 = vertices[0].position.x, x1 = x0, y0 = vertices[0].position.y, y1 = y0;
@@ -137,6 +137,7 @@ void DrawList::Image(ImageId image, SDL_Rect dst, Color tint) {
     if (c.color.a == 0) return;
     c.image = image;
     c.dst = dst;
+    if (_additive) c.blend = DrawCommand::Blend::Add;
     Add(c, {dst.x - 1, dst.y - 1, dst.w + 2, dst.h + 2});
 }
 

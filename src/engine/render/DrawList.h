@@ -18,7 +18,8 @@ using ImageId = uint32_t;  // an ImageStore entry; 0 is none
 struct DrawCommand {
     enum class Kind : uint8_t { Rects, Geometry, Image };
     Kind kind = Kind::Rects;
-    bool blend = true;       // false: the pixels are opaque, copied without blending
+    enum class Blend : uint8_t { None, Alpha, Add };
+    Blend blend = Blend::Alpha;  // None: the pixels are opaque, copied without blending; Add: glow
     SDL_Color color{};       // Rects: the fill; Image: colour and alpha modulation
     uint32_t first = 0, count = 0;  // Rects: into rects(); Geometry: into vertices()
     ImageId image = 0;
@@ -44,6 +45,8 @@ public:
     void Rects(const SDL_Rect* rects, size_t count, Color c);
     void Geometry(const SDL_Vertex* vertices, size_t count, bool opaque);
     void Image(ImageId image, SDL_Rect dst, Color tint);
+    // Commands recorded from now on add their light to what is below (glowing effects).
+    void SetAdditive(bool additive) { _additive = additive; }
 
     int width() const { return _width; }
     int height() const { return _height; }
@@ -58,7 +61,7 @@ private:
 
     int _width = 0, _height = 0;
     SDL_Color _background{};
-    bool _open = false, _implicit = false;
+    bool _open = false, _implicit = false, _additive = false;
     std::vector<DrawItem> _items;
     std::vector<DrawCommand> _commands;
     std::vector<SDL_Rect> _rects;

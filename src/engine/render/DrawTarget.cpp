@@ -18,6 +18,10 @@ std::string GlDevice() {
     return s ? reinterpret_cast<const char*>(s) : "";
 }
 
+SDL_BlendMode Mode(DrawCommand::Blend b) {
+    return b == DrawCommand::Blend::None ? SDL_BLENDMODE_NONE : b == DrawCommand::Blend::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
+
 }  // namespace
 
 std::unique_ptr<DrawTarget> DrawTarget::Software(int width, int height) {
@@ -110,16 +114,17 @@ void DrawTarget::Replay(const DrawList& list, const DrawItem& item, const ImageS
         const DrawCommand& c = commands[i];
         switch (c.kind) {
             case DrawCommand::Kind::Rects:
-                SDL_SetRenderDrawBlendMode(_r, c.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawBlendMode(_r, Mode(c.blend));
                 SDL_SetRenderDrawColor(_r, c.color.r, c.color.g, c.color.b, c.color.a);
                 SDL_RenderFillRects(_r, &list.rects()[c.first], static_cast<int>(c.count));
                 break;
             case DrawCommand::Kind::Geometry:
-                SDL_SetRenderDrawBlendMode(_r, c.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawBlendMode(_r, Mode(c.blend));
                 SDL_RenderGeometry(_r, nullptr, &list.vertices()[c.first], static_cast<int>(c.count), nullptr, 0);
                 break;
             case DrawCommand::Kind::Image:
                 if (SDL_Texture* tex = Texture(c.image, images)) {
+                    SDL_SetTextureBlendMode(tex, c.blend == DrawCommand::Blend::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
                     SDL_SetTextureColorMod(tex, c.color.r, c.color.g, c.color.b);
                     SDL_SetTextureAlphaMod(tex, c.color.a);
                     SDL_RenderCopy(_r, tex, nullptr, &c.dst);

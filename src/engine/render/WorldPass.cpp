@@ -6,6 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DiscImage.h"
+#include "engine/render/FloorImage.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/render/TextMesh.h"
@@ -27,7 +28,20 @@ Projected Project(const Camera& cam, Vector3 world) {
 
 float Depth(const Camera& cam, Vector3 world) { return cam.WorldToScreenPoint(world).z; }
 
+// Light travels along this direction: from above the top left of the field, in front of it.
+constexpr Vector3 LIGHT{0.3f, -0.42f, 1};
+
+bool CastsShadow(const ShapeRenderer& s) { return s.shape == ShapeKind::Disc || s.shape == ShapeKind::Sphere; }
+
+// Discs nearer the camera than this above the field's plane cast their shadow apart.
+constexpr float LIFTED = 0.05f;
+
 }  // namespace
+
+Vector3 WorldPass::ShadowOnFloor(Vector3 world) {
+    const float along = (FLOOR_Z - world.z) / LIGHT.z;
+    return {world.x + LIGHT.x * along, world.y + LIGHT.y * along, FLOOR_Z};
+}
 
 void WorldPass::Collect(const Camera& camera) {
     _items.clear();
@@ -39,6 +53,9 @@ void WorldPass::Collect(const Camera& camera) {
             Component* comp = c.get();
             if (auto* s = dynamic_cast<ShapeRenderer*>(comp)) {
                 _items.push_back({Depth(camera, object->transform()->position()) + s->depthOffset, s->sortingOrder, 0, seq++, comp});
+                // Near the floor a disc's shadow is part of its picture; lifted, it falls apart.
+                if (CastsShadow(*s) && (s->shape != ShapeKind::Disc || object->transform()->position().z < -LIFTED))
+                    _items.push_back({Depth(camera, ShadowOnFloor(object->transform()->position())), -100, 3, seq++, comp});
             } else if (auto* t = dynamic_cast<TextMesh*>(comp)) {
                 _items.push_back({Depth(camera, object->transform()->position()), t->sortingOrder, 1, seq++, comp});
             } else if (auto* p = dynamic_cast<ParticleEmitter*>(comp)) {
@@ -57,11 +74,15 @@ void WorldPass::Collect(const Camera& camera) {
 
 void WorldPass::Draw(Canvas& canvas, TextRenderer& text, const Camera& camera) {
     Collect(camera);
+    canvas.BeginItem();
+    DrawFloor(canvas, camera);
+    canvas.EndItem();
     for (const Item& item : _items) {
         canvas.BeginItem();
         switch (item.kind) {
             case 0: DrawShape(canvas, camera, *static_cast<ShapeRenderer*>(item.component)); break;
             case 1: DrawText(text, camera, *static_cast<TextMesh*>(item.component)); break;
+            case 3: DrawShadow(canvas, camera, *static_cast<ShapeRenderer*>(item.component)); break;
             default: DrawParticles(canvas, camera, *static_cast<ParticleEmitter*>(item.component)); break;
         }
         canvas.EndItem();
@@ -98,10 +119,14 @@ void WorldPass::DrawShape(Canvas& canvas, const Camera& camera, ShapeRenderer& s
                 // One stored picture per colour and size: a copy instead of a fill per row.
                 const int d = static_cast<int>(std::lround(2 * r));
                 const float rimWidth = shape.outline ? std::round(2 * std::max(1.5f, shape.lineWidth * c.ppu)) / 2 : 0;
-                if (const ImageId disc = DiscImage::Puck(canvas.images(), color, d, rimWidth)) {
-                    const int x0 = static_cast<int>(std::lround(c.p.x - 0.5f * static_cast<float>(d)));
-                    const int y0 = static_cast<int>(std::lround(c.p.y - 0.5f * static_cast<float>(d)));
-                    canvas.Image(disc, {x0, y0, d, d});
+                Vector2 shadow{};
+                if (pos.z >= -LIFTED)
+                    if (const Projected s = Project(camera, ShadowOnFloor(pos)); s.visible) shadow = s.p - c.p;
+                if (const ImageId disc = DiscImage::Puck(canvas.images(), color, d, rimWidth, shadow.x, shadow.y)) {
+                    const int size = d + 2 * DiscImage::Padding(d, std::round(shadow.x * 2) / 2, std::round(shadow.y * 2) / 2);
+                    const int x0 = static_cast<int>(std::lround(c.p.x - 0.5f * static_cast<float>(size)));
+                    const int y0 = static_cast<int>(std::lround(c.p.y - 0.5f * static_cast<float>(size)));
+                    canvas.Image(disc, {x0, y0, size, size});
                     return;
                 }
                 if (shape.outline) canvas.FillCircle(c.p, r, rim);
@@ -128,10 +153,29 @@ void WorldPass::DrawShape(Canvas& canvas, const Camera& camera, ShapeRenderer& s
             const auto& q = _points;
             const bool axisAligned = std::fabs(q[0].y - q[1].y) < 0.01f && std::fabs(q[1].x - q[2].x) < 0.01f &&
                                      std::fabs(q[2].y - q[3].y) < 0.01f && std::fabs(q[3].x - q[0].x) < 0.01f;
+            // Solid blocks (walls, ice, holders) stand on the floor: a shadow below and to the
+            // right, a lit top-left edge and a darker bottom-right one. Flat boxes (areas,
+            // zones, the launch locker) lie on it.
+            const bool block = shape.outline && c.visible;
+            const float edge = block ? std::clamp(0.09f * c.ppu, 1.5f, 0.25f * std::min(std::fabs(q[2].x - q[0].x), std::fabs(q[2].y - q[0].y))) : 0;
             if (axisAligned) {
                 const float x0 = std::min(q[0].x, q[2].x), y0 = std::min(q[0].y, q[2].y);
-                canvas.FillRect(x0, y0, std::fabs(q[2].x - q[0].x), std::fabs(q[2].y - q[0].y), color);
+                const float w = std::fabs(q[2].x - q[0].x), h = std::fabs(q[2].y - q[0].y);
+                if (block) {
+                    const Vector2 off{0.09f * c.ppu, 0.12f * c.ppu};
+                    canvas.FillRect(x0 + off.x, y0 + off.y, w, h, {0, 0, 0, 0.28f});
+                    canvas.FillRect(x0, y0, w, h, Shade(color, 0.72f));
+                    canvas.FillRect(x0, y0, w - edge, h - edge, Shade(color, 1.18f));
+                    canvas.FillRect(x0 + edge, y0 + edge, w - 2 * edge, h - 2 * edge, color);
+                    return;
+                }
+                canvas.FillRect(x0, y0, w, h, color);
             } else {
+                if (block) {
+                    Vector2 shadow[4];
+                    for (int i = 0; i < 4; ++i) shadow[i] = _points[static_cast<size_t>(i)] + Vector2{0.09f * c.ppu, 0.12f * c.ppu};
+                    canvas.FillPolygon(shadow, 4, {0, 0, 0, 0.28f});
+                }
                 canvas.FillPolygon(_points.data(), 4, color);
             }
             if (shape.outline) {
@@ -194,13 +238,24 @@ void WorldPass::DrawParticles(Canvas& canvas, const Camera& camera, ParticleEmit
         const float r = 0.5f * p.size * c.ppu;
         switch (emitter.style) {
             case ParticleStyle::Sparks: {
+                // A hot white core in a halo of its colour, both adding light.
                 const Projected tail = Project(camera, p.position - p.velocity * 0.04f);
-                if (tail.visible) canvas.Line(tail.p, c.p, std::max(1.5f, r * 0.6f), col);
+                if (!tail.visible) break;
+                const float w = std::max(1.5f, r * 0.6f);
+                canvas.SetAdditive(true);
+                canvas.Line(tail.p, c.p, w * 2.4f, WithAlpha(col, col.a * 0.35f));
+                canvas.Line(tail.p, c.p, w, WithAlpha(Shade(col, 1.6f), col.a));
+                canvas.SetAdditive(false);
                 break;
             }
-            case ParticleStyle::Wave:
-                canvas.Ring(c.p, (0.5f * p.size + emitter.speed * p.age) * c.ppu, std::max(2.0f, r * 0.35f), col);
+            case ParticleStyle::Wave: {
+                const float radius = (0.5f * p.size + emitter.speed * p.age) * c.ppu, band = std::max(2.0f, r * 0.35f);
+                canvas.SetAdditive(true);
+                canvas.Ring(c.p, radius + band * 0.4f, band * 1.8f, WithAlpha(col, col.a * 0.3f));
+                canvas.Ring(c.p, radius, band, WithAlpha(Shade(col, 1.4f), col.a * 0.9f));
+                canvas.SetAdditive(false);
                 break;
+            }
             case ParticleStyle::Confetti:
                 canvas.FillRect(c.p.x - r, c.p.y - r * 0.6f, 2 * r, 1.2f * r, col);
                 break;
@@ -212,6 +267,40 @@ void WorldPass::DrawParticles(Canvas& canvas, const Camera& camera, ParticleEmit
                 canvas.FillCircle(c.p, r, col);
                 break;
         }
+    }
+}
+
+void WorldPass::DrawFloor(Canvas& canvas, const Camera& camera) {
+    const int w = Camera::viewWidth(), h = Camera::viewHeight();
+    const ImageId floor = FloorImage::Get(canvas.images(), camera.backgroundColor, w, h);
+    if (floor) canvas.Image(floor, {0, 0, w, h});
+    // Tiles of one metre on the floor's plane: perspective and the camera's moves show on them.
+    const float depth = FLOOR_Z - camera.viewPosition().z;
+    if (depth <= camera.nearClip) return;
+    const Vector3 a = camera.ScreenToWorldPoint({0, 0, depth}), b = camera.ScreenToWorldPoint({static_cast<float>(w), static_cast<float>(h), depth});
+    const float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x), y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+    if (x1 - x0 > 200 || y1 - y0 > 200) return;  // seen from far away the lines would be noise
+    const Color line{1, 1, 1, 0.045f};
+    for (float x = std::ceil(x0); x <= x1; x += 1) {
+        const Projected p = Project(camera, {x, y0, FLOOR_Z}), q = Project(camera, {x, y1, FLOOR_Z});
+        if (p.visible && q.visible) canvas.Line(p.p, q.p, 1, line);
+    }
+    for (float y = std::ceil(y0); y <= y1; y += 1) {
+        const Projected p = Project(camera, {x0, y, FLOOR_Z}), q = Project(camera, {x1, y, FLOOR_Z});
+        if (p.visible && q.visible) canvas.Line(p.p, q.p, 1, line);
+    }
+}
+
+void WorldPass::DrawShadow(Canvas& canvas, const Camera& camera, ShapeRenderer& shape) {
+    Transform* t = shape.transform();
+    const Projected c = Project(camera, ShadowOnFloor(t->position()));
+    if (!c.visible) return;
+    // Soft edges make the shadow a little larger than the shape.
+    const int d = static_cast<int>(std::lround(1.3f * shape.size.x * std::fabs(t->lossyScale().x) * c.ppu));
+    if (const ImageId shadow = DiscImage::Shadow(canvas.images(), d)) {
+        const int x0 = static_cast<int>(std::lround(c.p.x - 0.5f * static_cast<float>(d)));
+        const int y0 = static_cast<int>(std::lround(c.p.y - 0.5f * static_cast<float>(d)));
+        canvas.Image(shadow, {x0, y0, d, d}, {1, 1, 1, shape.material.color.a});
     }
 }
 

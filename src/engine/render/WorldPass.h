@@ -1,7 +1,9 @@
 #pragma once
-// Draws the field as the main camera sees it: every enabled ShapeRenderer, TextMesh and
-// ParticleEmitter on an active object, far to near (then by sortingOrder), so a puck flying
-// towards the camera grows and passes in front of the rest.
+// Draws the field as the main camera sees it: the floor, then every enabled ShapeRenderer,
+// TextMesh and ParticleEmitter on an active object, far to near (then by sortingOrder), so a
+// puck flying towards the camera grows and passes in front of the rest. The light comes from
+// above the top left of the field, in front: round shapes cast a soft shadow on the floor,
+// which stays on the floor as they rise towards the camera.
 #include <vector>
 
 #include "engine/render/Canvas.h"
@@ -20,11 +22,15 @@ public:
     void Draw(Canvas& canvas, TextRenderer& text, const Camera& camera);
     size_t lastDrawCount() const { return _items.size(); }
 
+    // The floor's plane, behind the field's objects at z = 0, and the light's direction.
+    static constexpr float FLOOR_Z = 0.3f;
+    static Vector3 ShadowOnFloor(Vector3 world);
+
 private:
     struct Item {
         float depth;
         int order;
-        int kind;  // 0 shape, 1 text, 2 particles
+        int kind;  // 0 shape, 1 text, 2 particles, 3 a shape's shadow
         size_t seq;
         Component* component;
     };
@@ -32,6 +38,8 @@ private:
     void DrawShape(Canvas& canvas, const Camera& camera, ShapeRenderer& shape);
     void DrawText(TextRenderer& text, const Camera& camera, TextMesh& mesh);
     void DrawParticles(Canvas& canvas, const Camera& camera, ParticleEmitter& emitter);
+    void DrawFloor(Canvas& canvas, const Camera& camera);
+    void DrawShadow(Canvas& canvas, const Camera& camera, ShapeRenderer& shape);
 
     std::vector<Item> _items;
     std::vector<Vector2> _points;
