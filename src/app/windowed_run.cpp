@@ -17,6 +17,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/PressGate.h"
 #include "engine/input/SdlInput.h"
 #include "engine/render/Display.h"
 #include "engine/render/FrameRate.h"
@@ -46,9 +47,34 @@ double SecondsSinceProcessStart() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 - static_cast<double>(startTicks) / ticks;
 }
 
-void ToggleFullscreen(SDL_Window* window) {
+// Pointer and key events pass the gate: the ad overlay keeps its presses, early presses and
+// keys during an ad go nowhere.
+Engine::PressGate::Route RouteThroughGate(Engine::PressGate& gate, const SDL_Event& e, const Engine::Renderer& renderer) {
+    using Route = Engine::PressGate::Route;
+    const bool overlay = WindowedAdOverlay::Showing();
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN: {
+            if (e.button.button != SDL_BUTTON_LEFT) return Route::Game;
+            const Route route = gate.PointerDown(overlay);
+            if (route == Route::Overlay)
+                WindowedAdOverlay::Press(renderer.WindowToReference(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            return route;
+        }
+        case SDL_MOUSEMOTION: return gate.PointerMove(overlay);
+        case SDL_MOUSEBUTTONUP: return e.button.button == SDL_BUTTON_LEFT ? gate.PointerUp(overlay) : Route::Game;
+        case SDL_KEYDOWN: return gate.Key(overlay);
+        default: return Route::Game;
+    }
+}
+
+// Without a window manager no size or expose event follows the switch: the renderer is told
+// at once, so that the next frame is drawn and presented whole at the new size.
+void ToggleFullscreen(SDL_Window* window, Engine::Renderer& renderer) {
     const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        Engine::Log::Warning(std::string("Fullscreen could not be switched: ") + SDL_GetError());
+    renderer.Resize();
+    renderer.Invalidate();
 }
 
 }  // namespace
@@ -107,6 +133,7 @@ int RunWindowed(const WindowedOptions& options, const std::function<void()>& sta
         auto last = Clock::now();
         bool quit = false;
         bool gameShown = false;
+        Engine::PressGate gate;
         while (!quit) {
             const auto frameStart = Clock::now();
             SDL_Event e;
@@ -114,7 +141,7 @@ int RunWindowed(const WindowedOptions& options, const std::function<void()>& sta
                 switch (e.type) {
                     case SDL_QUIT: quit = true; break;
                     case SDL_KEYDOWN:
-                        if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) ToggleFullscreen(window);
+                        if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) ToggleFullscreen(window, renderer);
                         break;
                     case SDL_WINDOWEVENT:
                         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) renderer.Resize();
@@ -126,14 +153,7 @@ int RunWindowed(const WindowedOptions& options, const std::function<void()>& sta
                     case SDL_CONTROLLERDEVICEREMOVED: rumble.ControllerRemoved(e.cdevice.which); break;
                     default: break;
                 }
-                // While an ad covers the game, presses belong to the ad.
-                if (WindowedAdOverlay::Showing() && (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
-                                                     e.type == SDL_MOUSEMOTION)) {
-                    if (e.type == SDL_MOUSEBUTTONDOWN)
-                        WindowedAdOverlay::Press(renderer.WindowToReference(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-                    continue;
-                }
-                input.HandleEvent(e);
+                if (RouteThroughGate(gate, e, renderer) == Engine::PressGate::Route::Game) input.HandleEvent(e);
             }
             const auto now = Clock::now();
             const float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, 0.25f);
@@ -142,6 +162,7 @@ int RunWindowed(const WindowedOptions& options, const std::function<void()>& sta
             runtime.Frame(dt);
             if (!gameShown && runtime.activeScene() == "Game") {
                 gameShown = true;
+                gate.SetGameDrawn();
                 char line[96];
                 std::snprintf(line, sizeof line, "First game frame drawn %.3f s after start", SecondsSinceProcessStart());
                 Engine::Log::Info(line);

@@ -79,6 +79,67 @@ TEST(ShellWindowChild, PlaysAScriptedLevel) {
     session.End();
 }
 
+// F11 under a bare X server (no window manager sends size or expose events): the window must
+// fill the screen and show the game, not stay black.
+TEST(ShellWindowChild, SwitchesToFullscreenWithoutAWindowManager) {
+    const char* dir = std::getenv(CHILD_DIR);
+    if (!dir) GTEST_SKIP() << "run by ShellWindowScenario";
+    App::SessionOptions so;
+    so.dataDir = std::string(dir) + "/data";
+    App::GameSession session(so);
+    ASSERT_TRUE(session.ok());
+    App::WindowedOptions wo;
+    wo.seconds = 6;
+    bool pressed = false, looked = false;
+    wo.beforeFrame = [&] {
+        const double t = Engine::Time::realtimeAsDouble();
+        SDL_Window* window = SDL_GetWindowFromID(1);
+        if (!window) return;
+        if (!pressed && t >= 3) {
+            SDL_Event e{};
+            e.type = SDL_KEYDOWN;
+            e.key.keysym.sym = SDLK_F11;
+            e.key.state = SDL_PRESSED;
+            SDL_PushEvent(&e);
+            pressed = true;
+        }
+        if (!looked && t >= 5) {
+            looked = true;
+            SDL_DisplayMode mode{};
+            ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &mode), 0);
+            int w = 0, h = 0;
+            SDL_GetWindowSize(window, &w, &h);
+            EXPECT_EQ(w, mode.w);
+            EXPECT_EQ(h, mode.h);
+            SDL_Surface* shown = SDL_GetWindowSurface(window);
+            ASSERT_NE(shown, nullptr);
+            ASSERT_EQ(shown->w, w);
+            SDL_LockSurface(shown);
+            Uint8 r = 0, g = 0, b = 0;
+            const auto* row = static_cast<const Uint8*>(shown->pixels) + (shown->h / 2) * shown->pitch;
+            SDL_GetRGB(*reinterpret_cast<const Uint32*>(row + (shown->w / 2) * shown->format->BytesPerPixel), shown->format, &r, &g, &b);
+            SDL_UnlockSurface(shown);
+            EXPECT_GT(r + g + b, 30) << "the middle of the screen shows the field, not black";
+        }
+    };
+    EXPECT_EQ(App::RunWindowed(wo, [&session] { session.Start(); }), 0);
+    EXPECT_TRUE(looked);
+    session.End();
+}
+
+TEST(ShellWindowScenario, FullscreenShowsTheGameWithoutAWindowManager) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    TempFolder dir;
+    const std::string self = "/proc/" + std::to_string(getpid()) + "/exe";
+    const std::string cmd = std::string(CHILD_DIR) + "=" + dir.path() + " SDL_AUDIODRIVER=dummy xvfb-run -a -s \"-screen 0 1280x1024x24\" " +
+                            self + " --gtest_filter=ShellWindowChild.SwitchesToFullscreenWithoutAWindowManager > " +
+                            dir.File("child.log") + " 2>&1";
+    const int rc = std::system(cmd.c_str());
+    const auto log = Engine::ReadWholeFile(dir.File("child.log")).value_or("");
+    ASSERT_EQ(rc, 0) << log;
+    EXPECT_NE(log.find("[  PASSED  ] 1 test"), std::string::npos) << log;
+}
+
 TEST(ShellWindowScenario, TheRealWindowPlaysForTenSecondsAndLeavesAScreenshot) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
     TempFolder dir;
