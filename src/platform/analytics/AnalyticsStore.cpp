@@ -42,6 +42,8 @@ constexpr const char* SCHEMA =
     "  name TEXT PRIMARY KEY,"
     "  value TEXT NOT NULL);";
 
+bool IsDamage(int code) { return (code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB; }
+
 // True for a regular, non-empty file that does not begin as every SQLite database does.
 bool IsForeignFile(const std::string& path) {
     static constexpr char MAGIC[] = "SQLite format 3";  // with its terminating zero: 16 bytes
@@ -161,8 +163,7 @@ size_t AnalyticsStore::CacheBytes() const {
 }
 
 std::string AnalyticsStore::Fail(const char* what) {
-    const int code = _db ? sqlite3_errcode(_db) & 0xff : SQLITE_NOMEM;
-    _damaged = code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+    _damaged = _db && IsDamage(sqlite3_errcode(_db));
     std::string message = std::string(what) + " " + _path + ": " + (_db ? sqlite3_errmsg(_db) : "out of memory");
     _st.reset();
     if (_db) sqlite3_close(_db);
@@ -170,30 +171,35 @@ std::string AnalyticsStore::Fail(const char* what) {
     return message;
 }
 
-namespace {
-
-// Runs `body` between BEGIN and COMMIT on prepared statements; rolls back on failure.
-template <class Body>
-std::string InTransaction(sqlite3* db, sqlite3_stmt* begin, sqlite3_stmt* commit, sqlite3_stmt* rollback,
-                          const Body& body) {
+std::string AnalyticsStore::Transact(const std::function<bool()>& body) {
+    if (!_db) return "store is not open";
     auto step = [](sqlite3_stmt* st) {
         ResetOnExit reset{st};
         return sqlite3_step(st);
     };
-    if (step(begin) != SQLITE_DONE) return sqlite3_errmsg(db);
-    if (!body() || step(commit) != SQLITE_DONE) {
-        std::string error = sqlite3_errmsg(db);
-        step(rollback);
-        return error;
+    std::string error;
+    int code = SQLITE_OK;
+    if (step(_st->begin) != SQLITE_DONE) {
+        error = sqlite3_errmsg(_db);
+        code = sqlite3_errcode(_db);
+    } else if (!body() || step(_st->commit) != SQLITE_DONE) {
+        error = sqlite3_errmsg(_db);
+        code = sqlite3_errcode(_db);
+        step(_st->rollback);
     }
-    return "";
+    if (error.empty() || !IsDamage(code) || _startedOver) return error;
+    // Damage found mid-session: the same set-aside as at start, and the call goes to the new store.
+    _startedOver = true;
+    _st.reset();
+    sqlite3_close(_db);
+    _db = nullptr;
+    if (std::string failure = SetAside(error); !failure.empty()) return failure;
+    if (std::string failure = Open(); !failure.empty()) return failure;
+    return Transact(body);
 }
 
-}  // namespace
-
 std::string AnalyticsStore::AddEvent(const std::string& name, const std::vector<Parameter>& parameters) {
-    if (!_db) return "store is not open";
-    return InTransaction(_db, _st->begin, _st->commit, _st->rollback, [&] {
+    return Transact([&] {
         {
             ResetOnExit reset{_st->insertRecord};
             BindText(_st->insertRecord, 1, "event");
@@ -220,8 +226,7 @@ std::string AnalyticsStore::AddEvent(const std::string& name, const std::vector<
 }
 
 std::string AnalyticsStore::SetUserProperty(const std::string& name, const std::string& value) {
-    if (!_db) return "store is not open";
-    return InTransaction(_db, _st->begin, _st->commit, _st->rollback, [&] {
+    return Transact([&] {
         {
             ResetOnExit reset{_st->insertRecord};
             BindText(_st->insertRecord, 1, "user_property");

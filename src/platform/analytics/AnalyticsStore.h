@@ -1,6 +1,7 @@
 #pragma once
 // The SQLite file behind the analytics SDK stand-in. Statements are prepared once and take
 // their values through bound parameters only.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -39,10 +40,14 @@ private:
     std::string Open();
     std::string Fail(const char* what);
     std::string SetAside(const std::string& damage);
+    // Runs `body` in a transaction; damage found on the way sets the store aside and starts a
+    // new one (once per process), where `body` runs again.
+    std::string Transact(const std::function<bool()>& body);
 
     std::string _path;
     sqlite3* _db = nullptr;
     bool _damaged = false;  // the last failure was a file that is not a sound database
+    bool _startedOver = false;
     std::unique_ptr<Statements> _st;
 };
 

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -85,6 +86,26 @@ TEST_F(AnalyticsSdkTest, ADamagedStoreIsSetAsideWithOneLineAndANewOneRecords) {
     AnalyticsSdk::LogEvent("level_complete", "level_num", int64_t{1});
     EXPECT_EQ(AnalyticsSdk::Calls().size(), 3u);
     EXPECT_EQ(errors.size(), 1u);
+}
+
+TEST_F(AnalyticsSdkTest, DamageFoundMidSessionSetsTheStoreAsideAndTheCallIsKept) {
+    const std::string db = folder.File(AnalyticsSdk::DB_FILE_NAME);
+    for (int i = 0; i < 400; ++i) AnalyticsSdk::LogEvent("level_start", "level_num", int64_t{i});
+    AnalyticsSdk::Close();
+    // The header and schema still read; the pages of the records do not.
+    {
+        std::fstream file(db, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(3 * 4096);
+        const std::string garbage(8 * 4096, '\xff');
+        file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+    }
+    AnalyticsSdk::LogEvent("level_fail", "level_num", int64_t{1});
+    ASSERT_EQ(errors.size(), 1u) << (errors.empty() ? "" : errors.back());
+    EXPECT_TRUE(errors[0].starts_with("Analytics store is damaged")) << errors[0];
+    EXPECT_TRUE(Engine::FileExists(db + ".invalid"));
+    const auto calls = AnalyticsSdk::Calls();
+    ASSERT_EQ(calls.size(), 1u) << "the call went to the new store";
+    EXPECT_EQ(calls[0].name, "level_fail");
 }
 
 TEST_F(AnalyticsSdkTest, AStoreThatCannotBeOpenedIsReportedOnceAndLeftAsItWas) {
