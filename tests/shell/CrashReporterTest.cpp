@@ -13,9 +13,12 @@ using Platform::Crash::CrashReporter;
 
 class ShellCrashTest : public ShellFixture {
 protected:
-    // Runs frames until the component's dependency check has come back (it runs on a worker).
+    // Runs frames until the component's dependency check has come back (it runs on a worker):
+    // the handler writes into this test's folder, or the check failed. The handler itself may be
+    // installed already by an earlier game in this process.
+    bool ReportsHere() const { return CrashReporter::ReportFolder() == folder->File(CrashReporter::REPORT_FOLDER); }
     void RunUntilChecked() {
-        for (int i = 0; i < 600 && !CrashReporter::IsInstalled() && !Logged("crash reporter", Engine::LogLevel::Error); ++i) {
+        for (int i = 0; i < 600 && !ReportsHere() && !Logged("crash reporter", Engine::LogLevel::Error); ++i) {
             Frame();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
@@ -52,6 +55,18 @@ TEST_F(ShellCrashTest, WrittenReportCarriesTheCauseAndAStack) {
     EXPECT_GT(report["stack"].size(), 1u);
 }
 
+TEST_F(ShellCrashTest, ALaterGameInTheSameProcessGetsItsReportsInItsOwnFolder) {
+    CrashReporter::DefaultInstance();
+    ASSERT_TRUE(ReportsHere());
+    TempFolder later;
+    ASSERT_TRUE(Engine::DataFolder::Use(later.path()));
+    CrashReporter::DefaultInstance();
+    EXPECT_EQ(CrashReporter::ReportFolder(), later.File(CrashReporter::REPORT_FOLDER));
+    const std::string report = CrashReporter::WriteReport("later game");
+    EXPECT_EQ(std::filesystem::path(report).parent_path(), later.File(CrashReporter::REPORT_FOLDER));
+    ASSERT_TRUE(Engine::DataFolder::Use(folder->path()));
+}
+
 // Installing the handler is process-wide, so the crash happens in a death-test child; the
 // parent then finds the child's report in the shared folder.
 TEST_F(ShellCrashTest, AFatalSignalLeavesAReportBehind) {
@@ -61,7 +76,7 @@ TEST_F(ShellCrashTest, AFatalSignalLeavesAReportBehind) {
         {
             Build(R"([{"name": "Crash", "components": [{"type": "CrashlyticsInit"}]}])");
             RunUntilChecked();
-            if (CrashReporter::IsInstalled()) std::raise(SIGSEGV);
+            if (CrashReporter::IsInstalled() && ReportsHere()) std::raise(SIGSEGV);
             std::exit(0);  // not installed: no crash, and the death test fails
         },
         "");

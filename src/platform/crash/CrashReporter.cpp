@@ -44,7 +44,7 @@ const char* StatusName(DependencyStatus status) {
 
 namespace {
 
-std::string _reportFolder;  // fixed when the handler is installed: no allocation decisions at crash time
+std::string _reportFolder;
 std::atomic<bool> _installed{false};
 std::atomic<bool> _crashing{false};
 
@@ -95,13 +95,16 @@ DependencyCheck CrashReporter::CheckAndFixDependenciesAsync() {
 }
 
 void CrashReporter::DefaultInstance() {
-    if (_installed.exchange(true)) return;
+    // Fixed here, on the main thread, so the handler makes no allocation decisions at crash time.
     _reportFolder = Engine::DataFolder::File(REPORT_FOLDER);
+    if (_installed.exchange(true)) return;
     for (int sig : {SIGSEGV, SIGABRT, SIGFPE, SIGILL, SIGBUS}) std::signal(sig, OnFatalSignal);
     std::set_terminate(OnTerminate);
 }
 
 bool CrashReporter::IsInstalled() { return _installed; }
+
+std::string CrashReporter::ReportFolder() { return _reportFolder; }
 
 std::string CrashReporter::BuildReport(const std::string& cause) {
     void* frames[64];

@@ -36,9 +36,13 @@ public:
     static constexpr const char* REPORT_FOLDER = "crash_reports";
 
     static DependencyCheck CheckAndFixDependenciesAsync();
-    // Brings the reporter up (installs the handler); idempotent.
+    // Brings the reporter up: installs the handler once per process (signal handlers are the
+    // process's) and points it at the current data folder's report folder, so a later game in
+    // the same process, with another data folder, gets its reports in its own folder.
     static void DefaultInstance();
     static bool IsInstalled();
+    // Where the handler writes; empty before the first DefaultInstance.
+    static std::string ReportFolder();
 
     // The report text for a crash with this cause, stack included (the handler writes it).
     static std::string BuildReport(const std::string& cause);
