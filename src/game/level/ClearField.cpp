@@ -1,6 +1,12 @@
 #include "game/level/ClearField.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Time.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "game/level/FailController.h"
 #include "game/pucks/Puck.h"
 
@@ -57,8 +63,39 @@ void ClearField::DestroyCheck(std::vector<Engine::Ref<Engine::GameObject>>& list
     } else if (list.size() >= 2) {
         for (size_t i = 0; i < 2; ++i)
             if (Puck* p = puckAt(i)) p->DelaySetColliderSize();
+        if (Puck* a = puckAt(0); a && puckAt(1)) _pairs.push_back({list[0], list[1], a->PuckValue()});
     }
     list.clear();
+}
+
+void ClearField::FixedUpdate() {
+    std::erase_if(_pairs, [](const Pair& pair) {
+        Puck* a = pair.a ? pair.a->GetComponent<Puck>() : nullptr;
+        Puck* b = pair.b ? pair.b->GetComponent<Puck>() : nullptr;
+        const bool together = a && b && a->enabled() && b->enabled() && a->PuckValue() == pair.value &&
+                              b->PuckValue() == pair.value;
+        if (!together) {
+            // Merged, or the partner went another way: a puck left alone gets its outline back,
+            // so that the walls hold it.
+            for (Puck* p : {a, b})
+                if (p && p->enabled() && p->PuckValue() == pair.value && p->collider) p->collider->SetEnabled(true);
+            return true;
+        }
+        if (!a->collider || !b->collider || a->collider->enabled() || b->collider->enabled()) return false;  // not shrunk yet
+        const Engine::Vector2 pa = a->transform()->position().XY(), pb = b->transform()->position().XY();
+        const Engine::Vector2 mid{(pa.x + pb.x) / 2, (pa.y + pb.y) / 2};
+        const float step = Engine::Time::fixedDeltaTime();
+        for (auto [puck, from] : {std::pair{a, pa}, std::pair{b, pb}}) {
+            if (!puck->_rigidbody) continue;
+            const Engine::Vector2 to{mid.x - from.x, mid.y - from.y};
+            const float distance = std::sqrt(to.x * to.x + to.y * to.y);
+            // Never past the meeting point: both arrive in the same step and their areas touch.
+            const float speed = std::min(PAIR_SPEED, distance / step);
+            puck->_rigidbody->SetVelocity(distance > 0 ? Engine::Vector2{to.x / distance * speed, to.y / distance * speed}
+                                                       : Engine::Vector2{});
+        }
+        return false;
+    });
 }
 
 void ClearField::ReturnFailChecker() {

@@ -19,6 +19,7 @@ public:
 
     static constexpr float DECIDE_DELAY = 0.1f;      // answers are in; pick the pairs
     static constexpr float SENSORS_OFF_TIME = 5.0f;  // after the decision
+    static constexpr float PAIR_SPEED = 9.0f;         // units per second each puck of a pair flies
 
     Engine::Ref<Engine::GameObject> raycastObject;  // holder of the fail sensors
     FailController* failController = nullptr;
@@ -31,6 +32,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void FixedUpdate() override;
 
 private:
     void AddValue(Puck* puck);
@@ -38,6 +40,13 @@ private:
     void CheckPairs();
     void DestroyCheck(std::vector<Engine::Ref<Engine::GameObject>>& list);
     void ReturnFailChecker();
+    // The two pucks of a value sent to merge. Their solid outlines are off, so nothing but
+    // their flight towards each other keeps them on the field: they meet halfway.
+    struct Pair {
+        Engine::Ref<Engine::GameObject> a, b;
+        int value;
+    };
+    std::vector<Pair> _pairs;
     // The group for a value of 2..512, nullptr for any other value.
     std::vector<Engine::Ref<Engine::GameObject>>* GroupOf(int value);
 };

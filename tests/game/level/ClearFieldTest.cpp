@@ -59,6 +59,29 @@ TEST_F(ClearFieldTest, LoneValuesGoFirstTwoOfAGroupMergeTheRestAndBigValuesStay)
     }
 }
 
+// Their solid outlines off, the two of a pair used to drift apart (or out through the top wall)
+// and never meet: now they fly together and merge, and the rest stay where they are.
+TEST_F(ClearFieldTest, APairFliesTogetherAndMerges) {
+    std::vector<Puck*> p;
+    const Engine::Vector2 at[] = {{-4, 12}, {3, 21}, {0, 6}};
+    for (int i = 0; i < 3; ++i) {
+        p.push_back(LaunchedPuck(("P" + std::to_string(i)).c_str(), at[i], i < 2 ? 8 : 1024));
+        p.back()->triggerCollider = Circle(p.back()->gameObject(), 0.55f, true);
+    }
+    Frames(10);  // the merge lock of the level start is off
+    clear->StartToClear();
+    Run(3.0f);
+    // The absorbed puck's component is off (its flight and removal are the merger's, not here).
+    ASSERT_NE(p[0]->enabled(), p[1]->enabled()) << "one of the pair absorbed the other";
+    Puck* survivor = p[0]->enabled() ? p[0] : p[1];
+    EXPECT_EQ(survivor->PuckValue(), 16);
+    const Engine::Vector2 where = survivor->transform()->position().XY();
+    EXPECT_NEAR(where.x, -0.5f, 0.6f) << "they met halfway";
+    EXPECT_NEAR(where.y, 16.5f, 0.6f);
+    EXPECT_TRUE(survivor->collider->enabled()) << "solid again after its merge";
+    EXPECT_EQ(p[2]->transform()->position().XY(), at[2]) << "a 1024 is left alone";
+}
+
 TEST_F(ClearFieldTest, SensorsAreOffForFiveSecondsAfterTheDecisionEvenWhenNothingIsCleared) {
     const std::vector<Puck*> p = Field({1024, 2048});
     FailChecker::OnAddChecker.Raise(controller->isClose[0]->gameObject());
