@@ -4,7 +4,9 @@
 #include "../../game/level/LevelFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ShapeRenderer.h"
+#include "engine/render/ui/Widget.h"
 #include "engine/render/ui/Text.h"
 #include "game/field/Pyramid.h"
 #include "game/level/FailChecker.h"
@@ -105,6 +107,31 @@ TEST_F(LayoutsAsBuiltTest, TheGameSceneConnectsTheComboText) {
     Run(1.1f);
     EXPECT_FALSE(combo->comboTextPrefab->activeSelf());
     EXPECT_FLOAT_EQ(combo->_comboText->offset.y, restY);
+}
+
+// The field lies between the goal panel and the clear button: no puck can hide under either.
+TEST_F(LayoutsAsBuiltTest, TheInterfaceLeavesTheFieldFree) {
+    std::vector<std::string> errors;
+    auto scene = Engine::ObjectList::FromSceneFile(std::string(PUCKMERGE_ASSETS_DIR) + "/scenes/Game.json", errors);
+    ASSERT_TRUE(scene && errors.empty());
+    scene->Instantiate();
+    Frames(2);
+    Engine::Camera::SetViewSize(1080, 1920);  // reference pixels
+    Engine::Camera* camera = Engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    camera->UpdateView(0);
+    // The inside of the walls (docs/levels.md), where pucks go.
+    const Engine::Vector3 topLeft = camera->WorldToScreenPoint({-5, 26, 0});
+    const Engine::Vector3 bottomRight = camera->WorldToScreenPoint({5, 0, 0});
+    const Engine::UI::Rect field{topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
+    for (const char* path : {"GameUI/Goals", "GameUI/ClearButton"}) {
+        auto* widget = runtime.Find("GameUI")->transform()->Find(std::string(path).substr(7))->gameObject()->GetComponent<Engine::UI::Widget>();
+        ASSERT_NE(widget, nullptr) << path;
+        const Engine::UI::Rect r = widget->ScreenRect();
+        const bool overlap = r.x < field.x + field.w && field.x < r.x + r.w && r.y < field.y + field.h && field.y < r.y + r.h;
+        EXPECT_FALSE(overlap) << path << " at " << r.x << "," << r.y << " " << r.w << "x" << r.h << " covers the field "
+                              << field.x << "," << field.y << " " << field.w << "x" << field.h;
+    }
 }
 
 }  // namespace
