@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "game/launch/PucksControl.h"
 
 namespace {
 
@@ -61,21 +63,35 @@ TEST(ShellWindowChild, PlaysAScriptedLevel) {
     App::WindowedOptions wo;
     wo.seconds = 10;
     wo.screenshot = std::string(dir) + "/shot.png";
-    // Three pulls from the launch point (0, 2.5), each starting once the control is free.
+    // Three pulls from the launch point (0, 2.5). A busy machine can make the game start late,
+    // so a pull whose release launched nothing is made again, and each pull waits for the
+    // control to be free after the previous launch.
     struct Pull { double at; Engine::Vector2 to; };
     const Pull pulls[] = {{2.2, {0.6f, 0.2f}}, {4.6, {-0.8f, 0.3f}}, {7.0, {0.2f, 0.0f}}};
-    int phase = 0;
+    int phase = 0, launches = 0, launchesAtRelease = 0;
+    double stepAt = 0, lastLaunch = -10;
+    const int owner = 0;
+    PucksControl::OnPuckLaunch.Subscribe(&owner, [&] {
+        ++launches;
+        lastLaunch = Engine::Time::realtimeAsDouble();
+    });
     wo.beforeFrame = [&] {
         const double t = Engine::Time::realtimeAsDouble();
-        const int pull = phase / 3, step = phase % 3;
+        const int pull = phase / 4, step = phase % 4;
         if (pull >= 3) return;
         const Pull& p = pulls[pull];
         const Engine::Vector2 rest{0, 2.5f};
-        if (step == 0 && t >= p.at) { PushMouse(SDL_MOUSEBUTTONDOWN, rest); ++phase; }
-        else if (step == 1 && t >= p.at + 0.2) { PushMouse(SDL_MOUSEMOTION, p.to); ++phase; }
-        else if (step == 2 && t >= p.at + 0.4) { PushMouse(SDL_MOUSEBUTTONUP, p.to); ++phase; }
+        if (step == 0 && t >= std::max(p.at, lastLaunch + 2.4)) { PushMouse(SDL_MOUSEBUTTONDOWN, rest); ++phase; stepAt = t; }
+        else if (step == 1 && t >= stepAt + 0.2) { PushMouse(SDL_MOUSEMOTION, p.to); ++phase; stepAt = t; }
+        else if (step == 2 && t >= stepAt + 0.2) {
+            PushMouse(SDL_MOUSEBUTTONUP, p.to);
+            launchesAtRelease = launches;
+            ++phase;
+            stepAt = t;
+        } else if (step == 3 && t >= stepAt + 0.6) phase += launches > launchesAtRelease ? 1 : -3;
     };
     EXPECT_EQ(App::RunWindowed(wo, [&session] { session.Start(); }), 0);
+    PucksControl::OnPuckLaunch.Unsubscribe(&owner);
     session.End();
 }
 
