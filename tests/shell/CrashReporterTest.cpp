@@ -45,6 +45,17 @@ TEST_F(ShellCrashTest, UnavailableDependenciesAreOneErrorLineAndTheGameGoesOn) {
     EXPECT_EQ(runtime->Find("Crash")->name, "Crash");
 }
 
+TEST_F(ShellCrashTest, AReportFolderThatIsALinkIsNotFollowed) {
+    const std::string elsewhere = folder->File("elsewhere");
+    std::filesystem::create_directory(elsewhere);
+    std::filesystem::create_directory_symlink(elsewhere, folder->File(CrashReporter::REPORT_FOLDER));
+    Build(R"([{"name": "Crash", "components": [{"type": "CrashlyticsInit"}]}])");
+    RunUntilChecked();
+    EXPECT_TRUE(Logged("Could not resolve all crash reporter dependencies: UnavailableMissing", Engine::LogLevel::Error));
+    EXPECT_FALSE(CrashReporter::IsInstalled());
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+}
+
 TEST_F(ShellCrashTest, WrittenReportCarriesTheCauseAndAStack) {
     const std::string path = CrashReporter::WriteReport("test cause");
     ASSERT_FALSE(path.empty());

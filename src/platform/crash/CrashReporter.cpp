@@ -51,7 +51,9 @@ std::atomic<bool> _crashing{false};
 DependencyStatus Check(const std::string& folder) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    if (ec || !std::filesystem::is_directory(folder, ec)) return DependencyStatus::UnavailableMissing;
+    // A link in its place is not followed: reports would land wherever it points.
+    if (ec || !std::filesystem::is_directory(std::filesystem::symlink_status(folder, ec)))
+        return DependencyStatus::UnavailableMissing;
     if (access(folder.c_str(), W_OK) != 0) return DependencyStatus::UnavailablePermission;
     void* frames[2];
     if (backtrace(frames, 2) <= 0) return DependencyStatus::UnavailableInvalid;
