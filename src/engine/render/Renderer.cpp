@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/core/AssetFolder.h"
 #include "engine/core/Log.h"
@@ -27,6 +28,18 @@ ViewRect Letterbox(int windowW, int windowH) {
 bool CpuOpenGl(const std::string& name) {
     for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
         if (name.find(cpu) != std::string::npos) return true;
+    return false;
+}
+
+// Whether the machine has a GPU device at all: the kernel's DRM nodes (every Mesa hardware
+// driver) or NVIDIA's own. Without one OpenGL can only rasterize on the CPU, and finding that
+// out by opening it costs start-up time and memory for nothing.
+bool HasGpuDevice() {
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/nvidiactl", ec)) return true;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (entry.path().filename().string().rfind("render", 0) == 0 || entry.path().filename().string().rfind("card", 0) == 0)
+            return true;
     return false;
 }
 
@@ -73,6 +86,10 @@ bool Renderer::CreateTarget() {
     _target.reset();
     _drawn = false;
     _presentAll = true;
+    if (_window && _choice == RendererChoice::Auto && !HasGpuDevice()) {
+        Log::Info("No GPU device (/dev/dri, /dev/nvidiactl); drawing in software");
+        _choice = RendererChoice::Software;
+    }
     if (_window && _choice != RendererChoice::Software) {
         std::string why;
         _target = DrawTarget::Accelerated(_window, _view.w, _view.h, why);
