@@ -75,7 +75,7 @@ void BuildField(Runtime& rt) {
         GameObject* label = rt.CreateObject("Value", p->transform());
         auto* t = label->AddComponent<TextMesh>();
         t->text = std::to_string(value);
-        t->characterSize = 0.34f;
+        t->fontSize = 3.4f;
         t->maxWidth = 0.7f;
     }
     GameObject* control = Shape(rt, "Control", {0, 2.5f, 0}, ShapeKind::Disc, "puck64", {0.9f, 0.9f});

@@ -6,6 +6,7 @@
 
 #include "app/ButtonNames.h"
 #include "app/Command.h"
+#include "app/FieldDump.h"
 #include "app/GameSession.h"
 #include "app/LanguageOption.h"
 #include "app/Options.h"
@@ -25,7 +26,7 @@ namespace {
 
 constexpr const char* USAGE =
     "usage: puckmerge sim [--data-dir DIR] [--level L | --layout FILE] [--script FILE | --bot [--bot-candidates N]]\n"
-    "                     [--seed S] [--seconds T] [--levels N] [--trace FILE] [--screenshot FILE]\n"
+    "                     [--seed S] [--seconds T] [--levels N] [--trace FILE] [--screenshot FILE] [--dump FILE]\n"
     "                     [--frame-time SECONDS] [--attribution FILE] [--language CODE] [--ads FILE]\n";
 
 constexpr const char* OPTIONS =
@@ -43,6 +44,7 @@ constexpr const char* OPTIONS =
     "  --levels N             levels the bot plays before the run ends\n"
     "  --trace FILE           write every event, call, log line and input as JSON lines\n"
     "  --screenshot FILE      write a PNG of the last frame\n"
+    "  --dump FILE            write the field at the end as JSON: pucks with their drawn sizes, colliders\n"
     "  --frame-time SECONDS   the fixed frame time (default 1/60)\n"
     "  --attribution FILE     install-attribution conversion data to deliver\n"
     "  --language CODE        device language: a name (German) or a locale (de_DE)\n"
@@ -66,7 +68,7 @@ int RunSim(const std::vector<std::string>& args) {
     Options opts;
     std::string error;
     if (!opts.Parse(args, {"data-dir", "level", "layout", "script", "seed", "seconds", "levels", "trace", "screenshot",
-                           "frame-time", "attribution", "language", "ads", "bot-candidates"},
+                           "frame-time", "attribution", "language", "ads", "bot-candidates", "dump"},
                     {"bot"}, error)) {
         std::fprintf(stderr, "puckmerge sim: %s\n%s", error.c_str(), USAGE);
         return 2;
@@ -124,6 +126,12 @@ int RunSim(const std::vector<std::string>& args) {
     if (opts.Has("screenshot") && !Renderer::SaveScreenshot(opts.Get("screenshot"))) {
         std::fprintf(stderr, "puckmerge sim: cannot write the screenshot %s\n", opts.Get("screenshot").c_str());
         rc = 1;
+    }
+    if (opts.Has("dump")) {
+        if (const std::string failed = WriteFieldDump(opts.Get("dump")); !failed.empty()) {
+            std::fprintf(stderr, "puckmerge sim: cannot write the dump %s: %s\n", opts.Get("dump").c_str(), failed.c_str());
+            rc = 1;
+        }
     }
     script.reset();
     session.End();

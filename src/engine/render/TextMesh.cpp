@@ -7,7 +7,7 @@ namespace Engine {
 REGISTER_COMPONENT(TextMesh) {
     type.Field("text", &TextMesh::text)
         .Field("color", &TextMesh::color)
-        .Field("characterSize", &TextMesh::characterSize)
+        .Field("fontSize", &TextMesh::fontSize)
         .Field("outline", &TextMesh::outline)
         .Field("sortingOrder", &TextMesh::sortingOrder)
         .Field("maxWidth", &TextMesh::maxWidth);

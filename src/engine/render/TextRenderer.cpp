@@ -193,6 +193,15 @@ Vector2 TextRenderer::Measure(const std::string& text, float px) {
     return {w, px * static_cast<float>(lines.size())};
 }
 
+float TextRenderer::DrawnPixels(const std::string& text, float px, float maxWidth) {
+    if (!_ready || text.empty() || px < 2 || px > 4000) return 0;
+    if (maxWidth > 0) {
+        const float w = Measure(text, px).x;
+        if (w > maxWidth) px *= maxWidth / w;
+    }
+    return px;
+}
+
 void TextRenderer::Draw(const std::string& text, Vector2 at, float px, Color color, HAlign align, bool halo,
                         float maxWidth, float maxHeight) {
     if (!_ready || text.empty() || px < 2 || px > 4000) return;
@@ -212,8 +221,7 @@ void TextRenderer::Draw(const std::string& text, Vector2 at, float px, Color col
         px = it->second.px;
         if (px < 2) return;
     } else if (maxWidth > 0) {
-        const float w = Measure(text, px).x;
-        if (w > maxWidth) px *= maxWidth / w;
+        px = DrawnPixels(text, px, maxWidth);
     }
     const int bucket = Bucket(px);
     if (!Font(bucket)) return;

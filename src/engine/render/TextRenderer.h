@@ -37,6 +37,9 @@ public:
               bool halo = true, float maxWidth = 0, float maxHeight = 0);
     // Width and height in pixels at line height `px`.
     Vector2 Measure(const std::string& text, float px);
+    // The line height Draw uses for a text fitted to `maxWidth` alone (no `maxHeight`); 0 when
+    // it would draw nothing.
+    float DrawnPixels(const std::string& text, float px, float maxWidth = 0);
 
     size_t CachedCount() const { return _cache.size(); }
 

@@ -205,13 +205,15 @@ void WorldPass::DrawShape(Canvas& canvas, const Camera& camera, ShapeRenderer& s
             return;
         }
         case ShapeKind::Arrow: {
-            const Vector3 up = rot * Vector3{0, 1, 0};
-            const Vector3 side = rot * Vector3{1, 0, 0};
-            const float len = shape.size.y * std::fabs(scale.y), wid = shape.size.x * std::fabs(scale.x);
+            // Its extent through the whole transform: under a turned, unevenly scaled parent the
+            // lossy scale takes the parent's axes in the wrong order.
+            const Vector3 along = t->TransformPoint({0, shape.size.y, 0}) - pos;
+            const Vector3 half = t->TransformPoint({0.5f * shape.size.x, 0, 0}) - pos;
+            const float len = along.Magnitude(), wid = 2 * half.Magnitude();
             if (len <= 1e-4f) return;
-            const Vector3 tip = pos + up * len, neck = pos + up * (len * 0.68f);
+            const Vector3 tip = pos + along, neck = pos + along * 0.68f;
             const Projected a = Project(camera, pos), n = Project(camera, neck), tp = Project(camera, tip);
-            const Projected l = Project(camera, neck + side * (wid * 0.5f)), r = Project(camera, neck - side * (wid * 0.5f));
+            const Projected l = Project(camera, neck + half), r = Project(camera, neck - half);
             if (!a.visible || !n.visible || !tp.visible || !l.visible || !r.visible) return;
             canvas.Line(a.p, n.p, std::max(2.0f, wid * 0.3f * a.ppu), color);
             canvas.FillTriangle(l.p, tp.p, r.p, color);
@@ -225,8 +227,20 @@ void WorldPass::DrawText(TextRenderer& text, const Camera& camera, TextMesh& mes
     const Projected c = Project(camera, mesh.transform()->position());
     if (!c.visible) return;
     const float s = std::fabs(mesh.transform()->lossyScale().x);
-    const float px = mesh.characterSize * s * c.ppu;
+    const float px = mesh.LineHeight() * s * c.ppu;
     text.Draw(mesh.text, c.p, px, mesh.color, HAlign::Center, mesh.outline, mesh.maxWidth * s * c.ppu);
+}
+
+float WorldPass::DiscPixels(const Camera& camera, const ShapeRenderer& disc) {
+    const Projected c = Project(camera, disc.transform()->position());
+    return c.visible ? disc.size.x * std::fabs(disc.transform()->lossyScale().x) * c.ppu : 0;
+}
+
+float WorldPass::TextPixels(TextRenderer& text, const Camera& camera, const TextMesh& mesh) {
+    const Projected c = Project(camera, mesh.transform()->position());
+    if (!c.visible) return 0;
+    const float s = std::fabs(mesh.transform()->lossyScale().x);
+    return text.DrawnPixels(mesh.text, mesh.LineHeight() * s * c.ppu, mesh.maxWidth * s * c.ppu);
 }
 
 void WorldPass::DrawParticles(Canvas& canvas, const Camera& camera, ParticleEmitter& emitter) {

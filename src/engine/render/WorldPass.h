@@ -21,6 +21,10 @@ class WorldPass {
 public:
     void Draw(Canvas& canvas, TextRenderer& text, const Camera& camera);
     size_t lastDrawCount() const { return _items.size(); }
+    // Sizes in view pixels as Draw draws them (for the field dump and tests): a disc's diameter,
+    // a text's line height after its fit; 0 for what is not drawn.
+    static float DiscPixels(const Camera& camera, const ShapeRenderer& disc);
+    static float TextPixels(TextRenderer& text, const Camera& camera, const TextMesh& mesh);
 
     // The floor's plane, behind the field's objects at z = 0, and the light's direction.
     static constexpr float FLOOR_Z = 0.3f;

@@ -1,5 +1,6 @@
 #include "game/launch/PucksControl.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/ComponentRegistry.h"
@@ -20,7 +21,17 @@
 using Engine::Vector2;
 using Engine::Vector3;
 
+// The aim visuals belong to the control: a puck placed by a layout carries them too, with its
+// control off, and must not show them.
+void PucksControl::Awake() { ShowAim(false); }
+
+void PucksControl::ShowAim(bool on) {
+    for (Engine::GameObject* o : {aimRing, arrow, lineRenderer ? lineRenderer->gameObject() : nullptr})
+        if (o) o->SetActive(on);
+}
+
 void PucksControl::OnEnable() {
+    ShowAim(true);
     FailController::OnGameOver.Subscribe(this, [this] { ControlOff(); });
     FailController::OnShowModalScreen.Subscribe(this, [this] { ControlOff(); });
     FailController::OnHideModalScreen.Subscribe(this, [] { ClearGameStopValue(); });
@@ -30,6 +41,7 @@ void PucksControl::OnEnable() {
 }
 
 void PucksControl::OnDisable() {
+    ShowAim(false);
     FailController::OnGameOver.Unsubscribe(this);
     FailController::OnShowModalScreen.Unsubscribe(this);
     FailController::OnHideModalScreen.Unsubscribe(this);
@@ -43,14 +55,46 @@ void PucksControl::Start() {
     OnPuckOnField.Raise();
     _mainCamera = Engine::Camera::main();
     if (_mainCamera) _cameraPos = _mainCamera->transform()->position();
-    _startPos = RingPosition();
+    _startPos = aimRing ? aimRing->transform()->position().XY() : transform()->position().XY();
+    _ringPos = _startPos;
     Invoke("CheckEndGame", END_GAME_CHECK_DELAY, [this] { CheckEndGame(); });
 }
 
 // The input layer already projects the pointer onto the field plane (z = 0).
 Vector2 PucksControl::PointerInWorld() const { return Engine::Input::PointerPosition(); }
 
-Vector2 PucksControl::RingPosition() const { return aimRing ? aimRing->transform()->position().XY() : _startPos; }
+// The ring is drawn at its field point, or, when that lies outside the view (a long pull, a
+// finger in the window's bars), pulled in towards the rest position until the whole ring shows.
+// In the ring's plane the view maps points affinely, so the cut is found on screen.
+Vector3 PucksControl::RingInView(Vector2 field) const {
+    const Vector3 want{field.x, field.y, RING_DRAG_Z};
+    if (!_mainCamera || !aimRing) return want;
+    const Vector3 rest{_startPos.x, _startPos.y, RING_DRAG_Z};
+    const Vector3 a = _mainCamera->WorldToScreenPoint(rest), b = _mainCamera->WorldToScreenPoint(want);
+    if (a.z <= _mainCamera->nearClip || b.z <= _mainCamera->nearClip) return want;
+    float margin = 0;
+    if (auto* shape = aimRing->GetComponent<Engine::ShapeRenderer>())
+        margin = 0.5f * shape->size.x * std::fabs(aimRing->transform()->lossyScale().x) * _mainCamera->PixelsPerUnit(b.z);
+    float t = 1;
+    auto keepWithin = [&t](float from, float to, float lo, float hi) {
+        if (to < lo && to < from) t = std::min(t, (lo - from) / (to - from));
+        if (to > hi && to > from) t = std::min(t, (hi - from) / (to - from));
+    };
+    keepWithin(a.x, b.x, margin, static_cast<float>(Engine::Camera::viewWidth()) - margin);
+    keepWithin(a.y, b.y, margin, static_cast<float>(Engine::Camera::viewHeight()) - margin);
+    return rest + (want - rest) * std::max(t, 0.0f);
+}
+
+void PucksControl::PlaceRing(Vector2 field) {
+    _ringPos = field;
+    if (aimRing) aimRing->transform()->SetPosition(RingInView(field));
+    // The arrow shows the direction of flight, opposite to the pull; it turns in the field plane.
+    const Vector2 flight = _startPos - field;
+    if (arrow && flight.SqrMagnitude() > 0) {
+        const float angle = std::atan2(-flight.x, flight.y) * Engine::RAD2DEG;
+        arrow->transform()->SetRotation(Engine::Quaternion::Euler(0, 0, angle));
+    }
+}
 
 void PucksControl::Update() {
     if (_isLock || _isGameStop) return;
@@ -59,31 +103,25 @@ void PucksControl::Update() {
         Platform::Haptics::LightTap();
         ShowLine();
         _mousePos = PointerInWorld();
-        _position = RingPosition();
+        _position = _ringPos;
         _offset = _mousePos - _position;
         _isDrag = true;
     }
     if (down || _isDrag) {
         ShowLine();
         _mousePos = PointerInWorld();
-        if (aimRing) aimRing->transform()->SetPosition({_mousePos.x - _offset.x, _mousePos.y - _offset.y, RING_DRAG_Z});
-        if (arrow) {
-            // The arrow is drawn along its local +y: turn it about z towards the ring.
-            const Vector2 dir = RingPosition() - arrow->transform()->position().XY();
-            if (dir.SqrMagnitude() > 0) {
-                const float angle = std::atan2(-dir.x, dir.y) * Engine::RAD2DEG;
-                arrow->transform()->SetRotation(Engine::Quaternion::Euler(0, 0, angle));
-            }
-        }
+        PlaceRing(_mousePos - _offset);
     }
     if (Engine::Input::GetPointerUp()) {
         Platform::Haptics::HeavyTap();
-        const float d = Vector2::Distance(RingPosition(), _startPos);
+        // Measured in the field plane, not read back through the ring's rotated, scaled
+        // parent, so that a pull of exactly the minimum does not launch.
+        const float d = Vector2::Distance(_ringPos, _startPos);
         if (d > minDistance) {
             if (rb) rb->SetBodyType(Engine::RigidbodyType2D::Dynamic);
             ClearLine();
             if (auto* puck = GetComponent<Puck>()) puck->SetEnabled(true);
-            _position = RingPosition();
+            _position = _ringPos;
             _targetVector = _position - _startPos;
             Shoot();
             SetEnabled(false);
@@ -126,6 +164,7 @@ void PucksControl::ClearLine() {
 
 void PucksControl::Reset() {
     _isDrag = false;
+    _ringPos = _startPos;
     if (aimRing) aimRing->transform()->SetPosition({_startPos.x, _startPos.y, 0});
     _targetVector = {};
     _mousePos = {};

@@ -48,6 +48,7 @@ public:
     Engine::Vector2 StartPos() const { return _startPos; }
     Engine::Vector2 TargetVector() const { return _targetVector; }
 
+    void Awake() override;
     void OnEnable() override;
     void Start() override;
     void Update() override;
@@ -60,7 +61,10 @@ private:
     void ClearLine();
     void Reset();
     Engine::Vector2 PointerInWorld() const;
-    Engine::Vector2 RingPosition() const;
+    void ShowAim(bool on);
+    // Moves the ring to the field point `field` (drawn inside the view) and turns the arrow.
+    void PlaceRing(Engine::Vector2 field);
+    Engine::Vector3 RingInView(Engine::Vector2 field) const;
 
     Engine::Vector3 _cameraPos{};
     bool _isDrag = false;
@@ -71,4 +75,5 @@ private:
     Engine::Vector2 _position{};
     Engine::Vector2 _startPos{};
     Engine::Vector2 _targetVector{};
+    Engine::Vector2 _ringPos{};  // the ring's point in the field plane, which the pull is measured from
 };

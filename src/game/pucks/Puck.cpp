@@ -146,6 +146,7 @@ void Puck::Merge(int firtsValue, int secondValue, Puck* otherPuck) {
 
     OnRemoveValueOnSpawner.Raise(puckValue);
     puckValue *= _multiplyValue;
+    ++_mergeCount;
     OnAddValueToSpawner.Raise(puckValue);
     if (puckValue > maxValue) {
         maxValue = puckValue;
@@ -154,7 +155,7 @@ void Puck::Merge(int firtsValue, int secondValue, Puck* otherPuck) {
     if (textValue) {
         textValue->SetText(std::to_string(puckValue));
         textValue->color = Engine::Palette::PuckTextColor(puckValue);  // dark or white, whichever reads
-        textValue->characterSize -= FONT_STEP;
+        textValue->fontSize -= FONT_STEP;
     }
     if (puckMaterial) puckMaterial->UpgradePuck();
     SpawnEffect(sparksPrefab, {pos.x, pos.y, 1.0f});

@@ -68,7 +68,7 @@ public:
 
     static constexpr float MERGE_TIME_STEP = 0.3f;     // minusMergeTimeValue after a merge
     static constexpr float SHRUNK_TRIGGER_RADIUS = 0.0025f;
-    static constexpr float FONT_STEP = 0.075f;          // font shrink per merge
+    static constexpr float FONT_STEP = 0.075f;          // font shrink per merge, points
     static constexpr float SHRINK_DELAY = 0.6f;         // field clear: pick to shrink
     static constexpr float EFFECT_LIFETIME = 1.0f;      // sparks copies
     static constexpr float WAVE_LIFETIME = 0.5f;        // detached wave after a removal
@@ -92,6 +92,8 @@ public:
     void SizePump();
 
     float DefaultTriggerColliderSize() const { return _defaultTriggerColliderSize; }
+    // Merges this puck has survived (for the field dump and tests).
+    int MergeCount() const { return _mergeCount; }
     // The puck a collider belongs to: on the collider's object or on the body carrying it.
     static Puck* Of(const Engine::Collider2D& collider);
 
@@ -125,6 +127,7 @@ private:
     float _exlosionMultiply = 1.2f;
     float _defaultTriggerColliderSize = 0.0f;
     int _multiplyValue = 2;
+    int _mergeCount = 0;
 };
 
 // Inline: contact handlers ask it for every beginning trigger contact.

@@ -44,10 +44,14 @@ void PuckComboMerger::Jump() {
     isHaveTarget = true;
     Engine::Tweens::MoveX(t, to.x, JUMP_TIME);
     Engine::Tweens::MoveY(t, to.y, JUMP_TIME);
-    Engine::Tweens::MoveZ(t, JUMP_HEIGHT_Z, RISE_TIME).SetLink(this).OnComplete([this] { BackOnFloor(); });
+    // The landing hangs on the rise, not on this component: the next control puck removes the
+    // merger, possibly mid-jump, and a puck must never be left in the air.
+    Engine::Tweens::MoveZ(t, JUMP_HEIGHT_Z, RISE_TIME).OnComplete([t] { Land(t); });
     Invoke("BackOnFloor", SECOND_LANDING_DELAY, [this] { BackOnFloor(); });
     Invoke("BackOnFloor", JUMP_TIME, [this] { BackOnFloor(); });
-    Invoke("ReturnLockRotation", JUMP_TIME, [this] { ReturnLockRotation(); });
+    // On the hold itself, so that it comes back even when the merger is gone by then.
+    if (auto* hold = GetComponent<FrezeeRotation>())
+        hold->Invoke("ReturnLockRotation", JUMP_TIME, [hold] { hold->SetEnabled(true); });
     StartRotate();
 }
 
@@ -56,10 +60,8 @@ void PuckComboMerger::StartRotate() {
         .SetEase(Engine::Ease::OutSine);
 }
 
-void PuckComboMerger::BackOnFloor() { Engine::Tweens::MoveZ(transform(), FLOOR_Z, RISE_TIME); }
+void PuckComboMerger::BackOnFloor() { Land(transform()); }
 
-void PuckComboMerger::ReturnLockRotation() {
-    if (auto* hold = GetComponent<FrezeeRotation>()) hold->SetEnabled(true);
-}
+void PuckComboMerger::Land(Engine::Transform* t) { Engine::Tweens::MoveZ(t, FLOOR_Z, RISE_TIME); }
 
 REGISTER_COMPONENT(PuckComboMerger) { type.Field("isMergeCheck", &PuckComboMerger::isMergeCheck); }

@@ -8,6 +8,7 @@
 
 namespace Engine {
 class GameObject;
+class Transform;
 }
 
 class PuckComboMerger : public Engine::Component {
@@ -41,5 +42,5 @@ private:
     void Jump();
     void StartRotate();
     void BackOnFloor();
-    void ReturnLockRotation();
+    static void Land(Engine::Transform* t);
 };

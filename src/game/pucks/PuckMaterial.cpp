@@ -26,7 +26,8 @@ void PuckMaterial::SetSettingsSize() {
 
 void PuckMaterial::SetStartSize() {
     SetSettingsSize();
-    Engine::Tweens::Scale(transform(), CurrentSize(), START_SIZE_TIME);
+    _sizeTween.Stop();
+    _sizeTween = Engine::Tweens::Scale(transform(), CurrentSize(), START_SIZE_TIME);
 }
 
 Engine::Vector3 PuckMaterial::CurrentSize() const {
@@ -63,8 +64,10 @@ void PuckMaterial::SpringSize(float interval) {
     if (Engine::Rigidbody2D* body = Body()) body->SetMass(CurrentMass());
     Engine::Transform* t = transform();
     t->localScale = size;
-    Engine::Tweens::StopAll(t);
-    Engine::Tweens::Sequence()
+    // Only its own size tweens: the puck may be in the middle of a combo jump, whose moves
+    // must go on.
+    _sizeTween.Stop();
+    _sizeTween = Engine::Tweens::Sequence()
         .Append(Engine::Tweens::Scale(t, size * 1.1f, interval))
         .Append(Engine::Tweens::Scale(t, size * 0.9f, interval))
         .Append(Engine::Tweens::Scale(t, size * 1.05f, interval))

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/render/Material.h"
+#include "engine/tween/TweenHandle.h"
 
 namespace Engine {
 class ShapeRenderer;
@@ -41,4 +42,6 @@ private:
     void SetStartSize();
     void SetSettingsSize();
     Engine::Rigidbody2D* Body() const;
+
+    Engine::TweenHandle _sizeTween;  // the start size or the spring, whichever ran last
 };

@@ -4,20 +4,23 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
-#include "engine/physics/CircleCollider2D.h"
 #include "engine/tween/Tweens.h"
+#include "game/pucks/PuckCircles.h"
 
 void PuckMoveMerger::SetMergeMove(Engine::GameObject* targetObject) {
     _isMoveToMerge = true;
     _target = targetObject;
     Engine::Transform* t = transform();
     Engine::Tweens::ScaleY(t, t->localScale.y / 3.0f, FLATTEN_TIME);
+    // Out of contacts from the merge on, not only from the first flight frame: physics steps
+    // that come before it in this frame would otherwise still push the pair apart.
+    PuckCircles::SwitchOff(*gameObject());
 }
 
 void PuckMoveMerger::Update() {
     Engine::GameObject* target = _target.get();
     if (!_isMoveToMerge || !target) return;
-    if (auto* circle = gameObject()->GetComponentInChildren<Engine::CircleCollider2D>()) circle->SetEnabled(false);
+    PuckCircles::SwitchOff(*gameObject());
 
     Engine::Transform* t = transform();
     const Engine::Vector3 from = t->position();

@@ -3,14 +3,25 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
-#include "engine/physics/CircleCollider2D.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/tween/Tweens.h"
 #include "game/pucks/Puck.h"
+#include "game/pucks/PuckCircles.h"
 #include "game/pucks/PuckMagnetism.h"
 #include "game/pucks/PuckMaterial.h"
 
+void PuckWinMove::Awake() { _addedFrame = Engine::Time::frameCount(); }
+
 void PuckWinMove::Start() {
+    // The win check adds the flight from a contact handler, and the engine starts a component
+    // added during the physics steps in that same frame. The flight's clock starts with the
+    // frame after (a delay of zero runs at the next frame).
+    if (Engine::Time::frameCount() == _addedFrame) Invoke("Begin", 0, [this] { Begin(); });
+    else Begin();
+}
+
+void PuckWinMove::Begin() {
     Invoke("Shaking", SHAKE_DELAY, [this] { Shaking(); });
     Invoke("MoveToCam", MOVE_DELAY, [this] { MoveToCam(); });
 }
@@ -24,7 +35,7 @@ void PuckWinMove::MoveToCam() {
     if (auto* puck = self->GetComponent<Puck>()) Engine::Destroy(puck);
     transform()->SetParent(nullptr, true);
     if (auto* material = self->GetComponentInChildren<PuckMaterial>()) Engine::Destroy(material);
-    if (auto* circle = self->GetComponentInChildren<Engine::CircleCollider2D>()) Engine::Destroy(circle);
+    PuckCircles::ForEach(*self, [](Engine::CircleCollider2D& c) { Engine::Destroy(&c); });
     if (auto* magnetism = self->GetComponent<PuckMagnetism>()) Engine::Destroy(magnetism);
     if (auto* body = self->GetComponent<Engine::Rigidbody2D>()) Engine::Destroy(body);
     Engine::Tweens::Move(transform(), cameraFrontPosition, FLIGHT_TIME);

@@ -1,6 +1,8 @@
 #pragma once
 // The winning puck's exit: it shakes, then leaves physics and flies and turns in front of the
 // camera; at the start of the flight every other puck blasts once.
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
@@ -17,10 +19,14 @@ public:
     Engine::Vector3 cameraFrontPosition{0, 16.6f, -10};
     Engine::Vector3 cameraFrontRotation{270, -180, -180};
 
+    void Awake() override;
     void Start() override;
 
 private:
+    void Begin();
     void Shaking();
     void MoveToCam();
     void Rotating();
+
+    uint64_t _addedFrame = 0;
 };

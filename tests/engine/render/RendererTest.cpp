@@ -50,7 +50,7 @@ TEST_F(RenderFrameTest, NearerShapesCoverFartherOnes) {
 TEST_F(RenderFrameTest, WorldTextIsDrawnOverItsDisc) {
     Camera();
     Build(R"([{"name": "Puck", "components": [{"type": "ShapeRenderer", "material": "puck2048", "size": [4, 4]}],
-               "children": [{"name": "Value", "components": [{"type": "TextMesh", "text": "2048", "characterSize": 1, "color": "#FFFFFF"}]}]}])");
+               "children": [{"name": "Value", "components": [{"type": "TextMesh", "text": "2048", "fontSize": 10, "color": "#FFFFFF"}]}]}])");
     Draw();
     int bright = 0;
     for (int y = 460; y < 500; ++y)
