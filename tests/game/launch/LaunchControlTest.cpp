@@ -1,5 +1,8 @@
 #include "../pucks/PuckFixture.h"
 
+#include "engine/core/Template.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/ShapeRenderer.h"
 #include "game/level/FailController.h"
 #include "game/level/GameManager.h"
@@ -137,4 +140,137 @@ TEST_F(LaunchControl, AControlPuckWaitingWhenTheGameStopsShrinksAway) {
     Seconds(0.35f);
     EXPECT_EQ(puck->transform()->localScale, Vector3(0, 0, 0));
     EXPECT_FALSE(puck->gameObject()->IsRemoved());
+}
+
+// The control puck as the game has it: a puck template at the launch point, its ring a child of
+// the turned, scaled model, and the game's camera.
+class LaunchFromTemplate : public PuckTest {
+protected:
+    static constexpr Vector2 LAUNCH_POINT{0, 2.5f};
+
+    LaunchFromTemplate() {
+        Engine::TemplateLibrary::Instance().Clear();
+        Engine::TemplateLibrary::Instance().LoadFolder(std::string(PUCKMERGE_ASSETS_DIR) + "/templates/pucks");
+        Engine::GameObject* cam = runtime.CreateObject("Camera");
+        cam->transform()->SetPosition({0, 12.5f, -25});
+        cam->AddComponent<Engine::Camera>();
+        control = Spawn("Puck2", LAUNCH_POINT);
+        Steps(1);
+    }
+    ~LaunchFromTemplate() override {
+        Engine::Camera::SetViewSize(Engine::Renderer::DEFAULT_WIDTH, Engine::Renderer::DEFAULT_HEIGHT);
+        Engine::TemplateLibrary::Instance().Clear();
+    }
+    PucksControl* Spawn(const std::string& name, Vector2 at) {
+        return Engine::TemplateLibrary::Instance()
+            .Find(name)
+            ->Instantiate({at, 0}, Engine::Quaternion::Euler(-90, 0, 0))
+            ->GetComponent<PucksControl>();
+    }
+    Engine::GameObject* Child(PucksControl* c, const char* name) const {
+        return c->transform()->Find(name)->gameObject();
+    }
+    void Drag(Vector2 from, Vector2 to) {
+        Input::PointerDown(from);
+        Steps(1);
+        Input::PointerMove(to);
+        Steps(1);
+    }
+    // The direction in which the drawn arrow points, in the field plane.
+    Vector2 ArrowDirection() const {
+        const Engine::Transform* a = Child(control, "Arrow")->transform();
+        return (a->TransformPoint({0, 1, 0}) - a->position()).XY().Normalized();
+    }
+    bool Launched() const { return control->GetComponent<Puck>()->IsShooting(); }
+
+    PucksControl* control = nullptr;
+};
+
+TEST_F(LaunchFromTemplate, APullOfExactlyTheMinimumDistanceDoesNotLaunch) {
+    // Measured in the field plane, not through the ring's turned and scaled parent.
+    const float below = LAUNCH_POINT.y - control->minDistance;
+    Drag(LAUNCH_POINT, {0, below});
+    Input::PointerUp({0, below});
+    Steps(1);
+    EXPECT_FALSE(Launched());
+    Drag(LAUNCH_POINT, {0, below - 0.001f});
+    Input::PointerUp({0, below - 0.001f});
+    Steps(1);
+    EXPECT_TRUE(Launched());
+}
+
+TEST_F(LaunchFromTemplate, OnlyTheControlShowsTheAimRingAndArrow) {
+    // A layout places the same template on the field with its control off.
+    Engine::GameObject* placed = Engine::TemplateLibrary::Instance().Find("Puck4")->Instantiate(
+        {3, 10, 0}, Engine::Quaternion::Euler(-90, 0, 0), nullptr);
+    placed->GetComponent<PucksControl>()->SetEnabled(false);
+    Steps(1);
+    for (const char* name : {"AimRing", "Arrow", "Line"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(placed->transform()->Find(name) && !placed->transform()->Find(name)->gameObject()->activeInHierarchy());
+        EXPECT_TRUE(Child(control, name)->activeInHierarchy());
+    }
+}
+
+TEST_F(LaunchFromTemplate, TheArrowShowsTheDirectionOfFlight) {
+    // Waiting, it points up the field, where a launch goes.
+    EXPECT_NEAR(ArrowDirection().x, 0, 1e-4f);
+    EXPECT_NEAR(ArrowDirection().y, 1, 1e-4f);
+    const Vector2 pulls[] = {{0, -2}, {1.5f, -1.5f}, {-2, -0.5f}};
+    for (const Vector2 pull : pulls) {
+        Drag(LAUNCH_POINT, LAUNCH_POINT + pull);
+        const Vector2 flight = (pull * -1.0f).Normalized();
+        EXPECT_NEAR(ArrowDirection().x, flight.x, 1e-3f);
+        EXPECT_NEAR(ArrowDirection().y, flight.y, 1e-3f);
+        // Drawn as long as its shape in the field plane, not stretched by the model's depth.
+        const Engine::Transform* a = Child(control, "Arrow")->transform();
+        const float length = (a->TransformPoint({0, 1, 0}) - a->position()).Magnitude();
+        EXPECT_NEAR(length, control->transform()->localScale.x, 1e-3f);
+        Input::PointerUp(LAUNCH_POINT);  // back at rest: no launch
+        Steps(1);
+    }
+}
+
+TEST_F(LaunchFromTemplate, TheRingAndLineStayInTheViewOnEveryWindowShape) {
+    // The view is the 9:16 area letterboxed into the window; a finger may be anywhere in it,
+    // the bars included.
+    struct Shape {
+        const char* name;
+        int w, h;
+    };
+    const Shape shapes[] = {{"portrait", 540, 960}, {"landscape 1280x720", 405, 720}, {"fullscreen 1920x1080", 607, 1080}};
+    const Vector2 pulls[] = {{0, -9}, {12, -4}, {-30, -1}, {4, -40}};
+    for (const Shape& shape : shapes) {
+        Engine::Camera::SetViewSize(shape.w, shape.h);
+        Steps(1);
+        const Engine::Camera& cam = *Engine::Camera::main();
+        for (const Vector2 pull : pulls) {
+            SCOPED_TRACE(std::string(shape.name) + " pull " + std::to_string(pull.x) + "," + std::to_string(pull.y));
+            Drag(LAUNCH_POINT, LAUNCH_POINT + pull);
+            Engine::GameObject* ring = Child(control, "AimRing");
+            const Engine::Vector3 at = cam.WorldToScreenPoint(ring->transform()->position());
+            const float r = 0.5f * ring->GetComponent<Engine::ShapeRenderer>()->size.x *
+                            ring->transform()->lossyScale().x * cam.PixelsPerUnit(at.z);
+            EXPECT_GE(at.x - r, -0.5f);
+            EXPECT_LE(at.x + r, shape.w + 0.5f);
+            EXPECT_GE(at.y - r, -0.5f);
+            EXPECT_LE(at.y + r, shape.h + 0.5f);
+            // The ring lies on the pull's line, and the line ends at the ring.
+            const Vector2 drawn = ring->transform()->position().XY() - LAUNCH_POINT;
+            EXPECT_NEAR(drawn.Normalized().x, pull.Normalized().x, 1e-3f);
+            EXPECT_NEAR(drawn.Normalized().y, pull.Normalized().y, 1e-3f);
+            Steps(1);
+            const auto* line = Child(control, "Line")->GetComponent<Engine::ShapeRenderer>();
+            ASSERT_EQ(line->positionCount(), 2);
+            EXPECT_EQ(line->points[1], ring->transform()->position());
+            // The pull itself is not cut: the launch takes the whole of it.
+            Input::PointerUp(LAUNCH_POINT + pull);
+            Steps(1);
+            EXPECT_NEAR(control->TargetVector().x, pull.x, 1e-3f);
+            EXPECT_NEAR(control->TargetVector().y, pull.y, 1e-3f);
+            Engine::Destroy(control->gameObject());
+            control = Spawn("Puck2", LAUNCH_POINT);
+            Steps(1);
+        }
+    }
 }

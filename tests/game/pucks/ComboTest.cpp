@@ -1,9 +1,12 @@
 #include "PuckFixture.h"
 
+#include <functional>
+
 #include "engine/core/Template.h"
 #include "engine/render/ui/Text.h"
 #include "game/pucks/ComboParticles.h"
 #include "game/pucks/FrezeeRotation.h"
+#include "game/pucks/PuckMaterial.h"
 
 using namespace PuckTesting;
 using Engine::Vector3;
@@ -151,4 +154,49 @@ TEST_F(ComboTest, NextControlPuckRemovesThePreviousMergerAndStopsItsLook) {
     EXPECT_EQ(first->gameObject()->GetComponent<PuckComboMerger>(), nullptr);
     EXPECT_FALSE(particles->fireTrail->activeSelf());
     EXPECT_EQ(combo->controlPuckParticles.get(), second->gameObject()->GetComponent<ComboParticles>());
+}
+
+TEST_F(ComboTest, AJumpAlwaysEndsOnItsTargetOnTheFloor) {
+    // What may happen to a jumping puck before it lands.
+    struct Case {
+        const char* name;
+        std::function<void(Puck& jumper, PuckComboMerger& merger)> midJump;
+    };
+    const Case cases[] = {
+        {"the next control puck removes its merger", [](Puck&, PuckComboMerger& merger) { Engine::Destroy(&merger); }},
+        {"it survives a merge and springs to its new size",
+         [this](Puck& jumper, PuckComboMerger&) {
+             Puck* partner = MakePuck("Partner", jumper.puckValue, {-20, 0});
+             Puck::_isDelayMerge = false;
+             jumper.Merge(jumper.puckValue, partner->puckValue, partner);
+             ASSERT_EQ(jumper.MergeCount(), 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::GameObject* target = runtime.CreateObject("Target");
+        target->transform()->SetPosition({6, 6, 0});
+        MakePuck("Other", 8, {0, 3});
+        Puck* jumper = MakePuck("Jumper", 4, {0, 0});
+        jumper->puckMaterial = jumper->gameObject()->AddComponent<PuckMaterial>();
+        auto* merger = jumper->gameObject()->AddComponent<PuckComboMerger>();
+        merger->isMergeCheck = true;
+        merger->targetObject = target;
+        Steps(1);
+        jumper->_rigidbody->SetVelocity({0, 6});
+        for (int i = 0; i < 50 && !merger->isHaveTarget; ++i) Steps(1);  // until it hits the 8
+        ASSERT_TRUE(merger->isHaveTarget);
+        jumper->_rigidbody->SetVelocity({0, 0});  // what is left of the hit would carry it on
+        Steps(5);  // on its way up
+        EXPECT_LT(jumper->transform()->position().z, -1.0f);
+        c.midJump(*jumper, *merger);
+        Seconds(1.0f);
+        const Vector3 end = jumper->transform()->position();
+        EXPECT_NEAR(end.x, 6, 1e-3f);
+        EXPECT_NEAR(end.y, 6, 1e-3f);
+        EXPECT_NEAR(end.z, -0.1f, 1e-4f);
+        for (auto& o : runtime.objects()) Engine::Destroy(o.get());
+        Steps(1);
+        Puck::ResetClassState();
+    }
 }

@@ -22,6 +22,11 @@ protected:
         if (!t) return nullptr;
         return t->Instantiate({at, 0}, Engine::Quaternion::Euler(-90, 0, 0))->GetComponent<Puck>();
     }
+    int CountPucks() const {
+        int n = 0;
+        for (auto& o : runtime.objects()) n += !o->IsRemoved() && o->GetComponent<Puck>() != nullptr;
+        return n;
+    }
     std::vector<std::string> errors;
 };
 
@@ -74,6 +79,33 @@ TEST_F(PuckTemplates, TwoLaunchedEightsMergeIntoASixteenThatLooksLikeOne) {
     EXPECT_EQ(material->puckRenderer->material.name, "puck16");
     EXPECT_NEAR(survivor->transform()->localScale.x, 1.295f, 1e-3f);
     EXPECT_NEAR(survivor->_rigidbody->mass, material->puckMass[3], 1e-5f);
+}
+
+TEST_F(PuckTemplates, AMergingPairDoesNotCollide) {
+    // Two resting eights whose merge areas overlap and whose outlines do not: nothing but the
+    // absorbed puck's flight comes near the survivor, and its own explosion does not push it.
+    Puck* a = Spawn("Puck8", {0, 0});
+    Puck* b = Spawn("Puck8", {1.2f, 0});
+    for (Puck* p : {a, b}) {
+        p->GetComponent<PucksControl>()->SetEnabled(false);
+        p->_rigidbody->SetBodyType(Engine::RigidbodyType2D::Dynamic);
+        p->SetEnabled(true);
+        p->SetIsShooting(true);
+    }
+    Puck* survivor = nullptr;
+    Engine::Vector3 at{};
+    Puck::OnMerge.Subscribe(this, [&] {
+        survivor = a->enabled() ? a : b;
+        at = survivor->transform()->position();
+        events.Clear();
+    });
+    Steps(2);
+    Puck::OnMerge.Unsubscribe(this);
+    ASSERT_NE(survivor, nullptr);
+    Seconds(0.3f);  // the flight is over: the absorbed puck is gone
+    EXPECT_EQ(CountPucks(), 1);
+    EXPECT_LT(Engine::Vector3::Distance(survivor->transform()->position(), at), 1e-3f);
+    EXPECT_EQ(events.Count("OnCollider"), 0);
 }
 
 TEST_F(PuckTemplates, TorusTemplateBurstsAgainstAnotherTorus) {

@@ -45,3 +45,37 @@ TEST_F(PuckWinFlight, ShakesThenFliesToTheCameraWhileTheOthersBlast) {
     EXPECT_EQ(toCam, 1);
     PuckWinMove::OnPuckToCam.Unsubscribe(this);
 }
+
+TEST_F(PuckWinFlight, TheFlyingPuckLeavesNoColliderOnTheField) {
+    Puck* winner = MakePuck("Winner", 64, {0, 5});
+    Steps(1);
+    winner->SetEnabled(false);
+    Engine::GameObject* obj = winner->gameObject();
+    obj->AddComponent<PuckWinMove>();
+    Seconds(1.1f);  // the flight has begun
+    std::vector<Engine::Collider2D*> colliders;
+    obj->GetComponents(colliders);
+    EXPECT_TRUE(colliders.empty());
+    // Neither on its way nor where it ends, in front of the camera at (0, 16.6).
+    Seconds(1.0f);
+    for (float y : {5.0f, 10.0f, 16.6f}) EXPECT_EQ(Engine::Physics2D::OverlapCircle({0, y}, 0.5f), nullptr) << y;
+}
+
+TEST_F(PuckWinFlight, ItsClockStartsInTheFrameAfterTheWinningMergeAddedIt) {
+    // The game manager adds the flight from the merge, inside a physics step.
+    MakePuck("A", 32, {0, 0});
+    MakePuck("B", 32, {1.0f, 0});
+    uint64_t addedFrame = 0, toCamFrame = 0;
+    Puck::OnWinValueCheck.Subscribe(this, [&](int, Engine::GameObject* puck) {
+        puck->GetComponent<Puck>()->SetEnabled(false);
+        puck->AddComponent<PuckWinMove>();
+        addedFrame = Engine::Time::frameCount();
+    });
+    PuckWinMove::OnPuckToCam.Subscribe(this, [&] { toCamFrame = Engine::Time::frameCount(); });
+    for (int i = 0; i < 120 && !toCamFrame; ++i) Steps(1);
+    Puck::OnWinValueCheck.Unsubscribe(this);
+    PuckWinMove::OnPuckToCam.Unsubscribe(this);
+    ASSERT_GT(addedFrame, 0u);
+    // One frame, then 1 s of 0.02 s frames.
+    EXPECT_EQ(toCamFrame - addedFrame, 51u);
+}
