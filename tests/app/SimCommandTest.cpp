@@ -104,3 +104,11 @@ TEST(SimCommand, BadArgumentsAndScriptsAreRefusedWithStatus2) {
         EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << ": " << r.output;
     }
 }
+
+TEST(SimCommand, ADumpThatCannotBeWrittenFailsWithAMessage) {
+    TempFolder dir;
+    const std::string target = dir.File("missing/field.json");
+    ProgramResult r = RunPuckmerge("sim --data-dir " + dir.File("data") + " --seconds 0.5 --dump " + target);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("cannot write the dump " + target), std::string::npos) << r.output;
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -50,6 +51,34 @@ TEST(PuckScenario, LaunchesCauseAMergeChainInTheHeadlessRun) {
                                             "Puck.OnRemoveValueOnSpawner", "Puck.OnRemoveValueOnSpawner",
                                             "Puck.OnAddValueToSpawner", "Puck.OnWinValueCheck"};
     EXPECT_EQ(firstMerge, order);
+}
+
+// The same chain seen through the field dump: the launched 2 that merged twice shows its 8 as
+// large as the layout's 8, and nothing that is gone or hidden is left in the physics.
+TEST(PuckScenario, TheDumpShowsTheChainsPucksAndOnlyDrawnColliders) {
+    TempFolder folder;
+    const std::string dump = folder.File("field.json");
+    const ProgramResult run = RunPuckmerge("sim --data-dir " + folder.path() + " --layout " + Here("chain_layout.json") +
+                                           " --script " + Here("chain_script.json") + " --dump " + dump + " --seed 1");
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::ifstream in(dump);
+    const auto field = nlohmann::json::parse(in);
+
+    std::vector<int> eightMerges;
+    for (const auto& p : field["pucks"]) {
+        SCOPED_TRACE(p.dump());
+        ASSERT_EQ(p["position"].size(), 3u);
+        const double ratio = p["textPx"].get<double>() / p["diameterPx"].get<double>();
+        EXPECT_GE(ratio, 0.25);
+        EXPECT_LE(ratio, 0.5);
+        if (p["value"] == 8) eightMerges.push_back(p["merges"]);
+    }
+    std::sort(eightMerges.begin(), eightMerges.end());
+    EXPECT_EQ(eightMerges, std::vector<int>({0, 2}));
+    EXPECT_EQ(field["pucks"].size(), 3u);  // the two 8s and the next control puck
+    // Walls, and a merge area and an outline per puck.
+    EXPECT_EQ(field["colliders"].size(), 4u + 2u * 3u);
+    for (const auto& c : field["colliders"]) EXPECT_TRUE(c["drawn"].get<bool>()) << c.dump();
 }
 
 }  // namespace
