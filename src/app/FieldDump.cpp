@@ -67,7 +67,7 @@ json DescribeField() {
         view = offscreen->ok() ? offscreen.get() : nullptr;
     }
     const Camera* camera = Camera::main();
-    TextRenderer* text = view ? view->text() : nullptr;
+    TextRenderer* text = view ? &view->text() : nullptr;
 
     json pucks = json::array(), colliders = json::array();
     std::vector<Puck*> found;

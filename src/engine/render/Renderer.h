@@ -65,8 +65,8 @@ public:
     void Invalidate() { _presentAll = true; }
 
     ViewRect view() const { return _view; }
-    // Measures text as this view draws it; null when the view could not be created.
-    TextRenderer* text() const { return _text.get(); }
+    // Measures text as this view draws it.
+    TextRenderer& text() { return _text; }
     // Window pixel to reference UI pixel (1080 x 1920) and to view pixel.
     Vector2 WindowToReference(float x, float y) const;
     Vector2 WindowToView(float x, float y) const;

@@ -71,14 +71,14 @@ TEST_F(PuckNumberSize, IsAQuarterToHalfTheDiscForEveryValueMergeCountAndSizeSett
             ASSERT_EQ(puck->MergeCount(), merges);
             // Measured with the font the numbers are drawn with.
             Engine::Renderer view(Engine::Renderer::DEFAULT_WIDTH, Engine::Renderer::DEFAULT_HEIGHT);
-            ASSERT_TRUE(view.ok() && view.text());
+            ASSERT_TRUE(view.ok());
             const Engine::Camera& camera = *Engine::Camera::main();
             const float diameter = Engine::WorldPass::DiscPixels(camera, *puck->GetComponent<Engine::ShapeRenderer>());
             ASSERT_GT(diameter, 0);
             const std::string shown = puck->textValue->text;
             for (int value = 2; value <= 4096; value *= 2) {
                 puck->textValue->SetText(std::to_string(value));
-                const float ratio = Engine::WorldPass::TextPixels(*view.text(), camera, *puck->textValue) / diameter;
+                const float ratio = Engine::WorldPass::TextPixels(view.text(), camera, *puck->textValue) / diameter;
                 EXPECT_GE(ratio, 0.25f) << value;
                 EXPECT_LE(ratio, 0.5f) << value;
             }
