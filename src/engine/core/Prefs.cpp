@@ -126,7 +126,7 @@ void Prefs::Load() {
         if (!file.ok()) {
             // Left in place: it may hold newer progress than the backup, once it reads again.
             Log::Error("Preferences file cannot be used (" + file.error + ")" +
-                       (path == main ? "; reading the backup" : "; starting without saved preferences"));
+                       (path == main ? "; trying the backup" : "; starting without saved preferences"));
             if (path == main) _mainUnreadable = true;
             continue;
         }

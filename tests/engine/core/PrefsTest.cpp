@@ -98,7 +98,7 @@ TEST(Prefs, AnUnreadableFileIsReportedAndNeverRotatedOverTheBackup) {
     ::chmod((main + Prefs::UNREADABLE_SUFFIX).c_str(), 0600);
     ASSERT_EQ(errors.size(), 1u) << "said in one line";
     EXPECT_NE(errors[0].find(main + ": Permission denied"), std::string::npos) << errors[0];
-    EXPECT_NE(errors[0].find("reading the backup"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("trying the backup"), std::string::npos) << errors[0];
     EXPECT_NE(ReadWholeFile(main + ".bak").value_or("").find("\"Level\": 5"), std::string::npos)
         << "the good backup is kept";
     EXPECT_NE(ReadWholeFile(main + Prefs::UNREADABLE_SUFFIX).value_or("").find("\"Level\": 6"), std::string::npos)
