@@ -119,9 +119,13 @@ void WorldPass::DrawShape(Canvas& canvas, const Camera& camera, ShapeRenderer& s
                 // One stored picture per colour and size: a copy instead of a fill per row.
                 const int d = static_cast<int>(std::lround(2 * r));
                 const float rimWidth = shape.outline ? std::round(2 * std::max(1.5f, shape.lineWidth * c.ppu)) / 2 : 0;
+                // The light's offset at this depth, whole pixels: every puck of a size shares one
+                // picture (the perspective would shift the shadow by a pixel or two at the edges).
                 Vector2 shadow{};
-                if (pos.z >= -LIFTED)
-                    if (const Projected s = Project(camera, ShadowOnFloor(pos)); s.visible) shadow = s.p - c.p;
+                if (pos.z >= -LIFTED) {
+                    const Vector3 off = ShadowOnFloor(pos) - pos;
+                    shadow = {std::round(off.x * c.ppu), std::round(-off.y * c.ppu)};
+                }
                 if (const ImageId disc = DiscImage::Puck(canvas.images(), color, d, rimWidth, shadow.x, shadow.y)) {
                     const int size = d + 2 * DiscImage::Padding(d, std::round(shadow.x * 2) / 2, std::round(shadow.y * 2) / 2);
                     const int x0 = static_cast<int>(std::lround(c.p.x - 0.5f * static_cast<float>(size)));
