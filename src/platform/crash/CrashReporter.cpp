@@ -44,7 +44,9 @@ const char* StatusName(DependencyStatus status) {
 
 namespace {
 
-std::string _reportFolder;
+// A plain buffer, not a std::string: a crash during exit (a sanitizer's abort after static
+// destructors ran) must not read a destroyed object.
+char _reportFolder[4096] = {};
 std::atomic<bool> _installed{false};
 std::atomic<bool> _crashing{false};
 
@@ -98,7 +100,9 @@ DependencyCheck CrashReporter::CheckAndFixDependenciesAsync() {
 
 void CrashReporter::DefaultInstance() {
     // Fixed here, on the main thread, so the handler makes no allocation decisions at crash time.
-    _reportFolder = Engine::DataFolder::File(REPORT_FOLDER);
+    const std::string folder = Engine::DataFolder::File(REPORT_FOLDER);
+    if (folder.size() < sizeof _reportFolder) std::memcpy(_reportFolder, folder.c_str(), folder.size() + 1);
+    else _reportFolder[0] = '\0';  // too long to keep: reports follow the data folder instead
     if (_installed.exchange(true)) return;
     for (int sig : {SIGSEGV, SIGABRT, SIGFPE, SIGILL, SIGBUS}) std::signal(sig, OnFatalSignal);
     std::set_terminate(OnTerminate);
@@ -124,7 +128,7 @@ std::string CrashReporter::BuildReport(const std::string& cause) {
 std::string CrashReporter::WriteReport(const std::string& cause) {
     // A crash can leave the heap broken; this is best effort, and the atomic write means a
     // report is either whole or absent.
-    const std::string folder = _reportFolder.empty() ? Engine::DataFolder::File(REPORT_FOLDER) : _reportFolder;
+    const std::string folder = _reportFolder[0] ? std::string(_reportFolder) : Engine::DataFolder::File(REPORT_FOLDER);
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     const std::string path = folder + "/crash_" + std::to_string(std::time(nullptr)) + "_" + std::to_string(getpid()) + ".json";

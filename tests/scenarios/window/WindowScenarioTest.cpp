@@ -22,6 +22,10 @@
 namespace {
 
 constexpr const char* CHILD_DIR = "PUCKMERGE_WINDOW_TEST_DIR";
+// The window draws through Mesa's GL driver, which keeps allocations past exit and is unloaded
+// before the leak check can name them (no suppression can match); the game code the children
+// run is leak-checked headless by the rest of the suite.
+constexpr const char* CHILD_ENV = " SDL_AUDIODRIVER=dummy LSAN_OPTIONS=detect_leaks=0 ";
 
 // Window pixel of a world point on the field plane.
 bool WindowPoint(Engine::Vector2 world, int& x, int& y) {
@@ -147,7 +151,7 @@ TEST(ShellWindowScenario, FullscreenShowsTheGameWithoutAWindowManager) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
     TempFolder dir;
     const std::string self = "/proc/" + std::to_string(getpid()) + "/exe";
-    const std::string cmd = std::string(CHILD_DIR) + "=" + dir.path() + " SDL_AUDIODRIVER=dummy xvfb-run -a -s \"-screen 0 1280x1024x24\" " +
+    const std::string cmd = std::string(CHILD_DIR) + "=" + dir.path() + CHILD_ENV + "xvfb-run -a -s \"-screen 0 1280x1024x24\" " +
                             self + " --gtest_filter=ShellWindowChild.SwitchesToFullscreenWithoutAWindowManager > " +
                             dir.File("child.log") + " 2>&1";
     const int rc = std::system(cmd.c_str());
@@ -160,7 +164,7 @@ TEST(ShellWindowScenario, TheRealWindowPlaysForTenSecondsAndLeavesAScreenshot) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
     TempFolder dir;
     const std::string self = "/proc/" + std::to_string(getpid()) + "/exe";
-    const std::string cmd = std::string(CHILD_DIR) + "=" + dir.path() + " SDL_AUDIODRIVER=dummy xvfb-run -a " + self +
+    const std::string cmd = std::string(CHILD_DIR) + "=" + dir.path() + CHILD_ENV + "xvfb-run -a " + self +
                             " --gtest_filter=ShellWindowChild.PlaysAScriptedLevel > " + dir.File("child.log") + " 2>&1";
     const int rc = std::system(cmd.c_str());
     const auto log = Engine::ReadWholeFile(dir.File("child.log")).value_or("");
