@@ -5,6 +5,7 @@
 #include "app/AdPause.h"
 #include "engine/core/AssetFolder.h"
 #include "engine/core/AtomicFile.h"
+#include "engine/core/CommandLine.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
@@ -78,6 +79,8 @@ void GameSession::RegisterScenes() {
         _runtime->RegisterScene(name, [file] {
             if (!FileExists(file)) {
                 Log::Error("Scene file " + file + " is missing");
+                // Nothing can be played without it; headless runs end with a failure.
+                if (CommandLine::Has("headless")) Runtime::Current().RequestQuit(1);
                 return;
             }
             LoadSceneFile(file);

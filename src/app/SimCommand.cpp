@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/render/Renderer.h"
+#include "game/bot/PlaytestBot.h"
 #include "game/bot/ShotPlanner.h"
 #include "game/level/LevelGoals.h"
 
@@ -25,9 +26,10 @@ using namespace Engine;
 namespace {
 
 constexpr const char* USAGE =
-    "usage: puckmerge sim [--data-dir DIR] [--level L | --layout FILE] [--script FILE | --bot [--bot-candidates N]]\n"
+    "usage: puckmerge sim [--data-dir DIR] [--level L | --layout FILE] [--script FILE | --bot [BOT OPTIONS]]\n"
     "                     [--seed S] [--seconds T] [--levels N] [--trace FILE] [--screenshot FILE] [--dump FILE]\n"
-    "                     [--frame-time SECONDS] [--attribution FILE] [--language CODE] [--ads FILE]\n";
+    "                     [--frame-time SECONDS] [--attribution FILE] [--language CODE] [--ads FILE]\n"
+    "bot options: [--bot-candidates N] [--bot-threads N] [--bot-skill careful|loose] [--bot-moves N]\n";
 
 constexpr const char* OPTIONS =
     "\nRuns the game without a window at a fixed frame time and a virtual clock, so a run is a pure\n"
@@ -38,6 +40,9 @@ constexpr const char* OPTIONS =
     "  --script FILE          play the timed input steps of FILE\n"
     "  --bot                  let the playtest bot play\n"
     "  --bot-candidates N     shots the bot tries per move instead of its full grid\n"
+    "  --bot-threads N        threads that try them (default up to 4; the choice is the same)\n"
+    "  --bot-skill careful|loose  how the bot aims: every candidate, or a few with a loose hand\n"
+    "  --bot-moves N          moves after which the bot gives up a level (default 500; exit 3)\n"
     "  --seed S               seed of the run's random draws (default 1)\n"
     "  --seconds T            game seconds to run (default: a bot until its levels are played, a script\n"
     "                         until 3 s after its last step, else 10)\n"
@@ -50,14 +55,27 @@ constexpr const char* OPTIONS =
     "  --language CODE        device language: a name (German) or a locale (de_DE)\n"
     "  --ads FILE             how the stand-in ad network behaves (latency, fill rate, errors)\n";
 
-// The planner's candidate shots per move: a whole number in its range, and only with the bot.
-bool CheckBotCandidates(const Options& opts, std::string& error) {
-    if (!opts.Has("bot-candidates")) return true;
-    uint64_t n = 0;
-    if (!opts.Flag("bot")) error = "--bot-candidates needs --bot";
-    else if (!opts.Unsigned("bot-candidates", n, error)) return false;
-    else if (n < 1 || n > static_cast<uint64_t>(ShotPlanner::MAX_CANDIDATES))
-        error = "--bot-candidates must be from 1 to " + std::to_string(ShotPlanner::MAX_CANDIDATES);
+// The bot's options: whole numbers in their ranges, a known skill, and only with the bot.
+bool CheckBotOptions(const Options& opts, std::string& error) {
+    struct Range {
+        const char* key;
+        uint64_t least, most;
+    };
+    for (const Range r : {Range{"bot-candidates", 1, ShotPlanner::MAX_CANDIDATES}, Range{"bot-threads", 1, ShotWorkers::MAX_THREADS},
+                          Range{"bot-moves", 1, 1000000}}) {
+        if (!opts.Has(r.key)) continue;
+        uint64_t n = 0;
+        if (!opts.Flag("bot")) error = std::string("--") + r.key + " needs --bot";
+        else if (!opts.Unsigned(r.key, n, error)) return false;
+        else if (n < r.least || n > r.most)
+            error = std::string("--") + r.key + " must be from " + std::to_string(r.least) + " to " + std::to_string(r.most);
+        else continue;
+        return false;
+    }
+    BotSkill skill;
+    if (!opts.Has("bot-skill")) return true;
+    if (!opts.Flag("bot")) error = "--bot-skill needs --bot";
+    else if (!PlaytestBot::ParseSkill(opts.Get("bot-skill"), skill)) error = "--bot-skill must be careful or loose";
     else return true;
     return false;
 }
@@ -68,7 +86,8 @@ int RunSim(const std::vector<std::string>& args) {
     Options opts;
     std::string error;
     if (!opts.Parse(args, {"data-dir", "level", "layout", "script", "seed", "seconds", "levels", "trace", "screenshot",
-                           "frame-time", "attribution", "language", "ads", "bot-candidates", "dump"},
+                           "frame-time", "attribution", "language", "ads", "bot-candidates", "bot-threads", "bot-skill",
+                           "bot-moves", "dump"},
                     {"bot"}, error)) {
         std::fprintf(stderr, "puckmerge sim: %s\n%s", error.c_str(), USAGE);
         return 2;
@@ -79,7 +98,7 @@ int RunSim(const std::vector<std::string>& args) {
     if (!opts.NoPositional(error) || !opts.NotEmpty("data-dir", error) || !opts.NotEmpty("trace", error) ||
         !opts.NotEmpty("screenshot", error) || !opts.Number("frame-time", frameTime, error, 1e-4, 0.5) || !opts.Number("seconds", seconds, error, 0, 1e7) ||
         !opts.Unsigned("seed", seed, error) || !opts.Whole("level", level, error, 1, LevelGoals::LAYOUT_COUNT) ||
-        !opts.Whole("levels", levels, error, 1, 1000000) || !CheckBotCandidates(opts, error) ||
+        !opts.Whole("levels", levels, error, 1, 1000000) || !CheckBotOptions(opts, error) ||
         !CheckLanguage(opts, error)) {
         std::fprintf(stderr, "puckmerge sim: %s\n", error.c_str());
         return 2;
@@ -95,7 +114,8 @@ int RunSim(const std::vector<std::string>& args) {
     }
     CommandLine::Clear();
     CommandLine::Set("headless", "1");
-    for (const char* key : {"level", "layout", "levels", "attribution", "language", "ads", "bot-candidates"})
+    for (const char* key : {"level", "layout", "levels", "attribution", "language", "ads", "bot-candidates", "bot-threads",
+                            "bot-skill", "bot-moves"})
         if (opts.Has(key)) CommandLine::Set(key, opts.Get(key));
     if (opts.Flag("bot")) CommandLine::Set("bot", "1");
 
@@ -122,7 +142,7 @@ int RunSim(const std::vector<std::string>& args) {
     const long frames = std::lround(seconds / frameTime);
     for (long i = 0; i < frames && !session.runtime().quitRequested(); ++i) session.Frame(static_cast<float>(frameTime));
 
-    int rc = 0;
+    int rc = session.runtime().quitStatus();
     if (opts.Has("screenshot") && !Renderer::SaveScreenshot(opts.Get("screenshot"))) {
         std::fprintf(stderr, "puckmerge sim: cannot write the screenshot %s\n", opts.Get("screenshot").c_str());
         rc = 1;

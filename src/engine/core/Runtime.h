@@ -5,6 +5,7 @@
 // One frame: input, physics steps (fixed 0.02 s of game time each: FixedUpdate, the physics
 // system, contact handlers, physics-step waits), Update, delayed calls, routines, tweens,
 // removal and scene loads, drawing.
+#include <algorithm>
 #include <stdexcept>
 #include <cstdint>
 #include <functional>
@@ -79,8 +80,13 @@ public:
     void AddSystem(RuntimeSystem* system);
     void RemoveSystem(RuntimeSystem* system);
     void SetFocus(bool hasFocus);
-    void RequestQuit() { _quitRequested = true; }
+    // `status`: what a headless run exits with; the highest asked for wins.
+    void RequestQuit(int status = 0) {
+        _quitRequested = true;
+        _quitStatus = std::max(_quitStatus, status);
+    }
     bool quitRequested() const { return _quitRequested; }
+    int quitStatus() const { return _quitStatus; }
     // Calls OnApplicationQuit everywhere and saves the preferences.
     void Shutdown();
 
@@ -202,6 +208,7 @@ private:
     uint64_t _runningRoutine = 0;
     bool _stopRunningRoutine = false;
     bool _quitRequested = false;
+    int _quitStatus = 0;
     bool _shutDown = false;
 };
 

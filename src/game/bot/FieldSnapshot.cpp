@@ -40,6 +40,12 @@ bool FieldSnapshot::Capture(const PucksControl& control, int targetValue, FieldS
     const b2Body* controlBody = control.rb ? control.rb->body() : nullptr;
     if (!physics || !controlBody) return false;
     Engine::Runtime& rt = Engine::Runtime::Current();
+    for (int a = 0; a < 32; ++a) {
+        uint32_t& mask = out.collisionMask[static_cast<size_t>(a)] = 0;
+        for (int b = 0; b < 32; ++b)
+            if (Engine::Physics2D::LayersCollide(a, b)) mask |= 1u << b;
+    }
+    out.queriesHitTriggers = Engine::Physics2D::queriesHitTriggers();
 
     std::map<const b2Body*, const Puck*> puckOf;
     std::vector<Puck*> pucks;

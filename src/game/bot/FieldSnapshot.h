@@ -2,6 +2,8 @@
 // A copy of everything on the field that a shot can touch, taken from the live physics world:
 // bodies with their shapes and motion, the pucks with their values and pulls, the fail sensors.
 // Only one runtime exists at a time, so the bot tries its shots on worlds built from this copy.
+#include <array>
+#include <cstdint>
 #include <variant>
 #include <vector>
 
@@ -55,6 +57,15 @@ struct FieldSnapshot {
     std::vector<SensorState> sensors;
     int controlPuck = -1;  // index into pucks; its body is launched by the shot
     int targetValue = 0;   // 0 when the layout's goal is unknown
+    // The physics settings of the moment, so that shots played on other threads read no globals.
+    std::array<uint32_t, 32> collisionMask = [] {  // bit b of entry a: layers a and b collide
+        std::array<uint32_t, 32> every{};
+        every.fill(~0u);
+        return every;
+    }();
+    bool queriesHitTriggers = true;
+
+    bool LayersCollide(int a, int b) const { return (collisionMask[static_cast<size_t>(a & 31)] >> (b & 31)) & 1u; }
 
     // False when there is no physics world or the control puck has no body.
     static bool Capture(const PucksControl& control, int targetValue, FieldSnapshot& out);

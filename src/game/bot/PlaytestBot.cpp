@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/CommandLine.h"
@@ -11,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "game/launch/PucksControl.h"
 #include "game/level/ButtonContinue.h"
@@ -51,12 +53,27 @@ private:
     PlaytestBot& _bot;
 };
 
+bool PlaytestBot::ParseSkill(const std::string& name, BotSkill& out) {
+    if (name == "careful") out = BotSkill::Careful;
+    else if (name == "loose") out = BotSkill::Loose;
+    else return false;
+    return true;
+}
+
 void PlaytestBot::Awake() {
     ReadWholeNumber("levels", levelsToPlay);
+    ReadWholeNumber("bot-moves", maxMoves);
     int candidates = ShotPlanner::FULL_CANDIDATES;
-    if (ReadWholeNumber("bot-candidates", candidates)) _planner = ShotPlanner(candidates);
+    ReadWholeNumber("bot-candidates", candidates);
+    int threads = std::min(DEFAULT_THREADS, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+    ReadWholeNumber("bot-threads", threads);
+    BotSkill skill = BotSkill::Careful;
+    if (Engine::CommandLine::Has("bot-skill") && !ParseSkill(Engine::CommandLine::Get("bot-skill"), skill))
+        Engine::Log::Error("--bot-skill must be careful or loose, not \"" + Engine::CommandLine::Get("bot-skill") + "\"");
+    _planner = ShotPlanner(candidates, threads, skill);
     _hook = std::make_unique<InputHook>(*this);
     Engine::Runtime::Current().AddSystem(_hook.get());
+    _lastShotAt = Engine::Time::unscaledTime();
 }
 
 void PlaytestBot::OnDestroy() {
@@ -64,17 +81,31 @@ void PlaytestBot::OnDestroy() {
     _hook.reset();
 }
 
+void PlaytestBot::ReportThinking() {
+    char thinking[160];
+    std::snprintf(thinking, sizeof thinking, "PlaytestBot: %d shots chosen in %.3f s of thinking on %d threads",
+                  _planner.shotsChosen(), _planner.thinkingSeconds(), _planner.threads());
+    Engine::Log::Info(thinking);
+}
+
 void PlaytestBot::EndLevel(bool won) {
     (won ? wins : losses)++;
     ++levelsPlayed;
     Engine::Log::Info(std::string("PlaytestBot: level ") + (won ? "won" : "lost") + " (" + std::to_string(levelsPlayed) +
                       " of " + std::to_string(levelsToPlay) + ")");
+    _levelMoves = 0;
+    _lastShotAt = Engine::Time::unscaledTime();
     if (levelsPlayed < levelsToPlay) return;
-    char thinking[128];
-    std::snprintf(thinking, sizeof thinking, "PlaytestBot: %d shots chosen in %.3f s of thinking", _planner.shotsChosen(),
-                  _planner.thinkingSeconds());
-    Engine::Log::Info(thinking);
+    ReportThinking();
     Engine::Runtime::Current().RequestQuit();
+}
+
+void PlaytestBot::GiveUp(const std::string& why) {
+    gaveUp = true;
+    Engine::Log::Error("PlaytestBot: gave up level " + std::to_string(Engine::Prefs::GetInt(Keys::Level_GUI)) +
+                       " (layout " + std::to_string(Engine::Prefs::GetInt(Keys::Level)) + "): " + why);
+    ReportThinking();
+    Engine::Runtime::Current().RequestQuit(GAVE_UP_STATUS);
 }
 
 void PlaytestBot::Drive() {
@@ -103,15 +134,24 @@ void PlaytestBot::Drive() {
         _dragFrame = _dragFrame < DRAG_FRAMES ? _dragFrame + 1 : -1;
         return;
     }
+    if (gaveUp) return;
     std::vector<PucksControl*> controls;
     rt.FindObjectsOfType(controls);
     for (PucksControl* c : controls) {
         if (!c->isActiveAndEnabled() || c->IsLocked() || PucksControl::IsGameStop()) continue;
+        if (_levelMoves >= maxMoves) {
+            GiveUp(std::to_string(_levelMoves) + " moves without a win or a loss");
+            return;
+        }
         _from = c->StartPos();
         _to = _from + ChoosePull(*c);
         _dragFrame = 0;
+        ++_levelMoves;
+        _lastShotAt = Engine::Time::unscaledTime();
         return;
     }
+    if (Engine::Time::unscaledTime() - _lastShotAt > IDLE_SECONDS)
+        GiveUp("no shot could be made for " + std::to_string(static_cast<int>(IDLE_SECONDS)) + " s");
 }
 
 Engine::Vector2 PlaytestBot::ChoosePull(PucksControl& control) {

@@ -1,8 +1,12 @@
 #pragma once
 // Plays levels as a player would, through the same input: drags the control puck's ring and
-// lets go where its ShotPlanner found the best outcome, presses "continue" after a win and "restart" after a loss, "modal_ok" on the fail
-// warning. Quits after `--levels N` levels (default 1); `--bot-candidates N` sets the shots
-// its planner tries per move (default the full grid).
+// lets go where its ShotPlanner found the best outcome, presses "continue" after a win and
+// "restart" after a loss, "modal_ok" on the fail warning. Quits after `--levels N` levels
+// (default 1). `--bot-candidates N` sets the shots its planner tries per move (default the full
+// grid), `--bot-threads N` how many threads try them, `--bot-skill careful|loose` how it aims.
+// A level that makes no progress is given up: after `--bot-moves N` moves (default
+// MAX_MOVES) without a win or a loss, or when no shot could be made for IDLE_SECONDS; the run
+// then quits with GAVE_UP_STATUS.
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -14,11 +18,17 @@ class PucksControl;
 class PlaytestBot : public Engine::Component {
 public:
     static constexpr float MIN_PULL_MARGIN = 0.05f;  // beyond the control's minimum distance
-    static constexpr int DRAG_FRAMES = 4;         // down, moves, up
+    static constexpr int DRAG_FRAMES = 4;            // down, moves, up
+    static constexpr int MAX_MOVES = 500;
+    static constexpr float IDLE_SECONDS = 60.0f;     // unscaled game time without a shot
+    static constexpr int DEFAULT_THREADS = 4;
+    static constexpr int GAVE_UP_STATUS = 3;
 
     int levelsToPlay = 1;
     int levelsPlayed = 0;
     int wins = 0, losses = 0;
+    int maxMoves = MAX_MOVES;
+    bool gaveUp = false;
 
     void Awake() override;
     void OnDestroy() override;
@@ -26,16 +36,24 @@ public:
     // Called in the input phase of every frame.
     void Drive();
     const ShotPlanner& planner() const { return _planner; }
+    int levelMoves() const { return _levelMoves; }
+
+    // The names `--bot-skill` takes; false for any other.
+    static bool ParseSkill(const std::string& name, BotSkill& out);
 
 private:
     class InputHook;
     // Where to pull the ring so that the puck flies towards something worth hitting.
     Engine::Vector2 ChoosePull(PucksControl& control);
     void EndLevel(bool won);
+    void GiveUp(const std::string& why);
+    void ReportThinking();
 
     std::unique_ptr<InputHook> _hook;
     ShotPlanner _planner;
     int _dragFrame = -1;
     Engine::Vector2 _from{}, _to{};
     bool _endPressed = false;
+    int _levelMoves = 0;
+    float _lastShotAt = 0;  // unscaled time of the last shot or level start
 };

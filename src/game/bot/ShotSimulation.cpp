@@ -3,7 +3,6 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/physics/Physics2D.h"
 
 namespace {
 
@@ -12,20 +11,36 @@ constexpr uintptr_t HOLE_FLAG = 1u << 8;
 int LayerOf(b2Fixture& f) { return static_cast<int>(f.GetUserData().pointer & (HOLE_FLAG - 1)); }
 bool IsHole(b2Fixture& f) { return (f.GetUserData().pointer & HOLE_FLAG) != 0; }
 
-class LayerFilter : public b2ContactFilter {
+// Box2D's pair filter for the private world. Beyond the layers it drops the trigger pairs that
+// cannot matter (a trigger never moves anything; only merges and holes read them), which spares
+// the narrow phase most overlap tests of a crowded field. Dropping them leaves the order of the
+// pairs that remain, and with it which merge is found first, as it was.
+class ShotFilter : public b2ContactFilter {
 public:
+    explicit ShotFilter(const FieldSnapshot& field) : _field(field) {}
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
-        return Engine::Physics2D::LayersCollide(LayerOf(*a), LayerOf(*b));
+        if (!_field.LayersCollide(LayerOf(*a), LayerOf(*b))) return false;
+        if (!a->IsSensor() && !b->IsSensor()) return true;
+        const PuckState* pa = PuckOf(*a->GetBody());
+        const PuckState* pb = PuckOf(*b->GetBody());
+        if (IsHole(*a) || IsHole(*b)) return (IsHole(*a) ? pb : pa) != nullptr;
+        return pa && pb && pa != pb && pa->canMerge && pb->canMerge;
     }
-};
 
-bool HitsTriggers() { return Engine::Physics2D::queriesHitTriggers(); }
+private:
+    const PuckState* PuckOf(b2Body& body) const {
+        const int index = static_cast<int>(body.GetUserData().pointer) - 1;
+        const int puck = index >= 0 ? _field.bodies[static_cast<size_t>(index)].puck : -1;
+        return puck >= 0 ? &_field.pucks[static_cast<size_t>(puck)] : nullptr;
+    }
+    const FieldSnapshot& _field;
+};
 
 class PointInside : public b2QueryCallback {
 public:
-    explicit PointInside(b2Vec2 p) : _p(p) {}
+    PointInside(b2Vec2 p, bool hitTriggers) : _p(p), _hitTriggers(hitTriggers) {}
     bool ReportFixture(b2Fixture* f) override {
-        if ((f->IsSensor() && !HitsTriggers()) || !f->TestPoint(_p)) return true;
+        if ((f->IsSensor() && !_hitTriggers) || !f->TestPoint(_p)) return true;
         found = true;
         return false;
     }
@@ -33,23 +48,29 @@ public:
 
 private:
     b2Vec2 _p;
+    bool _hitTriggers;
 };
 
 class NearestHit : public b2RayCastCallback {
 public:
+    explicit NearestHit(bool hitTriggers) : _hitTriggers(hitTriggers) {}
     float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2&, float fraction) override {
-        if (f->IsSensor() && !HitsTriggers()) return -1.0f;
+        if (f->IsSensor() && !_hitTriggers) return -1.0f;
         hit = true;
         this->point = point;
         return fraction;
     }
     bool hit = false;
     b2Vec2 point{0, 0};
+
+private:
+    bool _hitTriggers;
 };
 
 struct LiveWorld {
+    explicit LiveWorld(const FieldSnapshot& field) : filter(field) {}
     std::unique_ptr<b2World> world;
-    LayerFilter filter;
+    ShotFilter filter;
     std::vector<b2Body*> bodies;  // by snapshot index; nullptr once absorbed
 };
 
@@ -90,7 +111,7 @@ void Build(const FieldSnapshot& field, LiveWorld& live) {
 int ShotSimulation::CountSensorsHit(const b2World& world) const {
     int hits = 0;
     for (const SensorState& s : _field.sensors) {
-        PointInside inside(s.origin);
+        PointInside inside(s.origin, _field.queriesHitTriggers);
         b2AABB box;
         box.lowerBound = s.origin;
         box.upperBound = s.origin;
@@ -99,7 +120,7 @@ int ShotSimulation::CountSensorsHit(const b2World& world) const {
             ++hits;
             continue;
         }
-        NearestHit ray;
+        NearestHit ray(_field.queriesHitTriggers);
         world.RayCast(&ray, s.origin, s.origin + s.length * s.direction);
         if (!ray.hit) continue;
         const float d = s.horizontal ? 0.0f : std::fabs(ray.point.y - s.origin.y);
@@ -109,7 +130,7 @@ int ShotSimulation::CountSensorsHit(const b2World& world) const {
 }
 
 ShotOutcome ShotSimulation::Run(b2Vec2 impulse, float seconds, int waitSteps) const {
-    LiveWorld live;
+    LiveWorld live(_field);
     Build(_field, live);
     std::vector<int> values;
     for (const PuckState& p : _field.pucks) values.push_back(p.value);

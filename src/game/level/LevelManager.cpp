@@ -63,16 +63,36 @@ void LevelManager::Awake() {
         else
             Engine::Log::Error("--level must be a layout index from 1 to 33, not \"" + text + "\"");
     }
-    if (Engine::Prefs::GetInt(Keys::Level) == 0) Engine::Prefs::SetInt(Keys::Level, 1);
+    const int stored = Engine::Prefs::GetInt(Keys::Level);
+    if (const int index = CycleIndex(stored); index != stored) {
+        if (stored != 0)
+            Engine::Log::Warning("Stored level " + std::to_string(stored) + " is outside 1 to " +
+                                 std::to_string(LevelGoals::LAYOUT_COUNT) + "; playing layout " + std::to_string(index));
+        Engine::Prefs::SetInt(Keys::Level, index);
+    }
     _currentLevelPlayData = {};
 }
 
+int LevelManager::CycleIndex(int stored) {
+    if (stored == 0) return 1;
+    const long long count = LevelGoals::LAYOUT_COUNT;
+    return static_cast<int>(((static_cast<long long>(stored) - 1) % count + count) % count + 1);
+}
+
 void LevelManager::Start() {
-    const std::string file = Engine::CommandLine::Has("layout")
-                                 ? Engine::CommandLine::Get("layout")
-                                 : LayoutFile(Engine::Prefs::GetInt(Keys::Level), levels);
-    if (file.empty()) return;  // no layout for this index
-    if (!BuildLayout(file)) return;
+    const int index = Engine::Prefs::GetInt(Keys::Level);
+    // An empty entry of the designer's list is a level without a layout on purpose.
+    const bool noLayoutMeant = !Engine::CommandLine::Has("layout") && index >= 1 &&
+                               static_cast<size_t>(index) <= levels.size() && levels[static_cast<size_t>(index - 1)].empty();
+    if (noLayoutMeant) return;
+    const std::string file = Engine::CommandLine::Has("layout") ? Engine::CommandLine::Get("layout") : LayoutFile(index, levels);
+    if (file.empty() || !BuildLayout(file)) {
+        Engine::Log::Error("Level cannot be built: " +
+                           (file.empty() ? "layout " + std::to_string(index) + " has no file" : "the layout " + file + " did not load"));
+        // Headless runs are tests, the bot and tools: a level that cannot be played ends them.
+        if (Engine::CommandLine::Has("headless")) Engine::Runtime::Current().RequestQuit(1);
+        return;
+    }
     // The clear button lives in the scene, the field clear in the layout it serves.
     std::vector<ButtonClearField*> buttons;
     Engine::Runtime::Current().FindObjectsOfType(buttons);

@@ -22,6 +22,9 @@ public:
 
     // The file of layout `index` (1..33) among `files` (or the default list); empty if none.
     static std::string LayoutFile(int index, const std::vector<std::string>& files = {});
+    // A stored layout index mapped into 1..33 as the shown level number cycles (34 plays 1);
+    // 0, the absent key, is 1.
+    static int CycleIndex(int stored);
     // Builds a layout file into the scene; logs every error and builds nothing on a bad file.
     static bool BuildLayout(const std::string& path);
 
