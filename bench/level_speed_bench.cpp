@@ -1,16 +1,19 @@
-// The bot plays whole levels in one headless GameSession on this core, the way `puckmerge sim
-// --bot` does. The game alone must run at least 300 times faster than real time (the bot's
-// thinking is timed apart and not counted) with a peak resident size under 40 MB. Prints the
-// game seconds, the wall seconds, the ratio, the thinking share and the peak memory; exits 1
+// The bot plays whole levels in headless GameSessions on this machine, the way `puckmerge sim
+// --bot` does, once per seed. Two sides are timed apart: the game's own work, which must run at
+// least 300 times faster than real time with a peak resident size under 40 MB, and the bot's
+// thinking, which must take at most 5 s per second of the game's work. Prints both with the
+// games' wins and median moves to win, so that a faster planner shows it plays as well; exits 1
 // when a goal is missed.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/GameSession.h"
 #include "engine/core/CommandLine.h"
@@ -22,8 +25,10 @@
 namespace {
 
 constexpr double MIN_RATIO = 300.0;
+constexpr double MAX_THINKING_PER_GAME_SECOND = 5.0;
 constexpr double MAX_PEAK_MB = 40.0;
-constexpr int LEVELS = 3;
+constexpr int LEVELS = 3;  // layouts 1 to 3 in one session
+constexpr int SEEDS[] = {1, 2};
 constexpr double FRAME = 1.0 / 60.0;
 constexpr double GAME_SECONDS_CAP = 3000.0;
 
@@ -41,11 +46,59 @@ double PeakResidentMB() {
     return -1;
 }
 
+struct Run {
+    double gameSeconds = 0, wall = 0, thinking = 0, startUp = 0;
+    int levels = 0, wins = 0, threads = 0;
+    std::vector<int> movesToWin;
+};
+
+bool Play(int seed, Run& run) {
+    char pattern[] = "/tmp/puckmerge_level_bench_XXXXXX";
+    const std::string folder = mkdtemp(pattern);
+    const auto begin = std::chrono::steady_clock::now();
+    bool ok = false;
+    {
+        App::SessionOptions options;
+        options.dataDir = folder;
+        options.seed = static_cast<uint64_t>(seed);
+        App::GameSession session(options);
+        if (session.ok()) {
+            session.Start();
+            Engine::GameObject* holder = session.runtime().CreateObject("[Bot]");
+            session.runtime().DontDestroyOnLoad(holder);
+            if (auto* bot = dynamic_cast<PlaytestBot*>(Engine::ComponentRegistry::Instance().Add(*holder, "PlaytestBot"))) {
+                run.startUp += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+                double gameSeconds = 0;
+                while (!session.runtime().quitRequested() && gameSeconds < GAME_SECONDS_CAP) {
+                    session.Frame(static_cast<float>(FRAME));
+                    gameSeconds += FRAME;
+                }
+                run.gameSeconds += gameSeconds;
+                run.thinking += bot->planner().thinkingSeconds();
+                run.threads = bot->planner().threads();
+                run.levels += bot->levelsPlayed;
+                run.wins += bot->wins;
+                run.movesToWin.insert(run.movesToWin.end(), bot->movesToWin.begin(), bot->movesToWin.end());
+                ok = bot->levelsPlayed == LEVELS;
+            }
+            session.End();
+        }
+    }
+    run.wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    std::filesystem::remove_all(folder);
+    return ok;
+}
+
+double Median(std::vector<int> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
+}
+
 }  // namespace
 
 int main() {
-    char pattern[] = "/tmp/puckmerge_level_bench_XXXXXX";
-    const std::string folder = mkdtemp(pattern);
     unsetenv("PUCKMERGE_CONFIG_HOST");
     Engine::Log::SetEchoToStderr(false);
     Engine::CommandLine::Clear();
@@ -53,43 +106,34 @@ int main() {
     Engine::CommandLine::Set("level", "1");
     Engine::CommandLine::Set("levels", std::to_string(LEVELS));
     Engine::CommandLine::Set("bot", "1");
+    if (const char* threads = std::getenv("PUCKMERGE_BOT_THREADS")) Engine::CommandLine::Set("bot-threads", threads);
 
-    double gameSeconds = 0, thinking = 0, startSeconds = 0;
-    int levels = 0, wins = 0;
-    const auto begin = std::chrono::steady_clock::now();
-    {
-        App::SessionOptions options;
-        options.dataDir = folder;
-        options.seed = 1;
-        App::GameSession session(options);
-        if (!session.ok()) return 1;
-        session.Start();
-        Engine::GameObject* holder = session.runtime().CreateObject("[Bot]");
-        session.runtime().DontDestroyOnLoad(holder);
-        auto* bot = dynamic_cast<PlaytestBot*>(Engine::ComponentRegistry::Instance().Add(*holder, "PlaytestBot"));
-        if (!bot) return 1;
-        startSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-        while (!session.runtime().quitRequested() && gameSeconds < GAME_SECONDS_CAP) {
-            session.Frame(static_cast<float>(FRAME));
-            gameSeconds += FRAME;
-        }
-        thinking = bot->planner().thinkingSeconds();
-        levels = bot->levelsPlayed;
-        wins = bot->wins;
-        session.End();
+    Run run;
+    bool played = true;
+    std::string seeds;
+    for (int seed : SEEDS) {
+        played &= Play(seed, run);
+        seeds += (seeds.empty() ? "" : ", ") + std::to_string(seed);
     }
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-    const double gameWall = wall - thinking;
-    const double ratio = gameSeconds / gameWall;
+    const double gameWall = run.wall - run.thinking;
+    const double ratio = run.gameSeconds / gameWall;
+    const double thinkingPerGameSecond = run.thinking / gameWall;
     const double peak = PeakResidentMB();
-    std::filesystem::remove_all(folder);
 
-    std::printf("levels played: %d (%d won)\n", levels, wins);
-    std::printf("game seconds simulated: %.1f\n", gameSeconds);
-    std::printf("wall seconds: %.3f (game %.3f of which start-up %.3f, bot thinking %.3f)\n", wall, gameWall,
-                startSeconds, thinking);
+    std::printf("levels played: %d (%d won), layouts 1 to %d, seeds %s\n", run.levels, run.wins, LEVELS, seeds.c_str());
+    std::printf("median moves to win: %.1f (", Median(run.movesToWin));
+    for (size_t i = 0; i < run.movesToWin.size(); ++i) std::printf("%s%d", i ? " " : "", run.movesToWin[i]);
+    std::printf(")\n");
+    std::printf("game seconds simulated: %.1f\n", run.gameSeconds);
+    std::printf("wall seconds: %.3f (game %.3f of which start-up %.3f, bot thinking %.3f on %d threads)\n", run.wall,
+                gameWall, run.startUp, run.thinking, run.threads);
     std::printf("game speed: %.0f x real time without the bot's thinking (goal >= %.0f)\n", ratio, MIN_RATIO);
-    std::printf("bot thinking share of wall time: %.1f %%\n", 100.0 * thinking / wall);
+    std::printf("bot thinking per second of game work: %.2f s (goal <= %.0f)\n", thinkingPerGameSecond,
+                MAX_THINKING_PER_GAME_SECOND);
+    std::printf("bot thinking share of wall time: %.1f %%\n", 100.0 * run.thinking / run.wall);
     std::printf("peak memory (VmHWM): %.1f MB (goal < %.0f)\n", peak, MAX_PEAK_MB);
-    return ratio >= MIN_RATIO && peak > 0 && peak < MAX_PEAK_MB && levels == LEVELS ? 0 : 1;
+    return played && ratio >= MIN_RATIO && thinkingPerGameSecond <= MAX_THINKING_PER_GAME_SECOND && peak > 0 &&
+                   peak < MAX_PEAK_MB
+               ? 0
+               : 1;
 }

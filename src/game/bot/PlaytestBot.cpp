@@ -90,6 +90,7 @@ void PlaytestBot::ReportThinking() {
 
 void PlaytestBot::EndLevel(bool won) {
     (won ? wins : losses)++;
+    if (won) movesToWin.push_back(_levelMoves);
     ++levelsPlayed;
     Engine::Log::Info(std::string("PlaytestBot: level ") + (won ? "won" : "lost") + " (" + std::to_string(levelsPlayed) +
                       " of " + std::to_string(levelsToPlay) + ")");

@@ -8,6 +8,8 @@
 // MAX_MOVES) without a win or a loss, or when no shot could be made for IDLE_SECONDS; the run
 // then quits with GAVE_UP_STATUS.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -29,6 +31,7 @@ public:
     int wins = 0, losses = 0;
     int maxMoves = MAX_MOVES;
     bool gaveUp = false;
+    std::vector<int> movesToWin;  // of every level won, in order
 
     void Awake() override;
     void OnDestroy() override;

@@ -88,7 +88,12 @@ void Build(const FieldSnapshot& field, LiveWorld& live) {
         def.linearDamping = s.linearDamping;
         def.angularDamping = s.angularDamping;
         def.fixedRotation = s.fixedRotation;
-        def.allowSleep = false;
+        // A puck at rest sleeps until something touches it, and the shot ends once everything
+        // sleeps: a crowded field costs what its moving part costs. Kinematic parts move on
+        // their own and never sleep.
+        def.allowSleep = s.type == b2_dynamicBody;
+        def.awake = s.type != b2_dynamicBody || s.velocity.LengthSquared() > b2_linearSleepTolerance * b2_linearSleepTolerance ||
+                    std::fabs(s.angularVelocity) > b2_angularSleepTolerance;
         def.userData.pointer = live.bodies.size() + 1;  // snapshot index + 1
         b2Body* body = live.world->CreateBody(&def);
         for (const FixtureState& f : s.fixtures) {
@@ -104,6 +109,12 @@ void Build(const FieldSnapshot& field, LiveWorld& live) {
         if (s.type == b2_dynamicBody) body->SetMassData(&s.mass);
         live.bodies.push_back(body);
     }
+}
+
+bool AllAsleep(const LiveWorld& live) {
+    for (const b2Body* b : live.bodies)
+        if (b && b->GetType() != b2_staticBody && b->IsAwake()) return false;
+    return true;
 }
 
 }  // namespace
@@ -152,7 +163,7 @@ ShotOutcome ShotSimulation::Run(b2Vec2 impulse, float seconds, int waitSteps) co
         for (size_t i = 0; i < _field.pucks.size(); ++i) {
             const PuckState& p = _field.pucks[i];
             b2Body* b = live.bodies[p.body];
-            if (!b || b->GetType() != b2_dynamicBody || p.pullForce == 0) continue;
+            if (!b || b->GetType() != b2_dynamicBody || !b->IsAwake() || p.pullForce == 0) continue;
             const b2Vec2 at = b->GetPosition();
             if (p.pullToPoint) {
                 if ((p.pullPoint - at).Length() < p.pointPullRange) b->ApplyForceToCenter(p.pullForce * (p.pullPoint - at), true);
@@ -200,6 +211,7 @@ ShotOutcome ShotSimulation::Run(b2Vec2 impulse, float seconds, int waitSteps) co
         }
         if ((step - waitSteps) % checkEvery == 0 && step >= waitSteps)
             out.peakSensorsHit = std::max(out.peakSensorsHit, CountSensorsHit(*live.world));
+        if (step >= waitSteps && AllAsleep(live)) break;  // nothing moves any more: the outcome stands
     }
     out.finalSensorsHit = CountSensorsHit(*live.world);
     out.peakSensorsHit = std::max(out.peakSensorsHit, out.finalSensorsHit);
