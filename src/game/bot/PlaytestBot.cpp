@@ -19,6 +19,7 @@
 #include "game/level/ButtonRestart.h"
 #include "game/level/FailController.h"
 #include "game/level/Keys.h"
+#include "game/level/Scenes.h"
 #include "game/level/LevelGoals.h"
 
 REGISTER_COMPONENT(PlaytestBot) { type.Field("levelsToPlay", &PlaytestBot::levelsToPlay); }
@@ -111,8 +112,14 @@ void PlaytestBot::GiveUp(const std::string& why) {
 
 void PlaytestBot::Drive() {
     Engine::Runtime& rt = Engine::Runtime::Current();
+    // Only a level in play can be stuck: the start-up scene waits on the kit in real time.
+    if (rt.activeScene() != Scenes::GAME) {
+        _lastShotAt = Engine::Time::unscaledTime();
+        return;
+    }
     // End-of-level screens: the buttons are found only while their screen is shown.
     if (rt.FindObjectOfType<ButtonContinue>() || rt.FindObjectOfType<ButtonRestart>()) {
+        _lastShotAt = Engine::Time::unscaledTime();  // an ad may hold the screen for a while
         if (_endPressed) return;
         _endPressed = true;
         const bool won = rt.FindObjectOfType<ButtonContinue>() != nullptr;

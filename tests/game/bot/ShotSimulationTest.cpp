@@ -97,6 +97,22 @@ TEST(ShotSimulationTest, HoleOnThePathTakesTheLaunchedPuckBeforeItsPartner) {
     EXPECT_LT(ShotPlanner::Score(out, field), ShotPlanner::Score(ShotOutcome{}, field));
 }
 
+// Pucks at rest sleep in the shot's world: one that is struck must wake and pass the push on.
+TEST(ShotSimulationTest, AStruckPuckAtRestWakesAndPushesTheNextIntoAMerge) {
+    FieldSnapshot field;
+    field.targetValue = 8;
+    AddPuck(field, {0, 2.5f}, 2, true);
+    AddPuck(field, {0, 6.0f}, 4);
+    AddPuck(field, {0, 8.0f}, 4);
+    const ShotOutcome out = ShotSimulation(field).Run(Up(12.0f), 2.5f, 0);
+    ASSERT_EQ(out.merges.size(), 1u);
+    EXPECT_EQ(out.merges[0], 8);
+    EXPECT_TRUE(out.reachedTarget);
+
+    const ShotOutcome none = ShotSimulation(field).Run(Up(1.0f), 2.5f, 0);
+    EXPECT_TRUE(none.merges.empty()) << "left alone, the two pucks at rest stay apart";
+}
+
 TEST(ShotSimulationTest, PucksThatHaveNotBeenLaunchedNeverMerge) {
     FieldSnapshot field;
     AddPuck(field, {0, 2.5f}, 2, true);
