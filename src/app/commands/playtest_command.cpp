@@ -1,6 +1,8 @@
-// `puckmerge playtest --seeds N [--levels A-B] [--json]`: the bot plays every layout from its
-// start once per seed, each game in its own `puckmerge sim` child with a fresh data folder, and
-// the outcome is read back from the child's trace. Two children run at once at most.
+// `puckmerge playtest --seeds N [--levels A-B] [--json] [--report FILE.html]`: the bot plays
+// every layout from its start once per seed and player, each game in its own `puckmerge sim`
+// child with a fresh data folder, and the outcome is read back from the child's trace. `--jobs`
+// children run at once (two by default). The report adds a picture of each layout's start,
+// taken by one more child per layout.
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +21,8 @@
 
 #include "app/Command.h"
 #include "app/Options.h"
+#include "app/commands/PlaytestReport.h"
+#include "engine/core/AtomicFile.h"
 
 namespace {
 
@@ -26,7 +30,9 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 constexpr const char* USAGE =
-    "usage: puckmerge playtest --seeds N [--levels A-B] [--json] [--moves M] [--jobs J (1 to the number of cores)]\n";
+    "usage: puckmerge playtest --seeds N [--levels A-B] [--json] [--report FILE.html] [--moves M]\n"
+    "                          [--jobs J (1 to the number of cores)] [--bot-skill careful|loose|both]\n"
+    "                          [--bot-threads T (per game, default 1)]\n";
 
 constexpr const char* OPTIONS =
     "\nRuns one `puckmerge sim --bot` per layout and seed and reports wins, moves and losses.\n\n"
@@ -40,6 +46,9 @@ constexpr int LAYOUT_COUNT = 33;
 // Game seconds a child may run: 300 moves need about 1.2 s each (respawn delay and the drag).
 constexpr double GAME_SECONDS_BOUND = 900.0;
 constexpr double WALL_SECONDS_BOUND = 300.0;
+// A layout's picture: after the control lock, before anything has moved.
+constexpr double THUMBNAIL_SECONDS = 1.6;
+constexpr int GAVE_UP_STATUS = 3;  // the bot's: the level made no progress within its moves
 
 enum class Outcome { Won, Lost, Unfinished, Crashed };
 
@@ -49,6 +58,7 @@ struct GameResult {
     double levelTime = 0;    // game seconds from the "Game" scene load to the outcome
     int obstaclesBroken = 0; // counting obstacles (the second goal) broken before the outcome
     int pyramidsReleased = 0;
+    int fieldClears = 0;
 };
 
 // Reads one child's trace: launches, the win, game over. A win or loss after `maxMoves`
@@ -64,6 +74,7 @@ GameResult ReadTrace(const fs::path& trace, int maxMoves) {
         const bool lost = line.find("\"FailController.OnGameOver\"") != std::string::npos;
         if (line.find("\"IceObstacle.OnDestroyObstacleCounter\"") != std::string::npos) ++r.obstaclesBroken;
         if (line.find("\"Pyramid.ReleaseTopPuck\"") != std::string::npos) ++r.pyramidsReleased;
+        if (line.find("\"ClearField.OnGetPuckValues\"") != std::string::npos) ++r.fieldClears;
         const bool scene = levelStart < 0 && line.find("\"kind\":\"scene\"") != std::string::npos &&
                            line.find("\"name\":\"Game\"") != std::string::npos;
         if (!launch && !win && !lost && !scene) continue;
@@ -84,30 +95,25 @@ GameResult ReadTrace(const fs::path& trace, int maxMoves) {
 struct Job {
     int layout = 0;
     int seed = 0;
+    std::string skill;  // empty: the layout's picture, not a game
     fs::path dir;
     pid_t pid = -1;
     std::chrono::steady_clock::time_point started;
 };
 
-bool Launch(Job& job, const std::string& self) {
+bool Launch(Job& job, const std::string& self, int maxMoves, int botThreads) {
     char pattern[] = "/tmp/puckmerge-playtest-XXXXXX";
     if (!mkdtemp(pattern)) return false;
     job.dir = pattern;
-    const std::vector<std::string> argv = {self,
-                                           "sim",
-                                           "--bot",
-                                           "--level",
-                                           std::to_string(job.layout),
-                                           "--levels",
-                                           "1",
-                                           "--seed",
-                                           std::to_string(job.seed),
-                                           "--seconds",
-                                           std::to_string(static_cast<int>(GAME_SECONDS_BOUND)),
-                                           "--data-dir",
-                                           (job.dir / "data").string(),
-                                           "--trace",
-                                           (job.dir / "trace.jsonl").string()};
+    std::vector<std::string> argv = {self, "sim", "--level", std::to_string(job.layout), "--data-dir", (job.dir / "data").string()};
+    if (job.skill.empty()) {
+        argv.insert(argv.end(), {"--seconds", std::to_string(THUMBNAIL_SECONDS), "--screenshot", (job.dir / "start.png").string()});
+    } else {
+        // The bot gives up at the move bound, so a game that cannot end costs no more than that.
+        argv.insert(argv.end(), {"--bot", "--bot-skill", job.skill, "--bot-moves", std::to_string(maxMoves), "--bot-threads",
+                                 std::to_string(botThreads), "--levels", "1", "--seed", std::to_string(job.seed), "--seconds",
+                                 std::to_string(static_cast<int>(GAME_SECONDS_BOUND)), "--trace", (job.dir / "trace.jsonl").string()});
+    }
     job.started = std::chrono::steady_clock::now();
     job.pid = fork();
     if (job.pid < 0) return false;
@@ -126,24 +132,7 @@ bool Launch(Job& job, const std::string& self) {
     return true;
 }
 
-struct LayoutRow {
-    int layout = 0;
-    int wins = 0, losses = 0, unfinished = 0, crashed = 0;
-    std::vector<int> movesToWin;
-    double timeSum = 0;
-    int timed = 0;
-    int games = 0, obstaclesBroken = 0, pyramidsReleased = 0;
-
-    double MedianMovesToWin() const {
-        if (movesToWin.empty()) return 0;
-        std::vector<int> m = movesToWin;
-        std::sort(m.begin(), m.end());
-        const size_t n = m.size();
-        return n % 2 ? m[n / 2] : (m[n / 2 - 1] + m[n / 2]) / 2.0;
-    }
-    double MeanLevelTime() const { return timed ? timeSum / timed : 0; }
-    double MeanObstaclesBroken() const { return games ? static_cast<double>(obstaclesBroken) / games : 0; }
-};
+using App::PlaytestRow;
 
 bool ParseRange(const std::string& text, int& first, int& last) {
     const size_t dash = text.find('-');
@@ -156,21 +145,22 @@ bool ParseRange(const std::string& text, int& first, int& last) {
     return first >= 1 && last <= LAYOUT_COUNT && first <= last;
 }
 
-void PrintTable(const std::vector<LayoutRow>& rows, int seeds) {
-    std::printf("layout  wins  median moves to win  losses  unfinished  mean level time (s)\n");
+void PrintTable(const std::vector<PlaytestRow>& rows, int seeds) {
+    std::printf("layout  player   wins  median moves to win  losses  unfinished  mean level time (s)\n");
     int won = 0;
-    for (const LayoutRow& r : rows) {
-        std::printf("%6d  %4d  %19.1f  %6d  %10d  %19.1f%s\n", r.layout, r.wins, r.MedianMovesToWin(), r.losses,
+    for (const PlaytestRow& r : rows) {
+        std::printf("%6d  %-7s  %4d  %19.1f  %6d  %10d  %19.1f%s\n", r.layout, r.skill.c_str(), r.wins, r.MedianMovesToWin(), r.losses,
                     r.unfinished + r.crashed, r.MeanLevelTime(), r.crashed ? "  (child crashed)" : "");
         won += r.wins > 0;
     }
-    std::printf("%d of %zu layouts won at least once in %d seeds\n", won, rows.size(), seeds);
+    std::printf("%d of %zu rows won at least once in %d seeds\n", won, rows.size(), seeds);
 }
 
-void PrintJson(const std::vector<LayoutRow>& rows, int seeds) {
+void PrintJson(const std::vector<PlaytestRow>& rows, int seeds) {
     json out = json::array();
-    for (const LayoutRow& r : rows)
+    for (const PlaytestRow& r : rows)
         out.push_back({{"layout", r.layout},
+                       {"skill", r.skill},
                        {"seeds", seeds},
                        {"wins", r.wins},
                        {"medianMovesToWin", r.MedianMovesToWin()},
@@ -180,21 +170,24 @@ void PrintJson(const std::vector<LayoutRow>& rows, int seeds) {
                        {"meanLevelTime", r.MeanLevelTime()},
                        {"obstaclesBroken", r.obstaclesBroken},
                        {"meanObstaclesBroken", r.MeanObstaclesBroken()},
-                       {"pyramidsReleased", r.pyramidsReleased}});
+                       {"pyramidsReleased", r.pyramidsReleased},
+                       {"fieldClears", r.fieldClears},
+                       {"movesToWin", r.movesToWin}});
     std::printf("%s\n", out.dump(2).c_str());
 }
 
 int RunPlaytest(const std::vector<std::string>& args) {
     App::Options opts;
     std::string error;
-    if (!opts.Parse(args, {"seeds", "levels", "moves", "jobs"}, {"json"}, error)) {
+    if (!opts.Parse(args, {"seeds", "levels", "moves", "jobs", "report", "bot-skill", "bot-threads"}, {"json"}, error)) {
         std::fprintf(stderr, "puckmerge playtest: %s\n%s", error.c_str(), USAGE);
         return 2;
     }
-    int64_t seeds = 1, maxMoves = 300, jobs = 2;
+    int64_t seeds = 1, maxMoves = 300, jobs = 2, botThreads = 1;
     const int64_t cores = std::max(1u, std::thread::hardware_concurrency());
     if (!opts.NoPositional(error) || !opts.Whole("seeds", seeds, error, 1, 10000) ||
-        !opts.Whole("moves", maxMoves, error, 1, 100000) || !opts.Whole("jobs", jobs, error, 1, cores)) {
+        !opts.Whole("moves", maxMoves, error, 1, 100000) || !opts.Whole("jobs", jobs, error, 1, cores) ||
+        !opts.Whole("bot-threads", botThreads, error, 1, 16) || !opts.NotEmpty("report", error)) {
         std::fprintf(stderr, "puckmerge playtest: %s\n", error.c_str());
         return 2;
     }
@@ -202,6 +195,15 @@ int RunPlaytest(const std::vector<std::string>& args) {
     if (opts.Has("levels") && !ParseRange(opts.Get("levels"), first, last)) {
         std::fprintf(stderr, "puckmerge playtest: --levels must be A-B within 1-%d, not \"%s\"\n", LAYOUT_COUNT,
                      opts.Get("levels").c_str());
+        return 2;
+    }
+    // The report shows both players unless told otherwise; the table and JSON the careful one.
+    const std::string skill = opts.Get("bot-skill", opts.Has("report") ? "both" : "careful");
+    std::vector<std::string> skills;
+    if (skill == "both") skills = {"careful", "loose"};
+    else if (skill == "careful" || skill == "loose") skills = {skill};
+    else {
+        std::fprintf(stderr, "puckmerge playtest: --bot-skill must be careful, loose or both, not \"%s\"\n", skill.c_str());
         return 2;
     }
     std::error_code ec;
@@ -212,17 +214,30 @@ int RunPlaytest(const std::vector<std::string>& args) {
     }
 
     std::vector<Job> pending;
-    for (int layout = first; layout <= last; ++layout)
-        for (int seed = 1; seed <= static_cast<int>(seeds); ++seed) pending.push_back({layout, seed, {}, -1, {}});
+    for (int layout = first; layout <= last; ++layout) {
+        if (opts.Has("report")) pending.push_back({layout, 0, "", {}, -1, {}});
+        for (const std::string& s : skills)
+            for (int seed = 1; seed <= static_cast<int>(seeds); ++seed) pending.push_back({layout, seed, s, {}, -1, {}});
+    }
     std::reverse(pending.begin(), pending.end());
-    std::map<int, LayoutRow> rows;
-    for (int layout = first; layout <= last; ++layout) rows[layout].layout = layout;
+    std::map<std::pair<std::string, int>, PlaytestRow> rows;
+    for (const std::string& s : skills)
+        for (int layout = first; layout <= last; ++layout) rows[{s, layout}].layout = layout, rows[{s, layout}].skill = s;
+    std::map<int, std::string> thumbnails;
 
     std::vector<Job> running;
     auto finish = [&](Job& job, bool exited) {
+        if (job.skill.empty()) {
+            if (auto png = exited ? Engine::ReadWholeFile((job.dir / "start.png").string()) : std::nullopt)
+                thumbnails[job.layout] = std::move(*png);
+            else
+                std::fprintf(stderr, "puckmerge playtest: no picture of layout %d's start\n", job.layout);
+            fs::remove_all(job.dir, ec);
+            return;
+        }
         GameResult r = exited ? ReadTrace(job.dir / "trace.jsonl", static_cast<int>(maxMoves)) : GameResult{};
         if (!exited) r.outcome = Outcome::Crashed;
-        LayoutRow& row = rows[job.layout];
+        PlaytestRow& row = rows[{job.skill, job.layout}];
         switch (r.outcome) {
             case Outcome::Won: ++row.wins, row.movesToWin.push_back(r.moves); break;
             case Outcome::Lost: ++row.losses; break;
@@ -231,13 +246,14 @@ int RunPlaytest(const std::vector<std::string>& args) {
         }
         if (r.outcome == Outcome::Won || r.outcome == Outcome::Lost) row.timeSum += r.levelTime, ++row.timed;
         ++row.games, row.obstaclesBroken += r.obstaclesBroken, row.pyramidsReleased += r.pyramidsReleased;
+        row.fieldClears += r.fieldClears;
         fs::remove_all(job.dir, ec);
     };
     while (!pending.empty() || !running.empty()) {
         while (!pending.empty() && running.size() < static_cast<size_t>(jobs)) {
             Job job = pending.back();
             pending.pop_back();
-            if (!Launch(job, self)) {
+            if (!Launch(job, self, static_cast<int>(maxMoves), static_cast<int>(botThreads))) {
                 std::fprintf(stderr, "puckmerge playtest: cannot start a game child\n");
                 return 1;
             }
@@ -255,7 +271,7 @@ int RunPlaytest(const std::vector<std::string>& args) {
                 waitpid(job.pid, &status, 0);
                 finish(job, true);  // what it played so far counts; no outcome means unfinished
             } else if (done == job.pid) {
-                finish(job, WIFEXITED(status) && WEXITSTATUS(status) == 0);
+                finish(job, WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == GAVE_UP_STATUS));
             } else {
                 continue;
             }
@@ -266,8 +282,22 @@ int RunPlaytest(const std::vector<std::string>& args) {
         if (!reaped) usleep(20000);
     }
 
-    std::vector<LayoutRow> table;
-    for (auto& [layout, row] : rows) table.push_back(row);
+    std::vector<PlaytestRow> table;
+    for (const std::string& s : skills)
+        for (int layout = first; layout <= last; ++layout) table.push_back(rows[{s, layout}]);
+    if (opts.Has("report")) {
+        App::PlaytestReport report;
+        report.command = "puckmerge playtest";
+        for (const std::string& a : args) report.command += " " + a;
+        report.seeds = static_cast<int>(seeds);
+        report.skills = skills;
+        report.rows = table;
+        report.thumbnails = std::move(thumbnails);
+        if (!report.Write(opts.Get("report"), error)) {
+            std::fprintf(stderr, "puckmerge playtest: cannot write the report: %s\n", error.c_str());
+            return 1;
+        }
+    }
     if (opts.Flag("json")) PrintJson(table, static_cast<int>(seeds));
     else PrintTable(table, static_cast<int>(seeds));
     return 0;
