@@ -1,7 +1,8 @@
 #pragma once
-// The only two places where the engine reaches past Box2D's public API. Both rely on how
-// 2.4.1 keeps its contacts, so the build refuses any other version; Box2DInternalsTest pins the
+// The two places where the engine reaches past Box2D's public API. Both rely on how 2.4.1
+// keeps its contacts, so the build refuses any other version; Box2DInternalsTest pins the
 // behaviour itself, so a packaged patch release that changed it fails the tests, not the game.
+// (Box2DStepTimer.cpp, which replaces the library's profile timer, checks the version here too.)
 // (The library's own b2_version still says 2.4.0 in 2.4.1, so the check reads the package.)
 #include <box2d/box2d.h>
 

@@ -4,6 +4,8 @@
 // makes a step of a crowded field about a third cheaper. Its readings are then always zero.
 #include <box2d/b2_timer.h>
 
+#include "engine/physics/Box2DInternals.h"  // the version these replacements are written for
+
 b2Timer::b2Timer() {}
 void b2Timer::Reset() {}
 float b2Timer::GetMilliseconds() const { return 0.0f; }
