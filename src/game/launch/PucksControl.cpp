@@ -26,7 +26,7 @@ using Engine::Vector3;
 void PucksControl::Awake() { ShowAim(false); }
 
 void PucksControl::ShowAim(bool on) {
-    for (Engine::GameObject* o : {aimRing, arrow, lineRenderer ? lineRenderer->gameObject() : nullptr})
+    for (Engine::GameObject* o : {aimRing.get(), arrow.get(), lineRenderer ? lineRenderer->gameObject() : nullptr})
         if (o) o->SetActive(on);
 }
 
@@ -139,8 +139,8 @@ void PucksControl::Shoot() {
     OnCheckToChangeSpawner.Raise();
     if (cursor) cursor->SetActive(false);
     OnPuckLaunch.Raise();
-    if (aimRing) Engine::Destroy(aimRing);
-    if (arrow) Engine::Destroy(arrow);
+    if (aimRing) Engine::Destroy(aimRing.get());
+    if (arrow) Engine::Destroy(arrow.get());
     aimRing = arrow = nullptr;
     if (auto* puck = GetComponent<Puck>()) {
         puck->SetEnabled(true);

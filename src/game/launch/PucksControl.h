@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
 namespace Engine {
 class GameObject;
@@ -34,10 +35,12 @@ public:
     // --- designer-set references and tuning
     Engine::Rigidbody2D* rb = nullptr;
     Engine::ShapeRenderer* lineRenderer = nullptr;
-    Engine::GameObject* aimRing = nullptr;
-    Engine::GameObject* arrow = nullptr;
+    // References that read as null once removed: the puck's own component removes the cursor
+    // of a puck that starts on the field, and Shoot removes the ring and the arrow.
+    Engine::Ref<Engine::GameObject> aimRing;
+    Engine::Ref<Engine::GameObject> arrow;
     float minDistance = 1.1f;
-    Engine::GameObject* cursor = nullptr;
+    Engine::Ref<Engine::GameObject> cursor;
 
     void CheckLock(bool isLock) { _isLock = isLock; }
     void ControlOff() { _isGameStop = true; }

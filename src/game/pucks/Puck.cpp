@@ -71,7 +71,7 @@ void Puck::OnEnable() {
         if (auto* hold = GetComponent<FrezeeRotation>()) hold->SetEnabled(true);
 
     if (_isShooting && cursor) {
-        Engine::Destroy(cursor);
+        Engine::Destroy(cursor.get());
         cursor = nullptr;
     }
 }

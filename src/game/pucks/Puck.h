@@ -53,7 +53,7 @@ public:
     const Engine::Template* sparksPrefab = nullptr;
     const Engine::Template* sparksLittlePrefab = nullptr;
     Engine::GameObject* wave = nullptr;
-    Engine::GameObject* cursor = nullptr;
+    Engine::Ref<Engine::GameObject> cursor;
     Engine::ParticleEmitter* mergeWave = nullptr;
     Engine::CircleCollider2D* triggerCollider = nullptr;
     Engine::CircleCollider2D* collider = nullptr;

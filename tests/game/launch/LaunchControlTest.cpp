@@ -93,6 +93,16 @@ TEST_F(LaunchControl, LaunchIsOppositeToThePullAndCountedFirst) {
     EXPECT_FALSE(arrowRef);
 }
 
+// A puck that starts on the field removes its own cursor; a launch control left on beside it
+// must see the cursor gone, not reach into a freed object (a layout of many such pucks crashed).
+TEST_F(LaunchControl, ACursorRemovedByAnotherComponentReadsAsGone) {
+    Engine::Destroy(cursor);
+    Steps(1);  // freed at the end of the frame
+    EXPECT_FALSE(control->cursor);
+    Gesture({0, 0}, {0, -2});
+    EXPECT_TRUE(Launched());
+}
+
 TEST_F(LaunchControl, TouchFarFromTheRingKeepsTheOffset) {
     Input::PointerDown({3, 4});
     Steps(1);
