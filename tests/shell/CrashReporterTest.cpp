@@ -52,7 +52,8 @@ TEST_F(ShellCrashTest, AReportFolderThatIsALinkIsNotFollowed) {
     Build(R"([{"name": "Crash", "components": [{"type": "CrashlyticsInit"}]}])");
     RunUntilChecked();
     EXPECT_TRUE(Logged("Could not resolve all crash reporter dependencies: UnavailableMissing", Engine::LogLevel::Error));
-    EXPECT_FALSE(CrashReporter::IsInstalled());
+    // The handler may be installed by an earlier game in this process; it must not write here.
+    EXPECT_FALSE(ReportsHere());
     EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
 }
 
