@@ -59,50 +59,45 @@ TEST(SimCommand, BadArgumentsAndScriptsAreRefusedWithStatus2) {
               std::string::npos)
         << r.output;
     EXPECT_EQ(r.output.find("step 3"), std::string::npos) << r.output;
-    struct Command {
+    struct Refusal {
         const char* line;
         const char* message;
     };
-    for (const Command c : {Command{"--seconds nan", "--seconds must be a number"},
-                            Command{"--seed 1 stray", "unexpected argument 'stray'"},
-                            Command{"--language klingon", "--language: 'klingon' names no language"},
-                            Command{"sim --language xx_YY", "--language: 'xx_YY' names no language"},
-                            Command{"playtest --seeds nan", "--seeds must be a whole number from 1 to 10000"},
-                            Command{"playtest --seeds 1 --moves 2.5", "--moves must be a whole number"}}) {
-        r = RunPuckmerge(c.line);
-        EXPECT_EQ(r.status, 2) << c.line;
-        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.line << ": " << r.output;
-    }
+    const auto expectRefused = [](const std::string& line, const char* message) {
+        const ProgramResult refused = RunPuckmerge(line);
+        EXPECT_EQ(refused.status, 2) << line;
+        EXPECT_NE(refused.output.find(message), std::string::npos) << line << ": " << refused.output;
+    };
+    for (const Refusal c : {Refusal{"--seconds nan", "--seconds must be a number"},
+                            Refusal{"--seed 1 stray", "unexpected argument 'stray'"},
+                            Refusal{"--language klingon", "--language: 'klingon' names no language"},
+                            Refusal{"sim --language xx_YY", "--language: 'xx_YY' names no language"},
+                            Refusal{"playtest --seeds nan", "--seeds must be a whole number from 1 to 10000"},
+                            Refusal{"playtest --seeds 1 --moves 2.5", "--moves must be a whole number"}})
+        expectRefused(c.line, c.message);
     r = RunPuckmerge("sim --seconds soon");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.output.find("--seconds must be a number"), std::string::npos) << r.output;
     r = RunPuckmerge("sim --bogus");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.output.find("unknown option --bogus"), std::string::npos) << r.output;
-    struct Case {
-        const char* args;
-        const char* message;
-    };
-    for (const Case c : {Case{"--seconds nan", "--seconds must be a number from 0 to 10000000, not \"nan\""},
-                         Case{"--seconds inf", "--seconds must be a number from 0 to"},
-                         Case{"--seconds -1", "--seconds must be a number from 0 to"},
-                         Case{"--frame-time nan", "--frame-time must be a number from"},
-                         Case{"--levels 0", "--levels must be a whole number from 1 to"},
-                         Case{"--levels -3", "--levels must be a whole number from 1 to"},
-                         Case{"--level 34", "--level must be a whole number from 1 to 33"},
-                         Case{"--level 2.5", "--level must be a whole number from 1 to 33"},
-                         Case{"--seed -1", "--seed must be a whole number >= 0"},
-                         Case{"--data-dir ''", "--data-dir must not be empty"},
-                         Case{"--trace ''", "--trace must not be empty"},
-                         Case{"stray", "unexpected argument 'stray'"},
-                         Case{"--bot --bot-candidates 0", "--bot-candidates must be from 1 to"},
-                         Case{"--bot --bot-candidates 401", "--bot-candidates must be from 1 to"},
-                         Case{"--bot --bot-candidates few", "--bot-candidates must be a whole number"},
-                         Case{"--bot-candidates 8", "--bot-candidates needs --bot"}}) {
-        r = RunPuckmerge(std::string("sim --data-dir ") + dir.path() + " " + c.args);
-        EXPECT_EQ(r.status, 2) << c.args;
-        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << ": " << r.output;
-    }
+    for (const Refusal c : {Refusal{"--seconds nan", "--seconds must be a number from 0 to 10000000, not \"nan\""},
+                         Refusal{"--seconds inf", "--seconds must be a number from 0 to"},
+                         Refusal{"--seconds -1", "--seconds must be a number from 0 to"},
+                         Refusal{"--frame-time nan", "--frame-time must be a number from"},
+                         Refusal{"--levels 0", "--levels must be a whole number from 1 to"},
+                         Refusal{"--levels -3", "--levels must be a whole number from 1 to"},
+                         Refusal{"--level 34", "--level must be a whole number from 1 to 33"},
+                         Refusal{"--level 2.5", "--level must be a whole number from 1 to 33"},
+                         Refusal{"--seed -1", "--seed must be a whole number >= 0"},
+                         Refusal{"--data-dir ''", "--data-dir must not be empty"},
+                         Refusal{"--trace ''", "--trace must not be empty"},
+                         Refusal{"stray", "unexpected argument 'stray'"},
+                         Refusal{"--bot --bot-candidates 0", "--bot-candidates must be from 1 to"},
+                         Refusal{"--bot --bot-candidates 401", "--bot-candidates must be from 1 to"},
+                         Refusal{"--bot --bot-candidates few", "--bot-candidates must be a whole number"},
+                         Refusal{"--bot-candidates 8", "--bot-candidates needs --bot"}})
+        expectRefused("sim --data-dir " + dir.path() + " " + c.line, c.message);
 }
 
 TEST(SimCommand, ADumpThatCannotBeWrittenFailsWithAMessage) {

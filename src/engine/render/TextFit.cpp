@@ -10,17 +10,6 @@ namespace {
 
 constexpr float SHRINK_STEP = 0.04f;
 
-std::vector<std::string> Split(const std::string& text) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    while (true) {
-        const size_t nl = text.find('\n', start);
-        out.push_back(text.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
-        if (nl == std::string::npos) return out;
-        start = nl + 1;
-    }
-}
-
 bool BreaksAround(char32_t c) {
     const TextScript s = ScriptOf(c);
     return s == TextScript::Han || s == TextScript::Hiragana || s == TextScript::Katakana;
@@ -66,9 +55,20 @@ float Widest(const std::vector<std::string>& lines, float px, const LineMeasure&
 
 }  // namespace
 
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (true) {
+        const size_t nl = text.find('\n', start);
+        out.push_back(text.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
+        if (nl == std::string::npos) return out;
+        start = nl + 1;
+    }
+}
+
 std::vector<std::string> WrapLines(const std::string& text, float width, float px, const LineMeasure& measure) {
     std::vector<std::string> out;
-    for (const std::string& written : Split(text)) {
+    for (const std::string& written : SplitLines(text)) {
         std::u32string current;
         for (const std::u32string& unit : Units(Utf8::Decode(written))) {
             if (!current.empty() && measure(Trimmed(current + unit), px) > width) {
@@ -83,7 +83,7 @@ std::vector<std::string> WrapLines(const std::string& text, float width, float p
 }
 
 FittedText FitText(const std::string& text, float px, float maxWidth, float maxHeight, const LineMeasure& measure) {
-    FittedText fit{Split(text), px};
+    FittedText fit{SplitLines(text), px};
     if (maxWidth <= 0 || px <= 0) return fit;
     const float width = Widest(fit.lines, px, measure);
     const float lines = static_cast<float>(fit.lines.size());

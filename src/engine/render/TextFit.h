@@ -16,6 +16,9 @@ struct FittedText {
 // Width of one line at line height `px`.
 using LineMeasure = std::function<float(const std::string& line, float px)>;
 
+// The lines as written, split at '\n' (an empty text is one empty line).
+std::vector<std::string> SplitLines(const std::string& text);
+
 // `maxHeight` <= 0: one box line per written line, shrunk to `maxWidth` only.
 FittedText FitText(const std::string& text, float px, float maxWidth, float maxHeight, const LineMeasure& measure);
 

@@ -15,17 +15,6 @@ constexpr int MAX_EXACT = 160;
 constexpr int MIN_SIZE = 6;
 constexpr size_t CACHE_LIMIT = 800;
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    while (true) {
-        const size_t nl = text.find('\n', start);
-        out.push_back(text.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
-        if (nl == std::string::npos) break;
-        start = nl + 1;
-    }
-    return out;
-}
 
 int _ttfUsers = 0;
 bool _fontErrorLogged = false;
@@ -188,7 +177,7 @@ Vector2 TextRenderer::Measure(const std::string& text, float px) {
     if (!Font(bucket)) return {};
     const float k = px / static_cast<float>(TTF_FontHeight(Font(bucket)));
     float w = 0;
-    const auto lines = Lines(text);
+    const auto lines = SplitLines(text);
     for (const auto& line : lines) w = std::max(w, LineWidth(line, bucket) * k);
     return {w, px * static_cast<float>(lines.size())};
 }
@@ -228,7 +217,7 @@ void TextRenderer::Draw(const std::string& text, Vector2 at, float px, Color col
     // At whole-pixel sizes the copy is unscaled (k = 1), which keeps drawing cheap.
     const float natural = static_cast<float>(TTF_FontHeight(Font(bucket)));
     const float k = px * _sizePerPixel > static_cast<float>(MAX_EXACT) ? px / natural : 1.0f;
-    const auto lines = fitted.empty() ? Lines(text) : fitted;
+    const auto lines = fitted.empty() ? SplitLines(text) : fitted;
     float y = at.y - 0.5f * px * static_cast<float>(lines.size());
     const Color fade{1, 1, 1, std::clamp(color.a, 0.0f, 1.0f)};
     for (const auto& line : lines) {
