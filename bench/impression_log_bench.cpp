@@ -30,7 +30,8 @@ void BM_SaveNewImpression(benchmark::State& state) {
     std::string pattern = (std::filesystem::temp_directory_path() / "puckmerge-bench-XXXXXX").string();
     const std::string folder = ::mkdtemp(pattern.data());
     Engine::DataFolder::Use(folder);
-    auto runtime = std::make_unique<Engine::Runtime>();
+    auto context = std::make_unique<Engine::Context>();
+    Engine::Runtime* runtime = &context->runtime();
     Velmora::ResetState();
     Velmora::initialized = state.range(0) != 0;
     Velmora::velmoraSavePath = Engine::DataFolder::File(Velmora::SETTINGS_FILE);
@@ -56,7 +57,8 @@ void BM_SaveNewImpression(benchmark::State& state) {
     ImpressionLogService::ResetForTesting();
     Platform::Analytics::AnalyticsSdk::Close();
     Velmora::ResetState();
-    runtime.reset();
+    context.reset();
+    runtime = nullptr;
     std::filesystem::remove_all(folder);
 }
 

@@ -28,7 +28,8 @@ int main() {
 
     int frames = 0;
     {
-        Engine::Runtime runtime;
+        Engine::Context context;
+        Engine::Runtime& runtime = context.runtime();
         VelmoraConfig::Init();
         while (!Velmora::initialized && frames < 100) {
             runtime.Frame(1.0f / 60.0f);

@@ -208,7 +208,8 @@ public:
     void Frame() { _runtime.Frame(FRAME); }
 
 private:
-    Engine::Runtime _runtime;
+    Engine::Context context;
+    Engine::Runtime& _runtime = context.runtime();
     Engine::PhysicsWorld _physics;
 };
 

@@ -99,7 +99,8 @@ public:
     }
 
 private:
-    Engine::Runtime _runtime;
+    Engine::Context context;
+    Engine::Runtime& _runtime = context.runtime();
     Engine::PhysicsWorld _physics;
     Engine::TweenSystem _tweens;
     std::vector<Engine::Rigidbody2D*> _bodies;

@@ -122,7 +122,8 @@ struct Side {
 
 int main() {
     Log::SetEchoToStderr(false);
-    Runtime runtime;
+    Context context;
+    Runtime& runtime = context.runtime();
     PhysicsWorld physics;
     TweenSystem tweens;
     BuildField(runtime);

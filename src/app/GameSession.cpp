@@ -27,7 +27,8 @@ using namespace Engine;
 
 std::string GameSession::AssetsDir() { return Platform::BuildSettings::AssetsDir(); }
 
-GameSession::GameSession(const SessionOptions& options) {
+GameSession::GameSession(const SessionOptions& options) : _context(std::make_unique<Context>()) {
+    Context::Scope scope(*_context);
     const std::string folder = options.dataDir.empty() ? DataFolder::DefaultPath() : options.dataDir;
     if (!DataFolder::Use(folder)) _ok = false;
     else if (!DataFolder::Lock()) {
@@ -47,7 +48,6 @@ GameSession::GameSession(const SessionOptions& options) {
     Input::Reset();
     Prefs::Load();
 
-    _runtime = std::make_unique<Runtime>();
     _physics = std::make_unique<PhysicsWorld>();
     _tweens = std::make_unique<TweenSystem>();
     _adPause = std::make_unique<AdPause>();
@@ -69,14 +69,15 @@ GameSession::GameSession(const SessionOptions& options) {
 }
 
 void GameSession::Start() {
-    if (!_firstScene.empty()) _runtime->LoadScene(_firstScene);
-    else _runtime->LoadScene(0);
+    Context::Scope scope(*_context);
+    if (!_firstScene.empty()) runtime().LoadScene(_firstScene);
+    else runtime().LoadScene(0);
 }
 
 void GameSession::RegisterScenes() {
     for (const char* name : {"Loader", "Game"}) {
         const std::string file = AssetsDir() + "/scenes/" + name + ".json";
-        _runtime->RegisterScene(name, [file] {
+        runtime().RegisterScene(name, [file] {
             if (!FileExists(file)) {
                 Log::Error("Scene file " + file + " is missing");
                 // Nothing can be played without it; headless runs end with a failure.
@@ -89,22 +90,27 @@ void GameSession::RegisterScenes() {
 }
 
 void GameSession::End() {
-    if (_ended || !_runtime) return;  // no runtime: set-up stopped early
+    if (_ended || !_physics) return;  // set-up stopped early
     _ended = true;
-    _runtime->Shutdown();
+    Context::Scope scope(*_context);
+    runtime().Shutdown();
 }
 
 GameSession::~GameSession() {
     End();
-    Runtime::SceneLoaded.Unsubscribe(this);
-    _adPause.reset();
-    _tweens.reset();
-    _physics.reset();
-    _runtime.reset();
-    TemplateLibrary::Instance().Clear();
-    Trace::Close();
-    Log::SetFolder("");
-    DataFolder::Unlock();
+    {
+        Context::Scope scope(*_context);
+        Runtime::SceneLoaded.Unsubscribe(this);
+        _adPause.reset();
+        _tweens.reset();
+        _physics.reset();
+        runtime().RemoveAllObjects();
+        TemplateLibrary::Instance().Clear();
+        Trace::Close();
+        Log::SetFolder("");
+        DataFolder::Unlock();
+    }
+    _context.reset();  // in its own scope: one left open here would restore a context that is gone
 }
 
 }  // namespace App

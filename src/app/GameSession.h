@@ -31,12 +31,16 @@ public:
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
-    Engine::Runtime& runtime() { return *_runtime; }
+    Engine::Context& context() { return *_context; }
+    Engine::Runtime& runtime() { return _context->runtime(); }
     // False when set-up failed in a way that makes running pointless (logged).
     bool ok() const { return _ok; }
     // Asks for the first scene; it is built at the end of the next frame.
     void Start();
-    void Frame(float dt) { _runtime->Frame(dt); }
+    void Frame(float dt) {
+        Engine::Context::Scope scope(*_context);
+        _context->runtime().Frame(dt);
+    }
     // OnApplicationQuit everywhere, preferences saved, trace closed.
     void End();
 
@@ -44,7 +48,7 @@ public:
 
 private:
     void RegisterScenes();
-    std::unique_ptr<Engine::Runtime> _runtime;
+    std::unique_ptr<Engine::Context> _context;
     std::unique_ptr<Engine::PhysicsWorld> _physics;
     std::unique_ptr<Engine::TweenSystem> _tweens;
     std::unique_ptr<AdPause> _adPause;

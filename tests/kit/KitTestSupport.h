@@ -72,14 +72,16 @@ protected:
 
     // A new process start: a fresh Runtime and kit statics, the same data folder.
     void NewRuntime() {
-        runtime = std::make_unique<Engine::Runtime>();
+        context = std::make_unique<Engine::Context>();
+        runtime = &context->runtime();
         Engine::Log::MessageReceived.Subscribe(this, [this](const std::string& m, const std::string&, Engine::LogLevel l) {
             logs.push_back({m, l});
         });
     }
     void EndRuntime() {
         Engine::Log::MessageReceived.Unsubscribe(this);
-        runtime.reset();
+        context.reset();
+        runtime = nullptr;
     }
     void Restart() {
         EndRuntime();
@@ -139,7 +141,8 @@ protected:
     }
 
     std::string folder;
-    std::unique_ptr<Engine::Runtime> runtime;
+    std::unique_ptr<Engine::Context> context;
+    Engine::Runtime* runtime = nullptr;
     std::vector<LogLine> logs;
 };
 

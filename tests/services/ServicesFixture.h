@@ -52,7 +52,8 @@ protected:
         Velmora::initialized = true;
         Velmora::velmoraSavePath = folder->File(Velmora::SETTINGS_FILE);
         Game::TrackingModule::Impressions::ImpressionHelper::unixClock = [this] { return unixNow; };
-        runtime = std::make_unique<Engine::Runtime>();
+        context = std::make_unique<Engine::Context>();
+        runtime = &context->runtime();
         runtime->SetRealClock([this] { return realNow; });
         Engine::Log::MessageReceived.Subscribe(this, [this](const std::string& m, const std::string&, Engine::LogLevel l) {
             logs.push_back({m, l});
@@ -61,7 +62,8 @@ protected:
     void TearDown() override {
         Engine::Log::MessageReceived.Unsubscribe(this);
         Platform::Ads::AdNetwork::Reset();
-        runtime.reset();
+        context.reset();
+        runtime = nullptr;
         ResetStatics();
         folder.reset();
     }
@@ -149,7 +151,8 @@ protected:
     }
 
     std::unique_ptr<TempFolder> folder;
-    std::unique_ptr<Engine::Runtime> runtime;
+    std::unique_ptr<Engine::Context> context;
+    Engine::Runtime* runtime = nullptr;
     std::vector<LogLine> logs;
     double realNow = 0;
     double unixNow = 1'700'000'000;

@@ -33,7 +33,8 @@ protected:
     void SetUp() override {
         folder = std::make_unique<TempFolder>();
         ResetStatics();
-        runtime = std::make_unique<Engine::Runtime>();
+        context = std::make_unique<Engine::Context>();
+        runtime = &context->runtime();
         tweens = std::make_unique<Engine::TweenSystem>();
         Engine::Log::MessageReceived.Subscribe(this, [this](const std::string& m, const std::string&, Engine::LogLevel l) {
             logs.push_back({m, l});
@@ -42,7 +43,8 @@ protected:
     void TearDown() override {
         Engine::Log::MessageReceived.Unsubscribe(this);
         tweens.reset();
-        runtime.reset();
+        context.reset();
+        runtime = nullptr;
         ResetStatics();
         folder.reset();
     }
@@ -86,7 +88,8 @@ protected:
         Engine::LogLevel level;
     };
     std::unique_ptr<TempFolder> folder;
-    std::unique_ptr<Engine::Runtime> runtime;
+    std::unique_ptr<Engine::Context> context;
+    Engine::Runtime* runtime = nullptr;
     std::unique_ptr<Engine::TweenSystem> tweens;
     std::vector<LogLine> logs;
 };

@@ -190,7 +190,8 @@ int RunLevels(const std::vector<std::string>& args) {
         for (int i = 1; i <= LevelGoals::LAYOUT_COUNT; ++i) files.push_back(LevelManager::LayoutFile(i));
 
     Engine::Log::SetEchoToStderr(false);
-    Engine::Runtime runtime;
+    Engine::Context context;
+    Engine::Runtime& runtime = context.runtime();
     const std::string assets = Platform::BuildSettings::AssetsDir();
     std::vector<std::string> errors = Engine::TemplateLibrary::Instance().LoadFolder(assets + "/templates");
     for (auto& e : Engine::TemplateLibrary::Instance().LoadFolder(assets + "/ui")) errors.push_back(e);

@@ -6,6 +6,7 @@
 namespace Engine {
 
 Transform* Component::transform() const { return _object->transform(); }
+Context& Component::context() const { return _object->context(); }
 
 bool Component::isActiveAndEnabled() const {
     return _enabled && !IsRemoved() && _object && _object->activeInHierarchy();

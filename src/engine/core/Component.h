@@ -12,6 +12,7 @@
 
 namespace Engine {
 
+class Context;
 class GameObject;
 class Transform;
 class Collider2D;
@@ -24,6 +25,8 @@ public:
     Component& operator=(const Component&) = delete;
 
     GameObject* gameObject() const { return _object; }
+    // The game this component runs in.
+    Context& context() const;
     Transform* transform() const;
 
     bool enabled() const { return _enabled; }

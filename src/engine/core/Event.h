@@ -1,12 +1,14 @@
 #pragma once
-// Static multicast events. A raise calls the subscribers that were registered when it began,
+// Multicast events. A raise calls the subscribers that were registered when it began,
 // in subscription order; subscribing or unsubscribing during a raise takes effect from the next
 // raise. No allocation happens on a raise, so events are free to use in the physics step.
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <deque>
+#include <memory>
 
+#include "engine/core/Connection.h"
 #include "engine/core/Trace.h"
 
 namespace Engine {
@@ -16,62 +18,83 @@ class Event {
 public:
     using Handler = std::function<void(Args...)>;
 
-    explicit Event(const char* name) : _name(name) {}
+    explicit Event(const char* name) : _name(name), _core(std::make_shared<Core>()) {}
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
 
-    // `owner` identifies the subscription for Unsubscribe; one owner may subscribe once.
+    // The handler stays subscribed while the returned connection lives.
+    Connection Connect(Handler handler) {
+        Core& c = *_core;
+        const uint64_t token = ++c.nextToken;
+        c.entries.push_back({token, std::move(handler), ++c.serial, 0});
+        return Connection(std::weak_ptr<Connectable>(_core), token);
+    }
+    // Owner-keyed subscriptions, for code not yet holding connections; one owner may subscribe
+    // once.
     void Subscribe(const void* owner, Handler handler) {
-        _entries.push_back({owner, std::move(handler), ++_serial, 0});
+        Core& c = *_core;
+        c.entries.push_back({++c.nextToken, std::move(handler), ++c.serial, 0, owner});
     }
     void Unsubscribe(const void* owner) {
-        for (auto& e : _entries)
-            if (e.owner == owner && e.removedAt == 0) { e.removedAt = ++_serial; }
-        if (_depth == 0) Compact();
+        Core& c = *_core;
+        for (auto& e : c.entries)
+            if (e.owner == owner && owner && e.removedAt == 0) e.removedAt = ++c.serial;
+        if (c.depth == 0) c.Compact();
     }
     bool HasSubscriber(const void* owner) const {
-        for (auto& e : _entries)
+        for (auto& e : _core->entries)
             if (e.owner == owner && e.removedAt == 0) return true;
         return false;
     }
     size_t SubscriberCount() const {
         size_t n = 0;
-        for (auto& e : _entries) n += e.removedAt == 0;
+        for (auto& e : _core->entries) n += e.removedAt == 0;
         return n;
     }
 
     void Raise(Args... args) {
         if (Trace::Enabled()) Trace::RecordEvent(_name, args...);
-        const uint64_t begin = ++_serial;
-        const size_t count = _entries.size();  // later additions are never called by this raise
-        ++_depth;
-        for (size_t i = 0; i < count && i < _entries.size(); ++i) {
-            Entry& e = _entries[i];
+        Core& c = *_core;
+        const uint64_t begin = ++c.serial;
+        const size_t count = c.entries.size();  // later additions are never called by this raise
+        ++c.depth;
+        for (size_t i = 0; i < count && i < c.entries.size(); ++i) {
+            Entry& e = c.entries[i];
             if (e.addedAt < begin && (e.removedAt == 0 || e.removedAt > begin)) {
                 // A deque keeps `e` in place while handlers subscribe; compaction waits for
                 // the outermost raise to end.
                 e.handler(args...);
             }
         }
-        if (--_depth == 0) Compact();
+        if (--c.depth == 0) c.Compact();
     }
     const char* Name() const { return _name; }
-    void Clear() { _entries.clear(); }
+    void Clear() { _core->entries.clear(); }
 
 private:
     struct Entry {
-        const void* owner;
+        uint64_t token;
         Handler handler;
         uint64_t addedAt;
         uint64_t removedAt;
+        const void* owner = nullptr;
     };
-    void Compact() {
-        std::erase_if(_entries, [](const Entry& e) { return e.removedAt != 0; });
-    }
+    struct Core final : Connectable {
+        std::deque<Entry> entries;
+        uint64_t serial = 0, nextToken = 0;
+        int depth = 0;
+        void Disconnect(uint64_t token) override {
+            for (auto& e : entries)
+                if (e.token == token && e.removedAt == 0) e.removedAt = ++serial;
+            if (depth == 0) Compact();
+        }
+        void Compact() {
+            std::erase_if(entries, [](const Entry& e) { return e.removedAt != 0; });
+        }
+    };
     const char* _name;
-    std::deque<Entry> _entries;
-    uint64_t _serial = 0;
-    int _depth = 0;
+    // Shared with the connections, which may outlive the event.
+    std::shared_ptr<Core> _core;
 };
 
 }  // namespace Engine

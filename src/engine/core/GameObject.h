@@ -13,9 +13,14 @@
 
 namespace Engine {
 
+class Context;
+
 class GameObject : public Referable {
 public:
     std::string name;
+
+    // The game this object belongs to.
+    Context& context() const { return *_context; }
     int layer = 0;  // physics layer, 0..31
     std::string tag;
 
@@ -73,7 +78,8 @@ public:
 
 private:
     friend class Runtime;
-    GameObject() : _transform(this) {}
+    explicit GameObject(Context& context) : _context(&context), _transform(this) {}
+    Context* _context;
     // A final type matches by its key alone; others may be a base of the component's type.
     template <class T>
     static T* As(Component* c) {

@@ -17,34 +17,30 @@ namespace {
 constexpr double TIME_EPSILON = 1e-7;
 }  // namespace
 
-void Runtime::NoCurrentRuntime() {
-    throw std::logic_error("no Runtime: create the Runtime before using objects, time or the scene");
-}
-
-Runtime::Runtime() {
-    if (_current) throw std::logic_error("a Runtime already exists; only one may run at a time");
-    _current = this;
-    Time::_time = Time::_unscaledTime = Time::_realtime = 0;
-    Time::_deltaTime = Time::_unscaledDeltaTime = 0;
-    Time::_timeScale = 1;
-    Time::_paused = false;
-    Time::_frameCount = Time::_fixedSteps = 0;
-    Time::_inFixedStep = false;
+Runtime::Runtime(Context& context) : _context(context), _clk(context.clocks) {
+    _clk.time = _clk.unscaledTime = _clk.realtime = 0;
+    _clk.deltaTime = _clk.unscaledDeltaTime = 0;
+    _clk.timeScale = 1;
+    _clk.paused = false;
+    _clk.frameCount = _clk.fixedSteps = 0;
+    _clk.inFixedStep = false;
     Trace::SetClock(0, 0);
 }
 
-Runtime::~Runtime() {
-    // Remove everything properly so that static hub subscriptions made in OnEnable are undone.
+Runtime::~Runtime() { RemoveAllObjects(); }
+
+void Runtime::RemoveAllObjects() {
+    // Remove everything properly so that hub subscriptions made in OnEnable are undone.
     for (auto& o : _objects)
         if (!o->transform()->parent()) Destroy(o.get());
     ProcessRemovals();
     for (auto& r : _routines)
         if (r.handle) r.handle.destroy();
-    _current = nullptr;
+    _routines.clear();
 }
 
 GameObject* Runtime::CreateObject(const std::string& name, Transform* parent) {
-    auto obj = std::unique_ptr<GameObject>(new GameObject());
+    auto obj = std::unique_ptr<GameObject>(new GameObject(_context));
     GameObject* raw = obj.get();
     raw->name = name;
     _objects.push_back(std::move(obj));
@@ -145,18 +141,18 @@ void Runtime::CollectSubtree(GameObject* object, std::vector<GameObject*>& out) 
 
 void Runtime::Frame(float realDeltaSeconds) {
     float dt = std::max(0.0f, realDeltaSeconds);
-    ++Time::_frameCount;
-    Time::_unscaledDeltaTime = dt;
-    Time::_unscaledTime += dt;
-    Time::_realtime = _realClock ? _realClock() : Time::_realtime + dt;
-    Time::_deltaTime = Time::_paused ? 0.0f : std::min(dt, Time::maximumDeltaTime()) * Time::_timeScale;
-    Time::_time += Time::_deltaTime;
-    Trace::SetClock(Time::_frameCount, Time::_time);
+    ++_clk.frameCount;
+    _clk.unscaledDeltaTime = dt;
+    _clk.unscaledTime += dt;
+    _clk.realtime = _realClock ? _realClock() : _clk.realtime + dt;
+    _clk.deltaTime = _clk.paused ? 0.0f : std::min(dt, Time::maximumDeltaTime()) * _clk.timeScale;
+    _clk.time += _clk.deltaTime;
+    Trace::SetClock(_clk.frameCount, _clk.time);
 
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnInput();
     RunStarts();
 
-    _accumulator += Time::_deltaTime;
+    _accumulator += _clk.deltaTime;
     const double step = Time::fixedDeltaTime();
     while (_accumulator + TIME_EPSILON >= step) {
         _accumulator -= step;
@@ -190,11 +186,11 @@ void Runtime::RunStarts() {
 }
 
 void Runtime::FixedStep() {
-    ++Time::_fixedSteps;
-    Time::_inFixedStep = true;
+    ++_clk.fixedSteps;
+    _clk.inFixedStep = true;
     ForEachRunningComponent(_fixedUpdaters, HANDLES_FIXED_UPDATE, "FixedUpdate", [](Component* c) { c->FixedUpdate(); });
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnPhysicsStep(Time::fixedDeltaTime());
-    Time::_inFixedStep = false;
+    _clk.inFixedStep = false;
     RunRoutines(true);
 }
 
@@ -207,8 +203,8 @@ void Runtime::RunUpdates() {
 void Runtime::AddInvoke(Component* owner, const std::string& name, float delay, float period,
                         std::function<void()> call) {
     if (owner->IsRemoved()) return;
-    double due = Time::_time + std::max(0.0f, delay);
-    _invokes.push_back({owner, name, due, period, Time::_frameCount, std::move(call)});
+    double due = _clk.time + std::max(0.0f, delay);
+    _invokes.push_back({owner, name, due, period, _clk.frameCount, std::move(call)});
 }
 
 void Runtime::CancelInvokes(Component* owner, const std::string* name) {
@@ -227,8 +223,8 @@ void Runtime::RunInvokes() {
     bool anyDone = false;
     for (size_t i = 0; i < count; ++i) {
         InvokeEntry& e = _invokes[i];
-        if (e.cancelled || e.queuedFrame >= Time::_frameCount) continue;
-        if (Time::_time + TIME_EPSILON < e.due) continue;
+        if (e.cancelled || e.queuedFrame >= _clk.frameCount) continue;
+        if (_clk.time + TIME_EPSILON < e.due) continue;
         Component* owner = e.owner;
         if (owner->IsRemoved()) { e.cancelled = true; anyDone = true; continue; }
         // Move the call out: the call may add invokes and move the vector.
@@ -303,13 +299,13 @@ void Runtime::RunRoutines(bool fixedStepOnly) {
         const WaitState& w = entry.handle.promise().wait;
         bool ready = false;
         if (fixedStepOnly) {
-            ready = w.kind == WaitKind::FixedStep && Time::_fixedSteps > w.afterStep;
+            ready = w.kind == WaitKind::FixedStep && _clk.fixedSteps > w.afterStep;
         } else {
             switch (w.kind) {
                 case WaitKind::None: ready = true; break;
-                case WaitKind::GameTime: ready = Time::_time + TIME_EPSILON >= w.until; break;
-                case WaitKind::RealTime: ready = Time::_realtime + TIME_EPSILON >= w.until; break;
-                case WaitKind::Frame: ready = Time::_frameCount > w.afterFrame; break;
+                case WaitKind::GameTime: ready = _clk.time + TIME_EPSILON >= w.until; break;
+                case WaitKind::RealTime: ready = _clk.realtime + TIME_EPSILON >= w.until; break;
+                case WaitKind::Frame: ready = _clk.frameCount > w.afterFrame; break;
                 case WaitKind::FixedStep: ready = false; break;
                 case WaitKind::Condition: ready = !w.condition || w.condition(); break;
             }

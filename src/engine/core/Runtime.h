@@ -1,6 +1,7 @@
 #pragma once
-// The frame loop and the owner of every scene object. One Runtime is current at a time (the
-// game's, or a test's); game code reaches it through Runtime::Current() and the static facades.
+// The frame loop and the owner of every scene object. Each game context owns one; game code
+// reaches it through its object or, without one, through Runtime::Current() (the runtime of the
+// context current on this thread) and the static facades.
 //
 // One frame: input, physics steps (fixed 0.02 s of game time each: FixedUpdate, the physics
 // system, contact handlers, physics-step waits), Update, delayed calls, routines, tweens,
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Context.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -35,17 +37,16 @@ public:
 
 class Runtime {
 public:
-    Runtime();
+    // Made by its context only.
+    explicit Runtime(Context& context);
     ~Runtime();
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
-    // Misuse fails with a message in every build: a release build must not run on null.
-    static Runtime& Current() {
-        if (!_current) [[unlikely]] NoCurrentRuntime();
-        return *_current;
-    }
-    static bool HasCurrent() { return _current != nullptr; }
+    // Misuse (no context on this thread) fails with a message in every build.
+    static Runtime& Current() { return Context::Current().runtime(); }
+    static bool HasCurrent() { return Context::HasCurrent(); }
+    Context& context() const { return _context; }
 
     // --- objects
     GameObject* CreateObject(const std::string& name, Transform* parent = nullptr);
@@ -89,6 +90,8 @@ public:
     int quitStatus() const { return _quitStatus; }
     // Calls OnApplicationQuit everywhere and saves the preferences.
     void Shutdown();
+    // Removes every object now (OnDisable and OnDestroy run), as the end of a game does.
+    void RemoveAllObjects();
 
     // --- scenes
     void RegisterScene(const std::string& name, std::function<void()> build);
@@ -184,9 +187,8 @@ private:
     void CallDisableAndDestroy(Component* c);
     void DropComponentWork(Component* c);
 
-    [[noreturn]] static void NoCurrentRuntime();
-    static inline Runtime* _current = nullptr;
-
+    Context& _context;
+    Clocks& _clk;
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<Component*> _pendingStart, _startScratch;
     // Switched-on components whose type has a frame update or a physics-step handler; most

@@ -17,7 +17,8 @@ class Square final : public Shape {};
 // Lookups by exact type take a shortcut; a base type, a removed component and a component
 // attached without its type known must still be found (or not) as by dynamic_cast.
 TEST(ComponentLookup, ExactBaseRemovedAndUntypedComponents) {
-    Runtime rt;
+    Context context;
+    Runtime& rt = context.runtime();
     GameObject* o = rt.CreateObject("o");
     auto* square = o->AddComponent<Square>();
     auto* disc = o->AddComponent<Disc>();

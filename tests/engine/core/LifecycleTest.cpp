@@ -35,7 +35,8 @@ public:
 class LifecycleTest : public ::testing::Test {
 protected:
     void SetUp() override { g_calls.clear(); }
-    Runtime rt;
+    Context context;
+    Runtime& rt = context.runtime();
 };
 
 }  // namespace

@@ -38,7 +38,8 @@ const char* GOOD = R"({
 class TemplateTest : public ::testing::Test {
 protected:
     void TearDown() override { TemplateLibrary::Instance().Clear(); }
-    Runtime rt;
+    Context context;
+    Runtime& rt = context.runtime();
 };
 
 }  // namespace
@@ -68,7 +69,8 @@ struct BadCase {
 class TemplateErrors : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(TemplateErrors, NameTheFileObjectAndFieldAndCreateNothing) {
-    Runtime rt;
+    Context context;
+    Runtime& rt = context.runtime();
     std::vector<std::string> errors;
     auto t = Template::FromJson(json::parse(GetParam().json), "bad.json", errors);
     EXPECT_EQ(t, nullptr);

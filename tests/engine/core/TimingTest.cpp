@@ -48,7 +48,8 @@ class InvokeUnderTimeScale : public ::testing::TestWithParam<InvokeCase> {};
 
 TEST_P(InvokeUnderTimeScale, RunsOnGameTime) {
     const InvokeCase c = GetParam();
-    Runtime rt;
+    Context context;
+    Runtime& rt = context.runtime();
     auto* p = rt.CreateObject("o")->AddComponent<Probe>();
     Time::SetTimeScale(c.timeScale);
     p->Invoke("Fire", 1.0f, [p] { ++p->calls; p->calledAt = Time::unscaledTime(); });
@@ -64,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(Scales, InvokeUnderTimeScale,
                                            InvokeCase{0.0f, 5.0f, false}));
 
 TEST(Invoke, ZeroDelayRunsNextFrameAndDisabledStillRuns) {
-    Runtime rt;
+    Context context;
+    Runtime& rt = context.runtime();
     auto* p = rt.CreateObject("o")->AddComponent<Probe>();
     rt.Frame(FRAME);
     p->Invoke("Now", 0.0f, [p] { ++p->calls; });
@@ -75,7 +77,8 @@ TEST(Invoke, ZeroDelayRunsNextFrameAndDisabledStillRuns) {
 }
 
 TEST(Invoke, CancelAndRemovalDropTheCall) {
-    Runtime rt;
+    Context context;
+    Runtime& rt = context.runtime();
     auto* a = rt.CreateObject("a")->AddComponent<Probe>();
     auto* b = rt.CreateObject("b")->AddComponent<Probe>();
     a->Invoke("X", 0.1f, [a] { ++a->calls; });
@@ -88,7 +91,8 @@ TEST(Invoke, CancelAndRemovalDropTheCall) {
 }
 
 TEST(Invoke, RepeatingKeepsItsPeriod) {
-    Runtime rt;
+    Context context;
+    Runtime& rt = context.runtime();
     auto* p = rt.CreateObject("o")->AddComponent<Probe>();
     p->InvokeRepeating("Tick", 0.05f, 0.05f, [p] { ++p->calls; });
     RunFor(rt, 1.0f);
@@ -96,7 +100,8 @@ TEST(Invoke, RepeatingKeepsItsPeriod) {
 }
 
 TEST(Routine, WaitsOfEveryKind) {
-    Runtime rt;
+    Context context;
+    Runtime& rt = context.runtime();
     auto* p = rt.CreateObject("o")->AddComponent<Probe>();
     p->StartCoroutine(Waits(p));
     EXPECT_EQ(p->marks, std::vector<std::string>{"start"}) << "runs to its first wait when started";
@@ -126,7 +131,8 @@ Routine Counter(Probe* p) {
 }  // namespace
 
 TEST(Routine, SurvivesDisableEndsOnRemovalAndStop) {
-    Runtime rt;
+    Context context;
+    Runtime& rt = context.runtime();
     auto* p = rt.CreateObject("o")->AddComponent<Probe>();
     auto* q = rt.CreateObject("q")->AddComponent<Probe>();
     p->StartCoroutine(Counter(p));
@@ -146,7 +152,8 @@ TEST(Routine, SurvivesDisableEndsOnRemovalAndStop) {
 }
 
 TEST(FrameOrder, FixedStepsFollowScaledTimeWithTheCap) {
-    Runtime rt;
+    Context context;
+    Runtime& rt = context.runtime();
     rt.Frame(0.1f);
     EXPECT_EQ(Time::fixedStepCount(), 5u);
     rt.Frame(1.0f);  // capped at 0.333 s

@@ -98,7 +98,8 @@ protected:
     Engine::PhysicsWorld& physics() { return *world; }
 
     TempFolder folder;
-    Engine::Runtime runtime;
+    Engine::Context context;
+    Engine::Runtime& runtime = context.runtime();
     std::optional<Engine::PhysicsWorld> world{std::in_place};
     ContactLog contacts;
     std::vector<std::string> problems;

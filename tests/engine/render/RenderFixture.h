@@ -30,11 +30,13 @@ protected:
         folder = std::make_unique<TempFolder>();
         Engine::Prefs::DeleteAll();
         Engine::Input::Reset();
-        runtime = std::make_unique<Engine::Runtime>();
+        context = std::make_unique<Engine::Context>();
+        runtime = &context->runtime();
     }
     void TearDown() override {
         renderer.reset();
-        runtime.reset();
+        context.reset();
+        runtime = nullptr;
         folder.reset();
     }
     std::vector<Engine::GameObject*> Build(const std::string& nodesJson) {
@@ -76,7 +78,8 @@ protected:
         void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
     };
     std::unique_ptr<TempFolder> folder;
-    std::unique_ptr<Engine::Runtime> runtime;
+    std::unique_ptr<Engine::Context> context;
+    Engine::Runtime* runtime = nullptr;
     std::unique_ptr<Engine::Renderer> renderer;
     std::unique_ptr<SDL_Surface, SurfaceFree> image, converted;
 };

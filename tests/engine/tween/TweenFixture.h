@@ -36,7 +36,9 @@ protected:
 
     Engine::GameObject* Object(const char* name = "target") { return runtime.CreateObject(name); }
 
-    Engine::Runtime runtime;
+    Engine::Context context;
+
+    Engine::Runtime& runtime = context.runtime();
     Engine::TweenSystem tweens;
     std::vector<std::string> problems;  // warnings and errors logged
 };

@@ -183,7 +183,8 @@ TEST(TweenWithoutSystem, FactoriesAndHandlesDoNothingSafely) {
         if (level == LogLevel::Warning) warnings.push_back(m);
     });
     {
-        Runtime runtime;
+        Context context;
+        Runtime& runtime = context.runtime();
         Transform* t = runtime.CreateObject("o")->transform();
         TweenHandle h = Tweens::MoveX(t, 1, 1).SetEase(Ease::Linear).OnComplete([] {});
         TweenSequence s = Tweens::Sequence();

@@ -81,7 +81,8 @@ protected:
     }
 
     TempFolder folder;
-    Engine::Runtime runtime;
+    Engine::Context context;
+    Engine::Runtime& runtime = context.runtime();
     std::optional<Engine::PhysicsWorld> physics{std::in_place};
     std::optional<Engine::TweenSystem> tweens{std::in_place};
 };

@@ -136,7 +136,8 @@ protected:
     static Engine::Vector2 Velocity(const Puck* p) { return p->_rigidbody->velocity(); }
 
     TempFolder folder;
-    Engine::Runtime runtime;
+    Engine::Context context;
+    Engine::Runtime& runtime = context.runtime();
     Engine::PhysicsWorld physics;
     Engine::TweenSystem tweens;
     EventLog events;

@@ -58,7 +58,8 @@ protected:
     }
 
     TempFolder folder;
-    Engine::Runtime runtime;
+    Engine::Context context;
+    Engine::Runtime& runtime = context.runtime();
     double now = 0;
     std::vector<std::string> journal;
     std::vector<std::string> problems;

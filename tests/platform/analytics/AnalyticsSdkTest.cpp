@@ -35,7 +35,8 @@ protected:
         AnalyticsSdk::Close();
     }
     TempFolder folder;
-    Engine::Runtime runtime;
+    Engine::Context context;
+    Engine::Runtime& runtime = context.runtime();
     std::vector<std::string> errors;
 };
 

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "TempFolder.h"
+#include "engine/core/Context.h"
 #include "platform/nativekit/VelmoraJava.h"
 
 namespace {
@@ -46,6 +47,7 @@ protected:
         VelmoraJava::SendEvent(eventName, 1, 0, "", "1.0", "desktop", "device", "idfa", "linux", "60", "", "");
     }
 
+    Engine::Context context;  // the calls are stamped with its frame
     TempFolder folder;
 };
 

@@ -1,0 +1,42 @@
+#include "engine/core/Context.h"
+
+#include <atomic>
+#include <stdexcept>
+
+#include "engine/core/Runtime.h"
+
+namespace Engine {
+
+thread_local Context* Context::_current = nullptr;
+
+size_t Context::NextSlotId() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
+void Context::NoCurrentContext() {
+    throw std::logic_error("no game context on this thread: create an Engine::Context (or make one current "
+                           "with Context::Scope) before using objects, time or the scene");
+}
+
+Context::Context() {
+    if (!_current) _current = this;
+    Scope scope(*this);
+    _runtime = std::make_unique<Runtime>(*this);
+}
+
+Context::~Context() {
+    {
+        Scope scope(*this);
+        _runtime->RemoveAllObjects();  // while runtime() still answers their OnDisable
+        _runtime.reset();
+        for (auto it = _made.rbegin(); it != _made.rend(); ++it) {
+            Slot& slot = _slots[*it];
+            slot.destroy(slot.object);
+            slot.object = nullptr;
+        }
+    }
+    if (_current == this) _current = nullptr;
+}
+
+}  // namespace Engine
