@@ -1,9 +1,8 @@
 #include "ShellFixture.h"
 #include "engine/audio/AudioSource.h"
-#include "game/launch/PucksControl.h"
+#include "game/launch/LaunchEvents.h"
 #include "game/level/GameManager.h"
-#include "game/pucks/ComboManager.h"
-#include "game/pucks/Puck.h"
+#include "game/pucks/PuckEvents.h"
 
 namespace ShellTest {
 namespace {
@@ -35,12 +34,12 @@ struct EventCase {
 
 TEST_F(SoundManagerTest, EachGameEventPlaysItsClipOnce) {
     const EventCase cases[] = {
-        {"launch", [] { PucksControl::OnPuckLaunch.Raise(); }},
+        {"launch", [] { Engine::Shared<LaunchEvents>().OnPuckLaunch.Raise(); }},
         {"win", [] { GameManager::OnWinGame.Raise(); }},
-        {"merge", [] { Puck::OnMerge.Raise(); }},
-        {"merge2x", [] { ComboManager::OnCombo2x.Raise(); }},
-        {"merge3x", [] { ComboManager::OnCombo3x.Raise(); }},
-        {"collision", [] { Puck::OnCollider.Raise(); }},
+        {"merge", [] { Engine::Shared<PuckEvents>().OnMerge.Raise(); }},
+        {"merge2x", [] { Engine::Shared<PuckEvents>().OnCombo2x.Raise(); }},
+        {"merge3x", [] { Engine::Shared<PuckEvents>().OnCombo3x.Raise(); }},
+        {"collision", [] { Engine::Shared<PuckEvents>().OnCollider.Raise(); }},
     };
     for (const auto& c : cases) {
         AudioDevice::ResetCounters();
@@ -53,14 +52,14 @@ TEST_F(SoundManagerTest, EachGameEventPlaysItsClipOnce) {
 
 TEST_F(SoundManagerTest, CollisionsAreThrottledToOneStartPerTenthOfASecond) {
     for (int i = 0; i < 10; ++i) {
-        Puck::OnCollider.Raise();
+        Engine::Shared<PuckEvents>().OnCollider.Raise();
         if (i % 2) Step(1);  // ten collisions within 0.05 s
     }
     EXPECT_EQ(AudioDevice::PlayCount("collision"), 1);
     Step(6);  // 0.11 s after the first
-    Puck::OnCollider.Raise();
+    Engine::Shared<PuckEvents>().OnCollider.Raise();
     EXPECT_EQ(AudioDevice::PlayCount("collision"), 2);
-    Puck::OnCollider.Raise();
+    Engine::Shared<PuckEvents>().OnCollider.Raise();
     EXPECT_EQ(AudioDevice::PlayCount("collision"), 2) << "dropped, not queued";
     Step(20);
     EXPECT_EQ(AudioDevice::PlayCount("collision"), 2);
@@ -68,11 +67,11 @@ TEST_F(SoundManagerTest, CollisionsAreThrottledToOneStartPerTenthOfASecond) {
 
 TEST_F(SoundManagerTest, NothingPlaysWhileMuted) {
     SoundManager::instance->SoundsMute();
-    Puck::OnMerge.Raise();
-    PucksControl::OnPuckLaunch.Raise();
+    Engine::Shared<PuckEvents>().OnMerge.Raise();
+    Engine::Shared<LaunchEvents>().OnPuckLaunch.Raise();
     EXPECT_EQ(AudioDevice::TotalPlays(), 0);
     SoundManager::instance->SoundsMute();
-    Puck::OnMerge.Raise();
+    Engine::Shared<PuckEvents>().OnMerge.Raise();
     EXPECT_EQ(AudioDevice::PlayCount("merge"), 1);
 }
 
@@ -82,22 +81,22 @@ TEST_F(SoundManagerTest, ALaterCopyRemovesItselfAndTheFirstKeepsPlaying) {
     Step(2);
     EXPECT_EQ(SoundManager::instance, first);
     EXPECT_EQ(runtime->Find("Sound2"), nullptr);
-    Puck::OnMerge.Raise();
+    Engine::Shared<PuckEvents>().OnMerge.Raise();
     EXPECT_EQ(AudioDevice::PlayCount("merge"), 1);
 }
 
 TEST_F(SoundManagerTest, TheThrottleClearsInTheNextScene) {
-    Puck::OnCollider.Raise();
+    Engine::Shared<PuckEvents>().OnCollider.Raise();
     runtime->LoadScene("Second");
     Step(12);
-    Puck::OnCollider.Raise();
+    Engine::Shared<PuckEvents>().OnCollider.Raise();
     EXPECT_EQ(AudioDevice::PlayCount("collision"), 2);
 }
 
 TEST_F(SoundManagerTest, PlaysAreTraced) {
     const std::string path = folder->File("trace.jsonl");
     ASSERT_TRUE(Engine::Trace::Open(path));
-    Puck::OnMerge.Raise();
+    Engine::Shared<PuckEvents>().OnMerge.Raise();
     Engine::Trace::Close();
     const auto text = Engine::ReadWholeFile(path);
     ASSERT_TRUE(text.has_value());

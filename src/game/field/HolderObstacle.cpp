@@ -5,7 +5,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/ParticleEmitter.h"
 #include "game/field/BreakEffects.h"
-#include "game/pucks/Puck.h"
+#include "game/pucks/PuckEvents.h"
 #include "platform/haptics/Haptics.h"
 
 REGISTER_COMPONENT(HolderObstacle) {
@@ -13,10 +13,10 @@ REGISTER_COMPONENT(HolderObstacle) {
 }
 
 void HolderObstacle::OnEnable() {
-    Puck::OnDestruction.Subscribe(this, [this](Engine::Vector2 pos, float range) { Explosion(pos, range); });
+    context().Get<PuckEvents>().OnDestruction.Subscribe(this, [this](Engine::Vector2 pos, float range) { Explosion(pos, range); });
 }
 
-void HolderObstacle::OnDisable() { Puck::OnDestruction.Unsubscribe(this); }
+void HolderObstacle::OnDisable() { context().Get<PuckEvents>().OnDestruction.Unsubscribe(this); }
 
 void HolderObstacle::Explosion(Engine::Vector2 pos, float) {
     if (_broken || Engine::Vector2::Distance(transform()->position().XY(), pos) >= BREAK_RANGE) return;

@@ -5,7 +5,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/ParticleEmitter.h"
 #include "game/field/BreakEffects.h"
-#include "game/pucks/Puck.h"
+#include "game/pucks/PuckEvents.h"
 #include "platform/haptics/Haptics.h"
 
 REGISTER_COMPONENT(IceObstacle) {
@@ -15,10 +15,10 @@ REGISTER_COMPONENT(IceObstacle) {
 }
 
 void IceObstacle::OnEnable() {
-    Puck::OnDestruction.Subscribe(this, [this](Engine::Vector2 pos, float range) { Explosion(pos, range); });
+    context().Get<PuckEvents>().OnDestruction.Subscribe(this, [this](Engine::Vector2 pos, float range) { Explosion(pos, range); });
 }
 
-void IceObstacle::OnDisable() { Puck::OnDestruction.Unsubscribe(this); }
+void IceObstacle::OnDisable() { context().Get<PuckEvents>().OnDestruction.Unsubscribe(this); }
 
 void IceObstacle::Explosion(Engine::Vector2 pos, float range) {
     if (_broken) return;  // gone at the end of this frame; a second merge in it finds it broken

@@ -10,6 +10,7 @@
 #include "game/field/BreakEffects.h"
 #include "game/field/PyramidLayerJump.h"
 #include "game/pucks/Puck.h"
+#include "game/pucks/PuckEvents.h"
 
 REGISTER_COMPONENT(Pyramid) {
     type.Field("topPuck", &Pyramid::topPuck)
@@ -24,10 +25,10 @@ REGISTER_COMPONENT(Pyramid) {
 }
 
 void Pyramid::OnEnable() {
-    Puck::OnDestruction.Subscribe(this, [this](Engine::Vector2 pos, float range) { Explosion(pos, range); });
+    context().Get<PuckEvents>().OnDestruction.Subscribe(this, [this](Engine::Vector2 pos, float range) { Explosion(pos, range); });
 }
 
-void Pyramid::OnDisable() { Puck::OnDestruction.Unsubscribe(this); }
+void Pyramid::OnDisable() { context().Get<PuckEvents>().OnDestruction.Unsubscribe(this); }
 
 void Pyramid::Explosion(Engine::Vector2 pos, float) {
     if (isLock || Engine::Vector2::Distance(transform()->position().XY(), pos) >= destroyRange) return;

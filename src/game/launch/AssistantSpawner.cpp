@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/ComponentRegistry.h"
-#include "game/pucks/Puck.h"
+#include "engine/core/Context.h"
+#include "game/pucks/PuckEvents.h"
 
 int AssistantSpawner::IndexForRoll(int i, int r) const {
     if (r <= 40) return i;
@@ -27,14 +28,14 @@ void AssistantSpawner::RemoveValue(int value) {
 }
 
 void AssistantSpawner::OnEnable() {
-    Puck::OnAddValueToSpawner.Subscribe(this, [this](int v) { AddValue(v); });
-    Puck::OnRemoveValueOnSpawner.Subscribe(this, [this](int v) { RemoveValue(v); });
+    PuckEvents& events = context().Get<PuckEvents>();
+    _valueConnections += events.OnAddValueToSpawner.Connect([this](int v) { AddValue(v); });
+    _valueConnections += events.OnRemoveValueOnSpawner.Connect([this](int v) { RemoveValue(v); });
     ValueSpawner::OnEnable();
 }
 
 void AssistantSpawner::OnDisable() {
-    Puck::OnAddValueToSpawner.Unsubscribe(this);
-    Puck::OnRemoveValueOnSpawner.Unsubscribe(this);
+    _valueConnections.Clear();
     ValueSpawner::OnDisable();
 }
 

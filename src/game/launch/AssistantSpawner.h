@@ -16,4 +16,7 @@ public:
 protected:
     const char* ChoiceName() const override { return "FindMinValue"; }
     void Choose() override { FindMinValue(); }
+
+private:
+    Engine::Connections _valueConnections;
 };

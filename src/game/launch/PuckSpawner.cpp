@@ -1,10 +1,11 @@
 #include "game/launch/PuckSpawner.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Context.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Template.h"
-#include "game/launch/PucksControl.h"
+#include "game/launch/LaunchEvents.h"
 #include "game/level/FailController.h"
 #include "game/level/GameManager.h"
 #include "game/level/Keys.h"
@@ -20,18 +21,16 @@ int PuckSpawner::StartQueueIndex(int layout, int designerIndex) {
 void PuckSpawner::Awake() { queueIndex = StartQueueIndex(Engine::Prefs::GetInt(Keys::Level), queueIndex); }
 
 void PuckSpawner::OnEnable() {
-    PucksControl::OnPuckLaunch.Subscribe(this, [this] {
+    _connections += context().Get<LaunchEvents>().OnPuckLaunch.Connect([this] {
         DelayCreatePuck();
         HideLocker();
     });
-    FailController::OnGameOver.Subscribe(this, [this] { SetGameOver(); });
-    GameManager::OnStopSpawner.Subscribe(this, [this] { SetGameOver(); });
+    _connections += FailController::OnGameOver.Connect([this] { SetGameOver(); });
+    _connections += GameManager::OnStopSpawner.Connect([this] { SetGameOver(); });
 }
 
 void PuckSpawner::OnDisable() {
-    PucksControl::OnPuckLaunch.Unsubscribe(this);
-    FailController::OnGameOver.Unsubscribe(this);
-    GameManager::OnStopSpawner.Unsubscribe(this);
+    _connections.Clear();
     CancelInvoke("CreatePuck");
 }
 

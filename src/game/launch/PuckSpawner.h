@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Connection.h"
 #include "engine/core/Math.h"
 
 namespace Engine {
@@ -36,4 +37,5 @@ public:
 
 private:
     bool _isGameOver = false;
+    Engine::Connections _connections;
 };

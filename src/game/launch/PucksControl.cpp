@@ -14,6 +14,7 @@
 #include "game/level/FailController.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelManager.h"
+#include "game/launch/LaunchEvents.h"
 #include "game/pucks/ComboParticles.h"
 #include "game/pucks/Puck.h"
 #include "platform/haptics/Haptics.h"
@@ -32,27 +33,23 @@ void PucksControl::ShowAim(bool on) {
 
 void PucksControl::OnEnable() {
     ShowAim(true);
-    FailController::OnGameOver.Subscribe(this, [this] { ControlOff(); });
-    FailController::OnShowModalScreen.Subscribe(this, [this] { ControlOff(); });
-    FailController::OnHideModalScreen.Subscribe(this, [] { ClearGameStopValue(); });
-    GameManager::OnStopSpawner.Subscribe(this, [this] { ControlOff(); });
-    GameManager::OnPuckMaxValueClear.Subscribe(this, [] { ClearGameStopValue(); });
-    GameManager::OnLockControl.Subscribe(this, [this](bool isLock) { CheckLock(isLock); });
+    _connections += FailController::OnGameOver.Connect([this] { ControlOff(); });
+    _connections += FailController::OnShowModalScreen.Connect([this] { ControlOff(); });
+    _connections += FailController::OnHideModalScreen.Connect([] { ClearGameStopValue(); });
+    _connections += GameManager::OnStopSpawner.Connect([this] { ControlOff(); });
+    _connections += GameManager::OnPuckMaxValueClear.Connect([] { ClearGameStopValue(); });
+    _connections += GameManager::OnLockControl.Connect([this](bool isLock) { CheckLock(isLock); });
 }
 
 void PucksControl::OnDisable() {
     ShowAim(false);
-    FailController::OnGameOver.Unsubscribe(this);
-    FailController::OnShowModalScreen.Unsubscribe(this);
-    FailController::OnHideModalScreen.Unsubscribe(this);
-    GameManager::OnStopSpawner.Unsubscribe(this);
-    GameManager::OnPuckMaxValueClear.Unsubscribe(this);
-    GameManager::OnLockControl.Unsubscribe(this);
+    _connections.Clear();
 }
 
 void PucksControl::Start() {
-    OnNewControlPuck.Raise(GetComponent<ComboParticles>());
-    OnPuckOnField.Raise();
+    LaunchEvents& events = context().Get<LaunchEvents>();
+    events.OnNewControlPuck.Raise(GetComponent<ComboParticles>());
+    events.OnPuckOnField.Raise();
     _mainCamera = Engine::Camera::main();
     if (_mainCamera) _cameraPos = _mainCamera->transform()->position();
     _startPos = aimRing ? aimRing->transform()->position().XY() : transform()->position().XY();
@@ -136,9 +133,10 @@ void PucksControl::Update() {
 void PucksControl::Shoot() {
     if (_isLock) return;
     LevelManager::RegisterMove();
-    OnCheckToChangeSpawner.Raise();
+    LaunchEvents& events = context().Get<LaunchEvents>();
+    events.OnCheckToChangeSpawner.Raise();
     if (cursor) cursor->SetActive(false);
-    OnPuckLaunch.Raise();
+    events.OnPuckLaunch.Raise();
     if (aimRing) Engine::Destroy(aimRing.get());
     if (arrow) Engine::Destroy(arrow.get());
     aimRing = arrow = nullptr;

@@ -1,8 +1,9 @@
 #pragma once
 // The control puck's slingshot: a touch anywhere drags the aim ring with its offset kept; a
-// release farther than `minDistance` from rest launches the puck with the pull × −2.4.
+// release farther than `minDistance` from rest launches the puck with the pull × −2.4. Raises
+// LaunchEvents.
 #include "engine/core/Component.h"
-#include "engine/core/Event.h"
+#include "engine/core/Connection.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
@@ -13,16 +14,10 @@ class ShapeRenderer;
 class Camera;
 }  // namespace Engine
 
-class ComboParticles;
 class Puck;
 
 class PucksControl final : public Engine::Component {
 public:
-    static inline Engine::Event<ComboParticles*> OnNewControlPuck{"PucksControl.OnNewControlPuck"};
-    static inline Engine::Event<> OnPuckOnField{"PucksControl.OnPuckOnField"};
-    static inline Engine::Event<> OnCheckToChangeSpawner{"PucksControl.OnCheckToChangeSpawner"};
-    static inline Engine::Event<> OnPuckLaunch{"PucksControl.OnPuckLaunch"};
-
     static constexpr float ShootingForce = 2.4f;
     static constexpr float END_GAME_CHECK_DELAY = 0.5f;
     static constexpr float END_GAME_SHRINK_TIME = 0.3f;
@@ -79,4 +74,5 @@ private:
     Engine::Vector2 _startPos{};
     Engine::Vector2 _targetVector{};
     Engine::Vector2 _ringPos{};  // the ring's point in the field plane, which the pull is measured from
+    Engine::Connections _connections;
 };

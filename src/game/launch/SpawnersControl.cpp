@@ -1,11 +1,12 @@
 #include "game/launch/SpawnersControl.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Context.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Time.h"
 #include "game/launch/AssistantSpawner.h"
 #include "game/launch/PuckSpawner.h"
-#include "game/launch/PucksControl.h"
+#include "game/launch/LaunchEvents.h"
 #include "game/launch/RaycastAssistantSpawner.h"
 #include "game/level/Keys.h"
 
@@ -18,17 +19,13 @@ SpawnersControl::Variant SpawnersControl::VariantFor(int layout) {
 }
 
 void SpawnersControl::OnEnable() {
-    PucksControl::OnPuckOnField.Subscribe(this, [this] { SetNotReady(); });
-    PucksControl::OnCheckToChangeSpawner.Subscribe(this, [this] { SetReadyDelay(); });
+    LaunchEvents& events = context().Get<LaunchEvents>();
+    _connections += events.OnPuckOnField.Connect([this] { SetNotReady(); });
+    _connections += events.OnCheckToChangeSpawner.Connect([this] { SetReadyDelay(); });
 }
 
-void SpawnersControl::Unsubscribe() {
-    PucksControl::OnPuckOnField.Unsubscribe(this);
-    PucksControl::OnCheckToChangeSpawner.Unsubscribe(this);
-}
-
-void SpawnersControl::OnDisable() { Unsubscribe(); }
-void SpawnersControl::OnDestroy() { Unsubscribe(); }
+void SpawnersControl::OnDisable() { _connections.Clear(); }
+void SpawnersControl::OnDestroy() { _connections.Clear(); }
 
 void SpawnersControl::Start() {
     if (variantQueue) variantQueue->SetEnabled(true);

@@ -2,6 +2,7 @@
 // Starts every level with the queue spawner and, on some layouts, hands over to an assistant
 // variant in the first window after 30 s: between 0.9 s after a launch and the next puck.
 #include "engine/core/Component.h"
+#include "engine/core/Connection.h"
 
 class PuckSpawner;
 class AssistantSpawner;
@@ -34,6 +35,7 @@ public:
     void OnDestroy() override;
 
 private:
-    void Unsubscribe();
     void Switch(Engine::Component* variant);
+
+    Engine::Connections _connections;
 };

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/core/Context.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
 #include "engine/core/Template.h"
-#include "game/launch/PucksControl.h"
+#include "game/launch/LaunchEvents.h"
 #include "game/level/FailController.h"
 #include "game/level/GameManager.h"
 #include "game/level/Keys.h"
@@ -14,15 +15,13 @@
 void ValueSpawner::Awake() { maxIndex = 4; }
 
 void ValueSpawner::OnEnable() {
-    PucksControl::OnPuckLaunch.Subscribe(this, [this] { DelayCreatePuck(); });
-    FailController::OnGameOver.Subscribe(this, [this] { SetGameOver(); });
-    GameManager::OnStopSpawner.Subscribe(this, [this] { SetGameOver(); });
+    _connections += context().Get<LaunchEvents>().OnPuckLaunch.Connect([this] { DelayCreatePuck(); });
+    _connections += FailController::OnGameOver.Connect([this] { SetGameOver(); });
+    _connections += GameManager::OnStopSpawner.Connect([this] { SetGameOver(); });
 }
 
 void ValueSpawner::OnDisable() {
-    PucksControl::OnPuckLaunch.Unsubscribe(this);
-    FailController::OnGameOver.Unsubscribe(this);
-    GameManager::OnStopSpawner.Unsubscribe(this);
+    _connections.Clear();
     CancelInvoke(ChoiceName());
 }
 

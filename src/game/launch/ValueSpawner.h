@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Connection.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Math.h"
 
@@ -56,6 +57,7 @@ protected:
 
 private:
     bool _isGameOver = false;
+    Engine::Connections _connections;
 };
 
 // The shared designer fields, for the variants' registrations.

@@ -4,21 +4,23 @@
 #include <cmath>
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Context.h"
 #include "engine/core/Time.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/level/FailController.h"
 #include "game/pucks/Puck.h"
+#include "game/pucks/PuckEvents.h"
 
 REGISTER_COMPONENT(ClearField) {
     type.Field("raycastObject", &ClearField::raycastObject).Field("failController", &ClearField::failController);
 }
 
 void ClearField::OnEnable() {
-    Puck::OnAddValueToClearField.Subscribe(this, [this](Puck* puck) { AddValue(puck); });
+    context().Get<PuckEvents>().OnAddValueToClearField.Subscribe(this, [this](Puck* puck) { AddValue(puck); });
 }
 
-void ClearField::OnDisable() { Puck::OnAddValueToClearField.Unsubscribe(this); }
+void ClearField::OnDisable() { context().Get<PuckEvents>().OnAddValueToClearField.Unsubscribe(this); }
 
 void ClearField::StartToClear() {
     if (failController) failController->ClearAllCheckers();

@@ -14,7 +14,7 @@ class Puck;
 
 class ClearField : public Engine::Component {
 public:
-    // Every enabled puck answers with Puck::OnAddValueToClearField.
+    // Every enabled puck answers with PuckEvents::OnAddValueToClearField.
     static inline Engine::Event<> OnGetPuckValues{"ClearField.OnGetPuckValues"};
 
     static constexpr float DECIDE_DELAY = 0.1f;      // answers are in; pick the pairs

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Context.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Time.h"
@@ -15,6 +16,7 @@
 #include "game/level/LevelGoals.h"
 #include "game/level/LevelManager.h"
 #include "game/pucks/Puck.h"
+#include "game/pucks/PuckEvents.h"
 #include "kit/VelmoraLocalization.h"
 #include "platform/haptics/Haptics.h"
 #include "services/analytics/AnalyticsService.h"
@@ -66,15 +68,17 @@ void GameManager::Awake() {
 
 void GameManager::OnEnable() {
     Engine::Time::SetTimeScale(1);
-    Puck::OnMerge.Subscribe(this, [this] { Shake(); });
-    Puck::OnWinValueCheck.Subscribe(this, [this](int value, Engine::GameObject* puck) { WinCheck(value, puck); });
+    PuckEvents& pucks = context().Get<PuckEvents>();
+    pucks.OnMerge.Subscribe(this, [this] { Shake(); });
+    pucks.OnWinValueCheck.Subscribe(this, [this](int value, Engine::GameObject* puck) { WinCheck(value, puck); });
     FailController::OnGameOver.Subscribe(this, [this] { GameOver(); });
     IceObstacle::OnIceSlowMo.Subscribe(this, [this] { SlowMoDelay(); });
 }
 
 void GameManager::OnDisable() {
-    Puck::OnMerge.Unsubscribe(this);
-    Puck::OnWinValueCheck.Unsubscribe(this);
+    PuckEvents& pucks = context().Get<PuckEvents>();
+    pucks.OnMerge.Unsubscribe(this);
+    pucks.OnWinValueCheck.Unsubscribe(this);
     FailController::OnGameOver.Unsubscribe(this);
     IceObstacle::OnIceSlowMo.Unsubscribe(this);
 }

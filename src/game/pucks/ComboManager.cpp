@@ -6,9 +6,9 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Template.h"
 #include "engine/render/ui/Text.h"
-#include "game/launch/PucksControl.h"
+#include "game/launch/LaunchEvents.h"
 #include "game/pucks/ComboParticles.h"
-#include "game/pucks/Puck.h"
+#include "game/pucks/PuckEvents.h"
 #include "game/pucks/PuckComboMerger.h"
 #include "platform/haptics/Haptics.h"
 
@@ -17,16 +17,13 @@ std::string ComboManager::ComboText(int count) {
 }
 
 void ComboManager::OnEnable() {
-    Puck::OnStartCombo.Subscribe(this, [this](Engine::Vector3 pos) { SetComboCount(pos); });
-    PucksControl::OnNewControlPuck.Subscribe(this, [this](ComboParticles* p) { SetActiveParticles(p); });
-    PucksControl::OnPuckLaunch.Subscribe(this, [this] { SetEnabledToCombo(); });
+    LaunchEvents& launch = context().Get<LaunchEvents>();
+    _connections += context().Get<PuckEvents>().OnStartCombo.Connect([this](Engine::Vector3 pos) { SetComboCount(pos); });
+    _connections += launch.OnNewControlPuck.Connect([this](ComboParticles* p) { SetActiveParticles(p); });
+    _connections += launch.OnPuckLaunch.Connect([this] { SetEnabledToCombo(); });
 }
 
-void ComboManager::OnDisable() {
-    Puck::OnStartCombo.Unsubscribe(this);
-    PucksControl::OnNewControlPuck.Unsubscribe(this);
-    PucksControl::OnPuckLaunch.Unsubscribe(this);
-}
+void ComboManager::OnDisable() { _connections.Clear(); }
 
 void ComboManager::Update() { SetParticlesState(); }
 
@@ -44,8 +41,9 @@ void ComboManager::SetComboCount(Engine::Vector3 pos) {
                 effect->Instantiate(pos, Engine::Quaternion::Identity());
         ++indexParticles;
         Platform::Haptics::HeavyTap();
-        if (comboValue == 2) OnCombo2x.Raise();
-        if (comboValue > 2) OnCombo3x.Raise();
+        PuckEvents& events = context().Get<PuckEvents>();
+        if (comboValue == 2) events.OnCombo2x.Raise();
+        if (comboValue > 2) events.OnCombo3x.Raise();
     }
     CancelInvoke("ResetCombo");
     Invoke("ResetCombo", COMBO_WINDOW, [this] { ResetCombo(); });
@@ -53,7 +51,7 @@ void ComboManager::SetComboCount(Engine::Vector3 pos) {
 
 void ComboManager::ResetCombo() {
     comboValue = 0;
-    OnComboEnd.Raise();
+    context().Get<PuckEvents>().OnComboEnd.Raise();
 }
 
 void ComboManager::SetParticlesState() {

@@ -1,11 +1,12 @@
 #pragma once
 // Counts merges that follow each other within a second as one combo: text, effects and a
-// heavy tap from the second merge on, and the combo look of the waiting control puck.
+// heavy tap from the second merge on, and the combo look of the waiting control puck. Raises
+// the combo events of PuckEvents.
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Event.h"
+#include "engine/core/Connection.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
@@ -21,10 +22,6 @@ class ComboParticles;
 
 class ComboManager : public Engine::Component {
 public:
-    static inline Engine::Event<> OnComboEnd{"ComboManager.OnComboEnd"};
-    static inline Engine::Event<> OnCombo2x{"ComboManager.OnCombo2x"};
-    static inline Engine::Event<> OnCombo3x{"ComboManager.OnCombo3x"};
-
     static constexpr float COMBO_WINDOW = 1.0f;
     static constexpr int PARTICLE_COUNT = 7;
 
@@ -48,4 +45,6 @@ private:
     void SetActiveParticles(ComboParticles* particles);
     void SetEnabledToCombo();
     void SetParticlesState();
+
+    Engine::Connections _connections;
 };

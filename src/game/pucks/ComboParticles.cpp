@@ -8,10 +8,10 @@
 #include "game/pucks/PuckComboMerger.h"
 
 void ComboParticles::OnEnable() {
-    GameManager::OnStopSpawner.Subscribe(this, [this] { ComboParticlesZeroScale(); });
+    _stopSpawner = GameManager::OnStopSpawner.Connect([this] { ComboParticlesZeroScale(); });
 }
 
-void ComboParticles::OnDisable() { GameManager::OnStopSpawner.Unsubscribe(this); }
+void ComboParticles::OnDisable() { _stopSpawner.Disconnect(); }
 
 void ComboParticles::ShowStage(int i) {
     if (i < static_cast<int>(comboParticles.size()))

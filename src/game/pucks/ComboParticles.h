@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Connection.h"
 
 namespace Engine {
 class GameObject;
@@ -32,4 +33,6 @@ public:
 
 private:
     void ShowStage(int i);
+
+    Engine::Connection _stopSpawner;
 };

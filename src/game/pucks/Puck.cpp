@@ -19,14 +19,12 @@
 #include "game/level/ClearField.h"
 #include "game/level/GameManager.h"
 #include "game/level/Keys.h"
-#include "game/pucks/ComboManager.h"
 #include "game/pucks/FrezeeRotation.h"
 #include "game/pucks/MergeLock.h"
-#include "game/pucks/PuckComboMerger.h"
+#include "game/pucks/PuckEvents.h"
 #include "game/pucks/PuckMagnetism.h"
 #include "game/pucks/PuckMaterial.h"
 #include "game/pucks/PuckMoveMerger.h"
-#include "game/pucks/PuckWinMove.h"
 #include "game/pucks/TimedRemoval.h"
 #include "game/pucks/Torus.h"
 #include "platform/haptics/Haptics.h"
@@ -57,14 +55,15 @@ void Puck::Awake() {
 }
 
 void Puck::OnEnable() {
-    GameManager::OnPuckMaxValueClear.Subscribe(this, [this] { ClearMaxValue(); });
-    OnExplosion.Subscribe(this, [this](Vector2 pos) { Explosion(pos); });
-    IceObstacle::OnIceDestroy.Subscribe(this, [this](Vector2 pos) { Explosion(pos); });
-    ComboManager::OnComboEnd.Subscribe(this, [this] { ReturnMergeDelay(); });
-    GameManager::OnStopSpawner.Subscribe(this, [this] { HidePuck(); });
-    PuckWinMove::OnPuckToCam.Subscribe(this, [this] { BigExplosion(); });
-    ClearField::OnGetPuckValues.Subscribe(this, [this] { SendValuesToClear(); });
-    PuckComboMerger::OnGetPuckOnField.Subscribe(this, [this] { SendComboValue(); });
+    PuckEvents& events = context().Get<PuckEvents>();
+    _connections += GameManager::OnPuckMaxValueClear.Connect([this] { ClearMaxValue(); });
+    _connections += events.OnExplosion.Connect([this](Vector2 pos) { Explosion(pos); });
+    _connections += IceObstacle::OnIceDestroy.Connect([this](Vector2 pos) { Explosion(pos); });
+    _connections += events.OnComboEnd.Connect([this] { ReturnMergeDelay(); });
+    _connections += GameManager::OnStopSpawner.Connect([this] { HidePuck(); });
+    _connections += events.OnPuckToCam.Connect([this] { BigExplosion(); });
+    _connections += ClearField::OnGetPuckValues.Connect([this] { SendValuesToClear(); });
+    _connections += events.OnGetPuckOnField.Connect([this] { SendComboValue(); });
 
     const int layout = Engine::Prefs::GetInt(Keys::Level);
     if (layout >= 7 && layout <= 9)
@@ -76,26 +75,18 @@ void Puck::OnEnable() {
     }
 }
 
-void Puck::OnDisable() {
-    GameManager::OnPuckMaxValueClear.Unsubscribe(this);
-    OnExplosion.Unsubscribe(this);
-    IceObstacle::OnIceDestroy.Unsubscribe(this);
-    ComboManager::OnComboEnd.Unsubscribe(this);
-    GameManager::OnStopSpawner.Unsubscribe(this);
-    PuckWinMove::OnPuckToCam.Unsubscribe(this);
-    ClearField::OnGetPuckValues.Unsubscribe(this);
-    PuckComboMerger::OnGetPuckOnField.Unsubscribe(this);
-}
+void Puck::OnDisable() { _connections.Clear(); }
 
 void Puck::Start() {
+    PuckEvents& events = context().Get<PuckEvents>();
     SendComboValue();
-    OnAddValueToSpawner.Raise(puckValue);
+    events.OnAddValueToSpawner.Raise(puckValue);
     if (triggerCollider) _defaultTriggerColliderSize = triggerCollider->radius;
     if (textValue) {
         textValue->SetText(std::to_string(puckValue));
         textValue->color = Engine::Palette::PuckTextColor(puckValue);
     }
-    if (isStartExplosion) OnExplosion.Raise(Position2D());
+    if (isStartExplosion) events.OnExplosion.Raise(Position2D());
 }
 
 void Puck::OnTriggerEnter2D(Engine::Collider2D& other) {
@@ -114,7 +105,7 @@ void Puck::OnTriggerEnter2D(Engine::Collider2D& other) {
 void Puck::BurstTorus() {
     Torus* torus = GetComponent<Torus>();
     if (torus && torus->HasBurst()) return;
-    OnExplosion.Raise(Position2D());
+    context().Get<PuckEvents>().OnExplosion.Raise(Position2D());
     if (torus) torus->TorusExplosion();
 }
 
@@ -124,12 +115,13 @@ void Puck::Merge(int firtsValue, int secondValue, Puck* otherPuck) {
     // again (a second absorption would count its value twice).
     if (!isActiveAndEnabled() || !otherPuck->isActiveAndEnabled()) return;
 
+    PuckEvents& events = context().Get<PuckEvents>();
     Platform::Haptics::LightTap();
     SetMergeDelay();
     const Vector3 pos = transform()->position();
-    OnExplosion.Raise(pos.XY());
-    OnDestruction.Raise(otherPuck->Position2D(), destructionRangeValue);
-    OnStartCombo.Raise(pos);
+    events.OnExplosion.Raise(pos.XY());
+    events.OnDestruction.Raise(otherPuck->Position2D(), destructionRangeValue);
+    events.OnStartCombo.Raise(pos);
     MergeLock::ScheduleRelease(cancelMergeDelayTime);
     cancelMergeDelayTime -= minusMergeTimeValue;
 
@@ -144,13 +136,13 @@ void Puck::Merge(int firtsValue, int secondValue, Puck* otherPuck) {
         mover->SetMergeMove(gameObject());
     }
 
-    OnRemoveValueOnSpawner.Raise(puckValue);
+    events.OnRemoveValueOnSpawner.Raise(puckValue);
     puckValue *= _multiplyValue;
     ++_mergeCount;
-    OnAddValueToSpawner.Raise(puckValue);
+    events.OnAddValueToSpawner.Raise(puckValue);
     if (puckValue > maxValue) {
         maxValue = puckValue;
-        OnWinValueCheck.Raise(maxValue, gameObject());
+        events.OnWinValueCheck.Raise(maxValue, gameObject());
     }
     if (textValue) {
         textValue->SetText(std::to_string(puckValue));
@@ -160,16 +152,16 @@ void Puck::Merge(int firtsValue, int secondValue, Puck* otherPuck) {
     if (puckMaterial) puckMaterial->UpgradePuck();
     SpawnEffect(sparksPrefab, {pos.x, pos.y, 1.0f});
     ReturnColliderSize();
-    OnMerge.Raise();
+    events.OnMerge.Raise();
 }
 
-void Puck::RemoveValue(int value) { OnRemoveValueOnSpawner.Raise(value); }
+void Puck::RemoveValue(int value) { context().Get<PuckEvents>().OnRemoveValueOnSpawner.Raise(value); }
 
 void Puck::OnCollisionEnter2D(const Engine::Collision2D& collision) {
     Puck* otherPuck = collision.collider ? Of(*collision.collider) : nullptr;
     if (!otherPuck || otherPuck->puckValue == puckValue) return;
     if (!_rigidbody || _rigidbody->velocity().Magnitude() <= littleSparkVelocity) return;
-    OnCollider.Raise();
+    context().Get<PuckEvents>().OnCollider.Raise();
     const Vector2 at = collision.contactCount > 0 ? collision.contacts[0].point : Position2D();
     SpawnEffect(sparksLittlePrefab, {at.x, at.y, 0.0f});
 }
@@ -189,7 +181,7 @@ void Puck::Explosion(Vector2 pos) {
 }
 
 void Puck::BigExplosion() {
-    OnExplosion.Raise(Position2D());
+    context().Get<PuckEvents>().OnExplosion.Raise(Position2D());
     SetEnabled(false);
 }
 
@@ -225,10 +217,10 @@ void Puck::DestroyPuck() {
 void Puck::ApproveSendPuckValues() { isNotSendValueToComboMerger = false; }
 
 void Puck::SendComboValue() {
-    if (!isNotSendValueToComboMerger) OnCheckValueToComboMerge.Raise(puckValue, gameObject());
+    if (!isNotSendValueToComboMerger) context().Get<PuckEvents>().OnCheckValueToComboMerge.Raise(puckValue, gameObject());
 }
 
-void Puck::SendValuesToClear() { OnAddValueToClearField.Raise(this); }
+void Puck::SendValuesToClear() { context().Get<PuckEvents>().OnAddValueToClearField.Raise(this); }
 
 void Puck::SetMergeDelay() { _isDelayMerge = true; }
 void Puck::ReturnMergeDelay() { cancelMergeDelayTime = DEFAULT_MERGE_DELAY; }

@@ -1,12 +1,12 @@
 #pragma once
 // A disc on the field with a power-of-two value. Carries out the merge rule when its trigger
 // area begins to touch another launched puck of equal value, pushes launched pucks away from
-// explosions, and is the hub through which the game learns about values, merges and hits.
+// explosions, and raises what the game learns about values, merges and hits (PuckEvents).
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Connection.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/Collider2D.h"
@@ -25,18 +25,6 @@ class PuckMagnetism;
 
 class Puck final : public Engine::Component, public IMergable {
 public:
-    // --- hub events (payload positions are world units)
-    static inline Engine::Event<> OnMerge{"Puck.OnMerge"};
-    static inline Engine::Event<> OnCollider{"Puck.OnCollider"};
-    static inline Engine::Event<int> OnAddValueToSpawner{"Puck.OnAddValueToSpawner"};
-    static inline Engine::Event<int> OnRemoveValueOnSpawner{"Puck.OnRemoveValueOnSpawner"};
-    static inline Engine::Event<Puck*> OnAddValueToClearField{"Puck.OnAddValueToClearField"};
-    static inline Engine::Event<int, Engine::GameObject*> OnCheckValueToComboMerge{"Puck.OnCheckValueToComboMerge"};
-    static inline Engine::Event<Engine::Vector3> OnStartCombo{"Puck.OnStartCombo"};
-    static inline Engine::Event<Engine::Vector2> OnExplosion{"Puck.OnExplosion"};
-    static inline Engine::Event<Engine::Vector2, float> OnDestruction{"Puck.OnDestruction"};
-    static inline Engine::Event<int, Engine::GameObject*> OnWinValueCheck{"Puck.OnWinValueCheck"};
-
     // --- class-wide state; outlives scenes, the level start clears the first two
     static inline int maxValue = 0;             // highest value a merge produced this level
     static inline bool _isDelayMerge = false;   // the merge lock
@@ -128,6 +116,7 @@ private:
     float _defaultTriggerColliderSize = 0.0f;
     int _multiplyValue = 2;
     int _mergeCount = 0;
+    Engine::Connections _connections;
 };
 
 // Inline: contact handlers ask it for every beginning trigger contact.

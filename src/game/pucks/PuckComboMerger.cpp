@@ -1,25 +1,25 @@
 #include "game/pucks/PuckComboMerger.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Context.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/tween/Tweens.h"
-#include "game/launch/PucksControl.h"
+#include "game/launch/LaunchEvents.h"
 #include "game/pucks/FrezeeRotation.h"
 #include "game/pucks/Puck.h"
+#include "game/pucks/PuckEvents.h"
 
 void PuckComboMerger::OnEnable() {
     if (const Puck* puck = GetComponent<Puck>()) puckValue = puck->puckValue;
-    Puck::OnCheckValueToComboMerge.Subscribe(this, [this](int v, Engine::GameObject* o) { SetValues(v, o); });
-    PucksControl::OnPuckLaunch.Subscribe(this, [this] { GetPucks(); });
+    _connections += context().Get<PuckEvents>().OnCheckValueToComboMerge.Connect(
+        [this](int v, Engine::GameObject* o) { SetValues(v, o); });
+    _connections += context().Get<LaunchEvents>().OnPuckLaunch.Connect([this] { GetPucks(); });
 }
 
-void PuckComboMerger::OnDisable() {
-    Puck::OnCheckValueToComboMerge.Unsubscribe(this);
-    PucksControl::OnPuckLaunch.Unsubscribe(this);
-}
+void PuckComboMerger::OnDisable() { _connections.Clear(); }
 
-void PuckComboMerger::GetPucks() { OnGetPuckOnField.Raise(); }
+void PuckComboMerger::GetPucks() { context().Get<PuckEvents>().OnGetPuckOnField.Raise(); }
 
 void PuckComboMerger::SetValues(int value, Engine::GameObject* puckObj) {
     if (targetObject) return;

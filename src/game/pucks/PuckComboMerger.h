@@ -2,7 +2,7 @@
 // The combo jump: a control puck that waited through a combo of three, once launched, finds a
 // field puck of its value and at its first hit on a puck of another value jumps onto it.
 #include "engine/core/Component.h"
-#include "engine/core/Event.h"
+#include "engine/core/Connection.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
@@ -13,8 +13,6 @@ class Transform;
 
 class PuckComboMerger : public Engine::Component {
 public:
-    static inline Engine::Event<> OnGetPuckOnField{"PuckComboMerger.OnGetPuckOnField"};
-
     static constexpr float JUMP_TIME = 0.7f;
     static constexpr float RISE_TIME = 0.35f;
     static constexpr float JUMP_HEIGHT_Z = -4.5f;
@@ -43,4 +41,6 @@ private:
     void StartRotate();
     void BackOnFloor();
     static void Land(Engine::Transform* t);
+
+    Engine::Connections _connections;
 };

@@ -3,18 +3,19 @@
 #include <algorithm>
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Context.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "game/pucks/PuckSizeTable.h"
-#include "game/pucks/SizeSettings.h"
+#include "game/pucks/PuckEvents.h"
 
 void PuckMaterial::OnEnable() {
-    SizeSettings::CheckSizeChanges.Subscribe(this, [this] { SetStartSize(); });
+    _sizeChanges = context().Get<PuckEvents>().CheckSizeChanges.Connect([this] { SetStartSize(); });
 }
 
-void PuckMaterial::OnDisable() { SizeSettings::CheckSizeChanges.Unsubscribe(this); }
+void PuckMaterial::OnDisable() { _sizeChanges.Disconnect(); }
 
 void PuckMaterial::Start() { SetStartSize(); }
 

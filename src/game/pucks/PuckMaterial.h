@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Connection.h"
 #include "engine/core/Math.h"
 #include "engine/render/Material.h"
 #include "engine/tween/TweenHandle.h"
@@ -44,4 +45,5 @@ private:
     Engine::Rigidbody2D* Body() const;
 
     Engine::TweenHandle _sizeTween;  // the start size or the spring, whichever ran last
+    Engine::Connection _sizeChanges;
 };

@@ -8,6 +8,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/pucks/Puck.h"
 #include "game/pucks/PuckCircles.h"
+#include "game/pucks/PuckEvents.h"
 #include "game/pucks/PuckMagnetism.h"
 #include "game/pucks/PuckMaterial.h"
 
@@ -39,7 +40,7 @@ void PuckWinMove::MoveToCam() {
     if (auto* magnetism = self->GetComponent<PuckMagnetism>()) Engine::Destroy(magnetism);
     if (auto* body = self->GetComponent<Engine::Rigidbody2D>()) Engine::Destroy(body);
     Engine::Tweens::Move(transform(), cameraFrontPosition, FLIGHT_TIME);
-    OnPuckToCam.Raise();
+    context().Get<PuckEvents>().OnPuckToCam.Raise();
     Rotating();
 }
 

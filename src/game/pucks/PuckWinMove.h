@@ -1,16 +1,13 @@
 #pragma once
 // The winning puck's exit: it shakes, then leaves physics and flies and turns in front of the
-// camera; at the start of the flight every other puck blasts once.
+// camera; at the start of the flight (PuckEvents::OnPuckToCam) every other puck blasts once.
 #include <cstdint>
 
 #include "engine/core/Component.h"
-#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 
 class PuckWinMove : public Engine::Component {
 public:
-    static inline Engine::Event<> OnPuckToCam{"PuckWinMove.OnPuckToCam"};
-
     static constexpr float SHAKE_DELAY = 0.5f;
     static constexpr float SHAKE_TIME = 0.49f;
     static constexpr float MOVE_DELAY = 1.0f;

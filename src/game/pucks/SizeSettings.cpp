@@ -3,9 +3,11 @@
 #include <cstdio>
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Context.h"
 #include "engine/core/Prefs.h"
 #include "engine/render/ui/Slider.h"
 #include "engine/render/ui/Text.h"
+#include "game/pucks/PuckEvents.h"
 
 std::array<Engine::UI::Slider*, PuckSizeTable::COUNT> SizeSettings::Sliders() const {
     return {puck2, puck4, puck8, puck16, puck32, puck64, puck128, puck256, puck512, puck1024, puck2048};
@@ -49,7 +51,7 @@ void SizeSettings::OnDisable() {
             slider->onValueChanged.RemoveListener(this);
             Engine::Prefs::SetFloat(PuckSizeTable::Keys()[static_cast<size_t>(i)], slider->value());
         }
-    CheckSizeChanges.Raise();
+    context().Get<PuckEvents>().CheckSizeChanges.Raise();
 }
 
 void SizeSettings::ShowValue(int i) {

@@ -1,11 +1,11 @@
 #pragma once
 // The size tuning panel: one slider per value. Shown, the sliders read the stored scales (or
-// the panel's defaults); hidden, they are stored and every puck reloads its size table.
+// the panel's defaults); hidden, they are stored and every puck reloads its size table
+// (PuckEvents::CheckSizeChanges).
 #include <array>
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/core/Event.h"
 #include "game/pucks/PuckSizeTable.h"
 
 namespace Engine::UI {
@@ -15,8 +15,6 @@ class Text;
 
 class SizeSettings : public Engine::Component {
 public:
-    static inline Engine::Event<> CheckSizeChanges{"SizeSettings.CheckSizeChanges"};
-
     Engine::UI::Slider *puck2 = nullptr, *puck4 = nullptr, *puck8 = nullptr, *puck16 = nullptr, *puck32 = nullptr,
                        *puck64 = nullptr, *puck128 = nullptr, *puck256 = nullptr, *puck512 = nullptr,
                        *puck1024 = nullptr, *puck2048 = nullptr;

@@ -4,11 +4,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Runtime.h"
-#include "game/launch/PucksControl.h"
+#include "game/launch/LaunchEvents.h"
 #include "game/level/GameManager.h"
 #include "game/level/Keys.h"
-#include "game/pucks/ComboManager.h"
-#include "game/pucks/Puck.h"
+#include "game/pucks/PuckEvents.h"
 
 void SoundManager::Awake() {
     if (instance && instance != this) {
@@ -24,21 +23,23 @@ void SoundManager::Awake() {
 
 void SoundManager::OnEnable() {
     if (_duplicate) return;
-    PucksControl::OnPuckLaunch.Subscribe(this, [this] { Play(launch); });
+    PuckEvents& pucks = context().Get<PuckEvents>();
+    context().Get<LaunchEvents>().OnPuckLaunch.Subscribe(this, [this] { Play(launch); });
     GameManager::OnWinGame.Subscribe(this, [this] { Play(win); });
-    Puck::OnMerge.Subscribe(this, [this] { Play(merge); });
-    Puck::OnCollider.Subscribe(this, [this] { Collider(); });
-    ComboManager::OnCombo2x.Subscribe(this, [this] { Play(merge2x); });
-    ComboManager::OnCombo3x.Subscribe(this, [this] { Play(merge3x); });
+    pucks.OnMerge.Subscribe(this, [this] { Play(merge); });
+    pucks.OnCollider.Subscribe(this, [this] { Collider(); });
+    pucks.OnCombo2x.Subscribe(this, [this] { Play(merge2x); });
+    pucks.OnCombo3x.Subscribe(this, [this] { Play(merge3x); });
 }
 
 void SoundManager::OnDisable() {
-    PucksControl::OnPuckLaunch.Unsubscribe(this);
+    PuckEvents& pucks = context().Get<PuckEvents>();
+    context().Get<LaunchEvents>().OnPuckLaunch.Unsubscribe(this);
     GameManager::OnWinGame.Unsubscribe(this);
-    Puck::OnMerge.Unsubscribe(this);
-    Puck::OnCollider.Unsubscribe(this);
-    ComboManager::OnCombo2x.Unsubscribe(this);
-    ComboManager::OnCombo3x.Unsubscribe(this);
+    pucks.OnMerge.Unsubscribe(this);
+    pucks.OnCollider.Unsubscribe(this);
+    pucks.OnCombo2x.Unsubscribe(this);
+    pucks.OnCombo3x.Unsubscribe(this);
 }
 
 void SoundManager::OnDestroy() {

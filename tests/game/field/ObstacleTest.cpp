@@ -10,6 +10,7 @@
 #include "game/field/SphereObstacle.h"
 #include "game/field/Wall.h"
 #include "game/field/Destroyable.h"
+#include "game/pucks/PuckEvents.h"
 
 using namespace LevelTesting;
 
@@ -18,7 +19,7 @@ namespace {
 class ObstacleTest : public LevelTest {
 protected:
     // A merge whose absorbed puck was at `at`, with the merging puck's range.
-    void MergeAt(Engine::Vector2 at, float range) { Puck::OnDestruction.Raise(at, range); }
+    void MergeAt(Engine::Vector2 at, float range) { Engine::Shared<PuckEvents>().OnDestruction.Raise(at, range); }
     bool Gone(Engine::GameObject* o) { return o->IsRemoved(); }
 };
 
@@ -204,7 +205,7 @@ TEST_F(ObstacleTest, DestroyableSwallowsAPuckWithoutAMerge) {
     Engine::GameObject* hole = Object("Hole", {0, 0});
     Circle(hole, 1.0f, true);
     hole->AddComponent<Destroyable>();
-    EventCounter merges(Puck::OnMerge);
+    EventCounter merges(Engine::Shared<PuckEvents>().OnMerge);
     LaunchedPuck("P", {0, -3}, 4, {0, 5});
     Run(1.0f);
     EXPECT_EQ(runtime.Find("P"), nullptr);

@@ -35,12 +35,10 @@ protected:
         control->lineRenderer = line;
         Steps(1);  // started: the ring's rest position is (0, 0)
 
-        PucksControl::OnCheckToChangeSpawner.Subscribe(this, [this] { Note("check"); });
-        PucksControl::OnPuckLaunch.Subscribe(this, [this] { Note("launch"); });
+        listening += launchEvents.OnCheckToChangeSpawner.Connect([this] { Note("check"); });
+        listening += launchEvents.OnPuckLaunch.Connect([this] { Note("launch"); });
     }
     ~LaunchControl() override {
-        PucksControl::OnCheckToChangeSpawner.Unsubscribe(this);
-        PucksControl::OnPuckLaunch.Unsubscribe(this);
         LevelManager::ResetClassState();
     }
     void Note(const char* what) {
@@ -63,6 +61,7 @@ protected:
     Engine::GameObject *ring = nullptr, *arrow = nullptr, *cursor = nullptr;
     Engine::ShapeRenderer* line = nullptr;
     std::vector<std::string> order;
+    Engine::Connections listening;
 };
 
 TEST_F(LaunchControl, ReleaseExactlyAtTheMinimumDistanceReturnsTheRing) {

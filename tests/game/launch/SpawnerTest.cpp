@@ -47,16 +47,16 @@ TEST_F(SpawnerTest, QueueRepeatsFromItsStartIndexOneSecondAfterEachLaunch) {
     queue->gameObject()->SetActive(true);
     Steps(1);
     EXPECT_EQ(Created(), std::vector<std::string>({"T2"}));
-    PucksControl::OnPuckLaunch.Raise();
+    launchEvents.OnPuckLaunch.Raise();
     Seconds(0.96f);
     EXPECT_EQ(Created().size(), 1u);
     Seconds(0.06f);
-    PucksControl::OnPuckLaunch.Raise();
+    launchEvents.OnPuckLaunch.Raise();
     Seconds(1.02f);
     EXPECT_EQ(Created(), std::vector<std::string>({"T2", "T0", "T1"}));
     // After game over a launch brings nothing.
     FailController::OnGameOver.Raise();
-    PucksControl::OnPuckLaunch.Raise();
+    launchEvents.OnPuckLaunch.Raise();
     Seconds(1.5f);
     EXPECT_EQ(Created().size(), 3u);
 }
@@ -143,13 +143,13 @@ TEST_F(SpawnerTest, AssistantLearnsValuesOnlyWhileEnabled) {
     auto* a = Spawner<AssistantSpawner>(false);
     a->pucksPrefabList = list;
     a->gameObject()->SetActive(true);
-    Puck::OnAddValueToSpawner.Raise(2);
+    puckEvents.OnAddValueToSpawner.Raise(2);
     a->SetEnabled(true);
-    Puck::OnAddValueToSpawner.Raise(8);
-    Puck::OnAddValueToSpawner.Raise(4);
-    Puck::OnAddValueToSpawner.Raise(4);
-    Puck::OnRemoveValueOnSpawner.Raise(4);
-    Puck::OnRemoveValueOnSpawner.Raise(32);  // never heard of: no change
+    puckEvents.OnAddValueToSpawner.Raise(8);
+    puckEvents.OnAddValueToSpawner.Raise(4);
+    puckEvents.OnAddValueToSpawner.Raise(4);
+    puckEvents.OnRemoveValueOnSpawner.Raise(4);
+    puckEvents.OnRemoveValueOnSpawner.Raise(32);  // never heard of: no change
     EXPECT_EQ(a->puckValuesOnField, std::vector<int>({8, 4}));
 }
 
@@ -207,13 +207,13 @@ TEST_F(SpawnerTest, SwitchHappensInTheFirstWindowAfterThirtySeconds) {
 
         // A launch at 29 s: its window opens at 29.9 s, before the countdown ends.
         Seconds(29.0f);
-        PucksControl::OnCheckToChangeSpawner.Raise();
+        launchEvents.OnCheckToChangeSpawner.Raise();
         Seconds(0.95f);
-        PucksControl::OnPuckOnField.Raise();  // the next puck started: window closed
+        launchEvents.OnPuckOnField.Raise();  // the next puck started: window closed
         Seconds(1.0f);
         EXPECT_TRUE(queue->enabled());
         // The next launch's window, after 30 s.
-        PucksControl::OnCheckToChangeSpawner.Raise();
+        launchEvents.OnCheckToChangeSpawner.Raise();
         Seconds(0.96f);
         EXPECT_EQ(queue->enabled(), layout == 20);
         EXPECT_EQ(b->enabled(), layout == 17);

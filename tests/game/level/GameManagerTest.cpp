@@ -10,6 +10,7 @@
 #include "game/level/GoalsController.h"
 #include "game/level/Keys.h"
 #include "game/level/WinGoalPicture.h"
+#include "game/pucks/PuckEvents.h"
 
 using namespace LevelTesting;
 
@@ -196,11 +197,11 @@ TEST_F(GameManagerTest, WinNeedsTheExactTarget) {
     Frames(1);
     EventCounter stops(GameManager::OnStopSpawner);
     Engine::GameObject* puck = WinningPuck();
-    Puck::OnWinValueCheck.Raise(64, puck);
-    Puck::OnWinValueCheck.Raise(256, puck);  // past the target without equalling it
+    Engine::Shared<PuckEvents>().OnWinValueCheck.Raise(64, puck);
+    Engine::Shared<PuckEvents>().OnWinValueCheck.Raise(256, puck);  // past the target without equalling it
     EXPECT_EQ(stops.count, 0);
     EXPECT_TRUE(gm->enabled());
-    Puck::OnWinValueCheck.Raise(128, puck);
+    Engine::Shared<PuckEvents>().OnWinValueCheck.Raise(128, puck);
     EXPECT_EQ(stops.count, 1);
     EXPECT_FALSE(puck->GetComponent<Puck>()->enabled());
     EXPECT_NE(puck->GetComponent<Engine::Component>(), nullptr);
@@ -208,7 +209,7 @@ TEST_F(GameManagerTest, WinNeedsTheExactTarget) {
     for (auto& c : puck->components()) hasWinMove |= std::string(c->TypeName()) == "PuckWinMove";
     EXPECT_TRUE(hasWinMove);
     EXPECT_FALSE(gm->enabled());
-    Puck::OnWinValueCheck.Raise(128, puck);  // no second win once the manager is off
+    Engine::Shared<PuckEvents>().OnWinValueCheck.Raise(128, puck);  // no second win once the manager is off
     EXPECT_EQ(stops.count, 1);
 }
 
@@ -218,7 +219,7 @@ TEST_F(GameManagerTest, WinSequenceTimingsAndTimeScale) {
     Run(2.0f);
     EXPECT_EQ(levelText->text, "level 7");
     EventCounter wins(GameManager::OnWinGame);
-    Puck::OnWinValueCheck.Raise(64, WinningPuck());
+    Engine::Shared<PuckEvents>().OnWinValueCheck.Raise(64, WinningPuck());
     Run(0.98f);
     EXPECT_FALSE(fireTrail->activeSelf());
     Run(0.04f);
@@ -250,7 +251,7 @@ TEST_F(GameManagerTest, WinScreenShowsTheReachedGoalPuck) {
         auto* picture = Add<Engine::UI::Picture>(goalPuck, [](Engine::UI::Picture& p) { p.sprite = "puck:2048"; });
         goalPuck->AddComponent<WinGoalPicture>();
         Run(2.0f);
-        Puck::OnWinValueCheck.Raise(value, WinningPuck());
+        Engine::Shared<PuckEvents>().OnWinValueCheck.Raise(value, WinningPuck());
         Run(1.3f);
         ASSERT_TRUE(winScreen->activeSelf());
         EXPECT_EQ(picture->sprite, "puck:" + std::to_string(value));
@@ -264,10 +265,10 @@ TEST_F(GameManagerTest, WinScreenShowsTheReachedGoalPuck) {
 TEST_F(GameManagerTest, EachMergeShakeStopsOnItsOwnTime) {
     Level(1);
     Frames(1);
-    Puck::OnMerge.Raise();
+    Engine::Shared<PuckEvents>().OnMerge.Raise();
     EXPECT_EQ(shake->Priority, 2);
     Run(0.1f);
-    Puck::OnMerge.Raise();  // does not postpone the first stop
+    Engine::Shared<PuckEvents>().OnMerge.Raise();  // does not postpone the first stop
     Run(0.12f);
     EXPECT_EQ(shake->Priority, 0);
 }

@@ -26,14 +26,9 @@ protected:
             combo->mergeParticles.push_back(effects.back().get());
         }
         o->SetActive(true);
-        ComboManager::OnCombo2x.Subscribe(this, [this] { ++combo2x; });
-        ComboManager::OnCombo3x.Subscribe(this, [this] { ++combo3x; });
-        ComboManager::OnComboEnd.Subscribe(this, [this] { ++comboEnd; });
-    }
-    ~ComboTest() override {
-        ComboManager::OnCombo2x.Unsubscribe(this);
-        ComboManager::OnCombo3x.Unsubscribe(this);
-        ComboManager::OnComboEnd.Unsubscribe(this);
+        listening += puckEvents.OnCombo2x.Connect([this] { ++combo2x; });
+        listening += puckEvents.OnCombo3x.Connect([this] { ++combo3x; });
+        listening += puckEvents.OnComboEnd.Connect([this] { ++comboEnd; });
     }
     int CountObjects(const std::string& name) const {
         int n = 0;
@@ -44,6 +39,7 @@ protected:
     ComboManager* combo = nullptr;
     std::vector<std::unique_ptr<Engine::Template>> effects;
     int combo2x = 0, combo3x = 0, comboEnd = 0;
+    Engine::Connections listening;
 };
 
 TEST_F(ComboTest, MergesWithinASecondCountAsOneCombo) {
@@ -64,7 +60,7 @@ TEST_F(ComboTest, MergesWithinASecondCountAsOneCombo) {
         Platform::Haptics::Reset();
         std::vector<std::string> texts;
         for (int i = 0; i < c.merges; ++i) {
-            Puck::OnStartCombo.Raise({0, 0, 0});
+            puckEvents.OnStartCombo.Raise({0, 0, 0});
             if (combo->comboValue > 1) texts.push_back(combo->_comboText->text);
             Seconds(c.gap);
         }
@@ -81,7 +77,7 @@ TEST_F(ComboTest, MergesWithinASecondCountAsOneCombo) {
 TEST_F(ComboTest, TheEighthComboEffectIsTheFirstAgain) {
     // Four combos of three merges: two effects each.
     for (int round = 0; round < 4; ++round) {
-        for (int i = 0; i < 3; ++i) Puck::OnStartCombo.Raise({0, 0, 0});
+        for (int i = 0; i < 3; ++i) puckEvents.OnStartCombo.Raise({0, 0, 0});
         Seconds(1.1f);
     }
     EXPECT_EQ(CountObjects("Effect0"), 2);
@@ -111,10 +107,10 @@ TEST_F(ComboTest, ControlPuckWaitingThroughThreeMergesJumpsOntoItsValueAtItsFirs
     merger->SetEnabled(false);
     particles->comboMerger = merger;
     auto* hold = obj->AddComponent<FrezeeRotation>();
-    PucksControl::OnNewControlPuck.Raise(particles);
+    launchEvents.OnNewControlPuck.Raise(particles);
 
     for (int i = 0; i < 3; ++i) {
-        Puck::OnStartCombo.Raise({0, 0, 0});
+        puckEvents.OnStartCombo.Raise({0, 0, 0});
         Steps(1);
     }
     for (auto* stage : particles->comboParticles) EXPECT_TRUE(stage->activeSelf());
@@ -123,7 +119,7 @@ TEST_F(ComboTest, ControlPuckWaitingThroughThreeMergesJumpsOntoItsValueAtItsFirs
 
     // The launch, as the launch control does it.
     control->SetEnabled(true);
-    PucksControl::OnPuckLaunch.Raise();
+    launchEvents.OnPuckLaunch.Raise();
     control->SetIsShooting(true);
     EXPECT_TRUE(merger->IsMergeCheck());
     EXPECT_EQ(merger->targetObject.get(), target->gameObject());
@@ -148,9 +144,9 @@ TEST_F(ComboTest, NextControlPuckRemovesThePreviousMergerAndStopsItsLook) {
     auto* particles = first->gameObject()->AddComponent<ComboParticles>();
     particles->fireTrail = runtime.CreateObject("Fire", first->transform());
     first->gameObject()->AddComponent<PuckComboMerger>();
-    PucksControl::OnNewControlPuck.Raise(particles);
+    launchEvents.OnNewControlPuck.Raise(particles);
     Puck* second = MakePuck("Second", 2, {5, 0}, {.enabled = false});
-    PucksControl::OnNewControlPuck.Raise(second->gameObject()->AddComponent<ComboParticles>());
+    launchEvents.OnNewControlPuck.Raise(second->gameObject()->AddComponent<ComboParticles>());
     EXPECT_EQ(first->gameObject()->GetComponent<PuckComboMerger>(), nullptr);
     EXPECT_FALSE(particles->fireTrail->activeSelf());
     EXPECT_EQ(combo->controlPuckParticles.get(), second->gameObject()->GetComponent<ComboParticles>());

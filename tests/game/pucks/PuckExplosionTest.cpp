@@ -23,7 +23,7 @@ TEST_F(PuckExplosion, PushesLaunchedPucksStrictlyInsideThreeUnitsWithTheFullImpu
         pucks.push_back(MakePuck("P" + std::to_string(i), 2, {0, 10.0f * i + cases[i].distance},
                                  {.shooting = cases[i].shooting, .mass = 2.0f}));
     Steps(1);
-    for (size_t i = 0; i < std::size(cases); ++i) Puck::OnExplosion.Raise({0, 10.0f * i});
+    for (size_t i = 0; i < std::size(cases); ++i) puckEvents.OnExplosion.Raise({0, 10.0f * i});
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].distance);
         // An impulse of 1.2 on a body of mass 2, straight away from the centre.
@@ -104,7 +104,7 @@ TEST_F(PuckExplosion, BigExplosionBlastsEveryEnabledPuckOnceAndSwitchesItOff) {
     Puck* c = MakePuck("C", 8, {20, 0});
     Steps(1);
     events.Clear();
-    PuckWinMove::OnPuckToCam.Raise();
+    puckEvents.OnPuckToCam.Raise();
     EXPECT_EQ(events.Count("OnExplosion"), 3);
     for (Puck* p : {a, b, c}) EXPECT_FALSE(p->enabled());
     // A blasted first and pushed B; B's own blast came after A was off.

@@ -1,6 +1,6 @@
 #pragma once
 // A field for puck tests: runtime, physics and tweens, a fresh data folder, class-wide state
-// reset, pucks built in code, and a log of the hub events raised.
+// reset, pucks built in code, and a log of the puck events raised.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,10 +18,12 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/tween/TweenSystem.h"
+#include "game/launch/LaunchEvents.h"
 #include "game/launch/PucksControl.h"
 #include "game/pucks/ComboManager.h"
 #include "game/pucks/Puck.h"
 #include "game/pucks/PuckComboMerger.h"
+#include "game/pucks/PuckEvents.h"
 #include "game/pucks/PuckMagnetism.h"
 #include "game/pucks/PuckMoveMerger.h"
 #include "game/pucks/PuckWinMove.h"
@@ -31,30 +33,20 @@ namespace PuckTesting {
 
 constexpr float STEP = 0.02f;  // one frame is one physics step
 
-// Names (and values where they matter) of the puck hub events, in raise order.
+// Names (and values where they matter) of the puck events raised, in raise order.
 class EventLog {
 public:
-    EventLog() {
-        Puck::OnMerge.Subscribe(this, [this] { Add("OnMerge"); });
-        Puck::OnCollider.Subscribe(this, [this] { Add("OnCollider"); });
-        Puck::OnAddValueToSpawner.Subscribe(this, [this](int v) { Add("OnAddValueToSpawner " + std::to_string(v)); });
-        Puck::OnRemoveValueOnSpawner.Subscribe(this, [this](int v) { Add("OnRemoveValueOnSpawner " + std::to_string(v)); });
-        Puck::OnStartCombo.Subscribe(this, [this](Engine::Vector3) { Add("OnStartCombo"); });
-        Puck::OnExplosion.Subscribe(this, [this](Engine::Vector2) { Add("OnExplosion"); });
-        Puck::OnDestruction.Subscribe(this, [this](Engine::Vector2, float) { Add("OnDestruction"); });
-        Puck::OnWinValueCheck.Subscribe(this, [this](int v, Engine::GameObject*) { Add("OnWinValueCheck " + std::to_string(v)); });
-        Puck::OnCheckValueToComboMerge.Subscribe(this, [this](int v, Engine::GameObject*) { Add("OnCheckValueToComboMerge " + std::to_string(v)); });
-    }
-    ~EventLog() {
-        Puck::OnMerge.Unsubscribe(this);
-        Puck::OnCollider.Unsubscribe(this);
-        Puck::OnAddValueToSpawner.Unsubscribe(this);
-        Puck::OnRemoveValueOnSpawner.Unsubscribe(this);
-        Puck::OnStartCombo.Unsubscribe(this);
-        Puck::OnExplosion.Unsubscribe(this);
-        Puck::OnDestruction.Unsubscribe(this);
-        Puck::OnWinValueCheck.Unsubscribe(this);
-        Puck::OnCheckValueToComboMerge.Unsubscribe(this);
+    explicit EventLog(PuckEvents& e) {
+        _connections += e.OnMerge.Connect([this] { Add("OnMerge"); });
+        _connections += e.OnCollider.Connect([this] { Add("OnCollider"); });
+        _connections += e.OnAddValueToSpawner.Connect([this](int v) { Add("OnAddValueToSpawner " + std::to_string(v)); });
+        _connections += e.OnRemoveValueOnSpawner.Connect([this](int v) { Add("OnRemoveValueOnSpawner " + std::to_string(v)); });
+        _connections += e.OnStartCombo.Connect([this](Engine::Vector3) { Add("OnStartCombo"); });
+        _connections += e.OnExplosion.Connect([this](Engine::Vector2) { Add("OnExplosion"); });
+        _connections += e.OnDestruction.Connect([this](Engine::Vector2, float) { Add("OnDestruction"); });
+        _connections += e.OnWinValueCheck.Connect([this](int v, Engine::GameObject*) { Add("OnWinValueCheck " + std::to_string(v)); });
+        _connections += e.OnCheckValueToComboMerge.Connect(
+            [this](int v, Engine::GameObject*) { Add("OnCheckValueToComboMerge " + std::to_string(v)); });
     }
     EventLog(const EventLog&) = delete;
     EventLog& operator=(const EventLog&) = delete;
@@ -69,6 +61,7 @@ public:
 
 private:
     void Add(std::string line) { lines.push_back(std::move(line)); }
+    Engine::Connections _connections;
 };
 
 inline void ResetClassState() {
@@ -138,9 +131,11 @@ protected:
     TempFolder folder;
     Engine::Context context;
     Engine::Runtime& runtime = context.runtime();
+    PuckEvents& puckEvents = context.Get<PuckEvents>();
+    LaunchEvents& launchEvents = context.Get<LaunchEvents>();
     Engine::PhysicsWorld physics;
     Engine::TweenSystem tweens;
-    EventLog events;
+    EventLog events{puckEvents};
 };
 
 }  // namespace PuckTesting

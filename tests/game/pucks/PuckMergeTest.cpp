@@ -16,7 +16,7 @@ TEST_F(PuckMerge, OneMergeRaisesItsEventsInOrderAndTheFirstToldSurvives) {
     Steps(1);  // start: both announce themselves
     EXPECT_EQ(events.Count("OnAddValueToSpawner 8"), 2);
     EXPECT_EQ(events.Count("OnCheckValueToComboMerge 8"), 2);
-    EXPECT_EQ(Puck::OnMerge.SubscriberCount(), 1u);  // the log only
+    EXPECT_EQ(puckEvents.OnMerge.SubscriberCount(), 1u);  // the log only
     events.Clear();
 
     b->transform()->SetPosition({1.1f, 0, 0});  // areas overlap, outlines do not

@@ -94,13 +94,13 @@ TEST_F(PuckTemplates, AMergingPairDoesNotCollide) {
     }
     Puck* survivor = nullptr;
     Engine::Vector3 at{};
-    Puck::OnMerge.Subscribe(this, [&] {
+    Engine::Connection listening = puckEvents.OnMerge.Connect([&] {
         survivor = a->enabled() ? a : b;
         at = survivor->transform()->position();
         events.Clear();
     });
     Steps(2);
-    Puck::OnMerge.Unsubscribe(this);
+    listening.Disconnect();
     ASSERT_NE(survivor, nullptr);
     Seconds(0.3f);  // the flight is over: the absorbed puck is gone
     EXPECT_EQ(CountPucks(), 1);

@@ -14,7 +14,7 @@ TEST_F(PuckWinFlight, ShakesThenFliesToTheCameraWhileTheOthersBlast) {
     Steps(1);
     int toCam = 0;
     float toCamAt = -1;
-    PuckWinMove::OnPuckToCam.Subscribe(this, [&] {
+    Engine::Connection listening = puckEvents.OnPuckToCam.Connect([&] {
         ++toCam;
         toCamAt = Engine::Time::time();
     });
@@ -43,7 +43,6 @@ TEST_F(PuckWinFlight, ShakesThenFliesToTheCameraWhileTheOthersBlast) {
     EXPECT_NEAR(end.y, 16.6f, 1e-3f);
     EXPECT_NEAR(end.z, -10, 1e-3f);
     EXPECT_EQ(toCam, 1);
-    PuckWinMove::OnPuckToCam.Unsubscribe(this);
 }
 
 TEST_F(PuckWinFlight, TheFlyingPuckLeavesNoColliderOnTheField) {
@@ -66,15 +65,15 @@ TEST_F(PuckWinFlight, ItsClockStartsInTheFrameAfterTheWinningMergeAddedIt) {
     MakePuck("A", 32, {0, 0});
     MakePuck("B", 32, {1.0f, 0});
     uint64_t addedFrame = 0, toCamFrame = 0;
-    Puck::OnWinValueCheck.Subscribe(this, [&](int, Engine::GameObject* puck) {
+    Engine::Connections listening;
+    listening += puckEvents.OnWinValueCheck.Connect([&](int, Engine::GameObject* puck) {
         puck->GetComponent<Puck>()->SetEnabled(false);
         puck->AddComponent<PuckWinMove>();
         addedFrame = Engine::Time::frameCount();
     });
-    PuckWinMove::OnPuckToCam.Subscribe(this, [&] { toCamFrame = Engine::Time::frameCount(); });
+    listening += puckEvents.OnPuckToCam.Connect([&] { toCamFrame = Engine::Time::frameCount(); });
     for (int i = 0; i < 120 && !toCamFrame; ++i) Steps(1);
-    Puck::OnWinValueCheck.Unsubscribe(this);
-    PuckWinMove::OnPuckToCam.Unsubscribe(this);
+    listening.Clear();
     ASSERT_GT(addedFrame, 0u);
     // One frame, then 1 s of 0.02 s frames.
     EXPECT_EQ(toCamFrame - addedFrame, 51u);

@@ -12,6 +12,7 @@
 #include "game/level/FailChecker.h"
 #include "game/level/FailController.h"
 #include "game/pucks/ComboManager.h"
+#include "game/pucks/PuckEvents.h"
 #include "game/level/LevelManager.h"
 
 namespace {
@@ -95,10 +96,10 @@ TEST_F(LayoutsAsBuiltTest, TheGameSceneConnectsTheComboText) {
     ASSERT_NE(combo->_comboText, nullptr);
     EXPECT_EQ(combo->_comboText->gameObject(), combo->comboTextPrefab);
     EXPECT_FALSE(combo->comboTextPrefab->activeSelf());
-    Puck::OnStartCombo.Raise({0, 15, 0});
+    Engine::Shared<PuckEvents>().OnStartCombo.Raise({0, 15, 0});
     Frames(5);
     EXPECT_FALSE(combo->comboTextPrefab->activeSelf()) << "a single merge is no combo";
-    Puck::OnStartCombo.Raise({0, 15, 0});
+    Engine::Shared<PuckEvents>().OnStartCombo.Raise({0, 15, 0});
     EXPECT_TRUE(combo->comboTextPrefab->activeInHierarchy());
     EXPECT_EQ(combo->_comboText->text, "COMBO\nX2");
     const float restY = combo->_comboText->offset.y;

@@ -17,7 +17,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
-#include "game/launch/PucksControl.h"
+#include "game/launch/LaunchEvents.h"
 
 namespace {
 
@@ -74,8 +74,7 @@ TEST(ShellWindowChild, PlaysAScriptedLevel) {
     const Pull pulls[] = {{2.2, {0.6f, 0.2f}}, {4.6, {-0.8f, 0.3f}}, {7.0, {0.2f, 0.0f}}};
     int phase = 0, launches = 0, launchesAtRelease = 0;
     double stepAt = 0, lastLaunch = -10;
-    const int owner = 0;
-    PucksControl::OnPuckLaunch.Subscribe(&owner, [&] {
+    Engine::Connection launched = session.context().Get<LaunchEvents>().OnPuckLaunch.Connect([&] {
         ++launches;
         lastLaunch = Engine::Time::realtimeAsDouble();
     });
@@ -95,7 +94,7 @@ TEST(ShellWindowChild, PlaysAScriptedLevel) {
         } else if (step == 3 && t >= stepAt + 0.6) phase += launches > launchesAtRelease ? 1 : -3;
     };
     EXPECT_EQ(App::RunWindowed(wo, [&session] { session.Start(); }), 0);
-    PucksControl::OnPuckLaunch.Unsubscribe(&owner);
+    launched.Disconnect();
     session.End();
 }
 
