@@ -1,4 +1,5 @@
 #include "ServicesFixture.h"
+#include "platform/ads/AdNetworkEvents.h"
 #include "platform/ads/AdScreen.h"
 
 namespace ServicesTest {
@@ -61,7 +62,7 @@ TEST_F(AdsAdapterTest, InterstitialLoadFailuresBackOffFromTwoToSixtyFourSecondsA
     settings.interstitial.fillRate = 0;
     settings.interstitial.loadErrorCodes = {204};
     std::vector<double> failedAt;
-    AdNetwork::Interstitial.OnAdLoadFailed.Subscribe(this, [&](const std::string&, int) {
+    Engine::Shared<Platform::Ads::AdNetworkEvents>().Interstitial.OnAdLoadFailed.Subscribe(this, [&](const std::string&, int) {
         failedAt.push_back(Engine::Time::timeAsDouble());
     });
     ApplovinMax* adapter = StartAdapter(settings);
@@ -83,7 +84,7 @@ TEST_F(AdsAdapterTest, InterstitialLoadFailuresBackOffFromTwoToSixtyFourSecondsA
     Run(settings.interstitial.durationSeconds + 5);
     ASSERT_GE(failedAt.size(), 2u);
     EXPECT_NEAR(failedAt[1] - failedAt[0], 2, 0.11);
-    AdNetwork::Interstitial.OnAdLoadFailed.Unsubscribe(this);
+    Engine::Shared<Platform::Ads::AdNetworkEvents>().Interstitial.OnAdLoadFailed.Unsubscribe(this);
 }
 
 TEST_F(AdsAdapterTest, RewardedLoadFailuresUseTheSameBackOffWithoutALogLine) {

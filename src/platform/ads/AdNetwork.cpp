@@ -8,6 +8,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Trace.h"
 #include "engine/input/Input.h"
+#include "platform/ads/AdNetworkEvents.h"
 #include "platform/ads/AdScreen.h"
 
 namespace Platform::Ads {
@@ -118,7 +119,7 @@ void Schedule(double delay, std::function<void()> run) {
 }
 
 std::map<std::string, UnitState>& Units(bool rewarded) { return rewarded ? S().rewardeds : S().interstitials; }
-FullscreenAdEvents& Events(bool rewarded) { return rewarded ? AdNetwork::Rewarded : AdNetwork::Interstitial; }
+FullscreenAdEvents& Events(bool rewarded) { return Engine::Shared<AdNetworkEvents>().Of(rewarded); }
 
 void Load(bool rewarded, const std::string& unit) {
     Record(rewarded ? "LoadRewardedAd" : "LoadInterstitial", {unit});
@@ -251,16 +252,6 @@ const char* AdFormatName(AdFormat format) {
     return "";
 }
 
-void FullscreenAdEvents::Clear() {
-    OnAdLoaded.Clear();
-    OnAdLoadFailed.Clear();
-    OnAdDisplayed.Clear();
-    OnAdDisplayFailed.Clear();
-    OnAdClicked.Clear();
-    OnAdHidden.Clear();
-    OnAdReceivedReward.Clear();
-}
-
 void AdNetwork::SetSdkKey(const std::string& key) {
     // The key is a credential: neither the request list nor the trace carries it.
     Record("SetSdkKey", {"<" + std::to_string(key.size()) + " characters>"}, false);
@@ -279,7 +270,7 @@ void AdNetwork::InitializeSdk() {
     Schedule(CurrentSettings().initLatencySeconds, [] {
         S().initializing = false;
         S().initialized = true;
-        Deliver("OnSdkInitialized", [] { OnSdkInitialized.Raise(); });
+        Deliver("OnSdkInitialized", [] { Engine::Shared<AdNetworkEvents>().OnSdkInitialized.Raise(); });
     });
 }
 
@@ -342,9 +333,6 @@ void AdNetwork::Reset() {
     NetworkState& s = S();
     if (Engine::Runtime::HasCurrent() && s.driver) Engine::Runtime::Current().Destroy(s.driver->gameObject());
     s = NetworkState{};
-    OnSdkInitialized.Clear();
-    Interstitial.Clear();
-    Rewarded.Clear();
 }
 
 AdScreenState AdScreen::State() {

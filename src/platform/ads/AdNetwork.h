@@ -4,30 +4,16 @@
 // generator; a shown ad reports its display with revenue, runs for its duration on the
 // real-time clock and closes (a rewarded ad grants its reward first). Scripted outcomes
 // ("watched", "closed_early", "failed") decide how the next ad that opens ends. All
-// notifications arrive on the main thread from the network's frame driver.
+// notifications (AdNetworkEvents.h) arrive on the main thread from the network's frame driver.
 #include <string>
 
 #include "engine/core/Color.h"
 #include "platform/ads/AdInfo.h"
 #include "platform/ads/AdNetworkSettings.h"
-#include "platform/ads/SdkNotification.h"
 
 namespace Platform::Ads {
 
 enum class BannerPosition { TopCenter, BottomCenter };
-
-// The notifications of one full-screen format, each with the ad unit identifier first.
-struct FullscreenAdEvents {
-    SdkNotification<const std::string&> OnAdLoaded;
-    SdkNotification<const std::string&, int> OnAdLoadFailed;
-    SdkNotification<const std::string&, const AdInfo*> OnAdDisplayed;  // nullptr: no ad information
-    SdkNotification<const std::string&, int> OnAdDisplayFailed;
-    SdkNotification<const std::string&> OnAdClicked;
-    SdkNotification<const std::string&> OnAdHidden;
-    SdkNotification<const std::string&, const std::string&, int> OnAdReceivedReward;  // rewarded only
-
-    void Clear();
-};
 
 struct BannerState {
     bool created = false;
@@ -42,7 +28,6 @@ public:
     static void SetSdkKey(const std::string& key);
     static void InitializeSdk();
     static bool IsInitialized();
-    static inline SdkNotification<> OnSdkInitialized;
 
     // --- interstitial and rewarded
     static void LoadInterstitial(const std::string& adUnitId);
@@ -51,8 +36,6 @@ public:
     static void LoadRewardedAd(const std::string& adUnitId);
     static bool IsRewardedAdReady(const std::string& adUnitId);
     static void ShowRewardedAd(const std::string& adUnitId, const std::string& placement);
-    static inline FullscreenAdEvents Interstitial;
-    static inline FullscreenAdEvents Rewarded;
 
     // --- banner
     static void CreateBanner(const std::string& adUnitId, BannerPosition position);
@@ -70,7 +53,7 @@ public:
     static constexpr size_t REQUESTS_KEPT = 1000;
     static const std::vector<std::string>& Requests();
 
-    // Forgets every unit, pending answer, subscriber and the settings, as a new process.
+    // Forgets every unit, pending answer and the settings, as a new game.
     static void Reset();
 };
 

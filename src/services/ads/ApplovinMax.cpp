@@ -10,6 +10,7 @@
 #include "kit/Velmora.h"
 #include "platform/BuildSettings.h"
 #include "platform/ads/AdNetwork.h"
+#include "platform/ads/AdNetworkEvents.h"
 #include "services/ads/MaxSdkListener.h"
 #include "services/analytics/AnalyticsService.h"
 
@@ -39,7 +40,7 @@ void ApplovinMax::Start() {
         Engine::Destroy(gameObject());
         return;
     }
-    AdNetwork::OnSdkInitialized.Subscribe(this, [this] { initInternal(); });
+    context().Get<Platform::Ads::AdNetworkEvents>().OnSdkInitialized.Subscribe(this, [this] { initInternal(); });
     _subscribed = true;
     AdNetwork::SetSdkKey(MaxSdkKey());
     AdNetwork::InitializeSdk();
@@ -50,8 +51,9 @@ void ApplovinMax::Start() {
 
 void ApplovinMax::OnDestroy() {
     if (!_subscribed) return;
-    AdNetwork::OnSdkInitialized.Unsubscribe(this);
-    for (auto* events : {&AdNetwork::Interstitial, &AdNetwork::Rewarded}) {
+    auto& hub = context().Get<Platform::Ads::AdNetworkEvents>();
+    hub.OnSdkInitialized.Unsubscribe(this);
+    for (auto* events : {&hub.Interstitial, &hub.Rewarded}) {
         events->OnAdLoaded.Unsubscribe(this);
         events->OnAdLoadFailed.Unsubscribe(this);
         events->OnAdDisplayed.Unsubscribe(this);
@@ -69,7 +71,7 @@ void ApplovinMax::initInternal() {
 }
 
 void ApplovinMax::InitializeInterstitialAds() {
-    auto& events = AdNetwork::Interstitial;
+    auto& events = context().Get<Platform::Ads::AdNetworkEvents>().Interstitial;
     events.OnAdLoaded.Subscribe(this, [this](const std::string& unit) { OnInterstitialLoadedEvent(unit); });
     events.OnAdLoadFailed.Subscribe(this, [this](const std::string& unit, int code) { OnInterstitialFailedEvent(unit, code); });
     events.OnAdDisplayFailed.Subscribe(
@@ -79,7 +81,7 @@ void ApplovinMax::InitializeInterstitialAds() {
 }
 
 void ApplovinMax::InitializeRewardedAds() {
-    auto& events = AdNetwork::Rewarded;
+    auto& events = context().Get<Platform::Ads::AdNetworkEvents>().Rewarded;
     events.OnAdLoaded.Subscribe(this, [this](const std::string& unit) { OnRewardedAdLoadedEvent(unit); });
     events.OnAdLoadFailed.Subscribe(this, [this](const std::string& unit, int code) { OnRewardedAdFailedEvent(unit, code); });
     events.OnAdDisplayFailed.Subscribe(

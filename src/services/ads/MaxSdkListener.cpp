@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
-#include "platform/ads/AdNetwork.h"
+#include "platform/ads/AdInfo.h"
+#include "platform/ads/AdNetworkEvents.h"
 #include "platform/analytics/AnalyticsSdk.h"
 #include "services/ads/ApplovinMax.h"
 #include "services/impressions/ImpressionHelper.h"
@@ -15,7 +17,7 @@ using Game::TrackingModule::Impressions::Impression;
 using Game::TrackingModule::Impressions::ImpressionHelper;
 using Game::TrackingModule::Impressions::ImpressionLogService;
 using Platform::Ads::AdInfo;
-using Platform::Ads::AdNetwork;
+using Platform::Ads::AdNetworkEvents;
 
 namespace {
 
@@ -38,10 +40,11 @@ void OnDisplayed(Impression::Type type, const AdInfo* adInfo) {
 void MaxSdkListener::Init() {
     ImpressionLogService::Init();
     // A second adapter in a later run of the same process must not double the subscriptions.
-    AdNetwork::Interstitial.OnAdDisplayed.Unsubscribe(&LISTENER_TAG);
-    AdNetwork::Rewarded.OnAdDisplayed.Unsubscribe(&LISTENER_TAG);
-    AdNetwork::Interstitial.OnAdDisplayed.Subscribe(&LISTENER_TAG, OnMaxInterstitialDisplayedEvent);
-    AdNetwork::Rewarded.OnAdDisplayed.Subscribe(&LISTENER_TAG, OnMaxRewardedAdDisplayedEvent);
+    auto& hub = Engine::Shared<AdNetworkEvents>();
+    hub.Interstitial.OnAdDisplayed.Unsubscribe(&LISTENER_TAG);
+    hub.Rewarded.OnAdDisplayed.Unsubscribe(&LISTENER_TAG);
+    hub.Interstitial.OnAdDisplayed.Subscribe(&LISTENER_TAG, OnMaxInterstitialDisplayedEvent);
+    hub.Rewarded.OnAdDisplayed.Subscribe(&LISTENER_TAG, OnMaxRewardedAdDisplayedEvent);
 }
 
 void MaxSdkListener::OnMaxInterstitialDisplayedEvent(const std::string&, const AdInfo* adInfo) {

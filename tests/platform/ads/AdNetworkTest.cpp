@@ -11,6 +11,7 @@
 #include "engine/core/Trace.h"
 #include "engine/input/Input.h"
 #include "platform/ads/AdNetwork.h"
+#include "platform/ads/AdNetworkEvents.h"
 #include "platform/ads/AdScreen.h"
 
 namespace {
@@ -26,25 +27,26 @@ protected:
         Engine::Input::Reset();
         Engine::CommandLine::Clear();
         runtime.SetRealClock([this] { return now; });
-        Engine::Log::MessageReceived.Subscribe(this, [this](const std::string& m, const std::string&, Engine::LogLevel l) {
+        connections += Engine::Log::MessageReceived.Connect([this](const std::string& m, const std::string&, Engine::LogLevel l) {
             if (l != Engine::LogLevel::Info) problems.push_back(m);
         });
-        AdNetwork::Rewarded.OnAdDisplayed.Subscribe(this, [this](const std::string&, const AdInfo* info) {
+        FullscreenAdEvents& rewarded = events().Rewarded;
+        connections += rewarded.OnAdDisplayed.Connect([this](const std::string&, const AdInfo* info) {
             journal.push_back(info ? "displayed " + info->creativeIdentifier : "displayed without info");
         });
-        AdNetwork::Rewarded.OnAdReceivedReward.Subscribe(this, [this](const std::string&, const std::string& label, int n) {
+        connections += rewarded.OnAdReceivedReward.Connect([this](const std::string&, const std::string& label, int n) {
             journal.push_back("reward " + label + " " + std::to_string(n));
         });
-        AdNetwork::Rewarded.OnAdHidden.Subscribe(this, [this](const std::string&) { journal.push_back("hidden"); });
-        AdNetwork::Rewarded.OnAdDisplayFailed.Subscribe(this, [this](const std::string&, int code) {
+        connections += rewarded.OnAdHidden.Connect([this](const std::string&) { journal.push_back("hidden"); });
+        connections += rewarded.OnAdDisplayFailed.Connect([this](const std::string&, int code) {
             journal.push_back("display failed " + std::to_string(code));
         });
     }
     ~AdsNetworkTest() override {
-        Engine::Log::MessageReceived.Unsubscribe(this);
         AdNetwork::Reset();
         Engine::CommandLine::Clear();
     }
+    AdNetworkEvents& events() { return context.Get<AdNetworkEvents>(); }
     void At(double t) {
         now = t;
         runtime.Frame(1 / 60.f);
@@ -63,6 +65,7 @@ protected:
     double now = 0;
     std::vector<std::string> journal;
     std::vector<std::string> problems;
+    Engine::Connections connections;
 };
 
 TEST_F(AdsNetworkTest, ALoadAnswersAfterItsLatency) {
@@ -70,14 +73,13 @@ TEST_F(AdsNetworkTest, ALoadAnswersAfterItsLatency) {
     s.interstitial.loadLatencySeconds = 1.5f;
     AdNetwork::Configure(s);
     int loaded = 0;
-    AdNetwork::Interstitial.OnAdLoaded.Subscribe(this, [&](const std::string& unit) { loaded += unit == UNIT; });
+    auto onLoaded = events().Interstitial.OnAdLoaded.Connect([&](const std::string& unit) { loaded += unit == UNIT; });
     AdNetwork::LoadInterstitial(UNIT);
     At(1.4);
     EXPECT_FALSE(AdNetwork::IsInterstitialReady(UNIT));
     At(1.5);
     EXPECT_TRUE(AdNetwork::IsInterstitialReady(UNIT));
     EXPECT_EQ(loaded, 1);
-    AdNetwork::Interstitial.OnAdLoaded.Unsubscribe(this);
 }
 
 TEST_F(AdsNetworkTest, FillRateDecidesAndFailuresReportAConfiguredCode) {
@@ -89,8 +91,8 @@ TEST_F(AdsNetworkTest, FillRateDecidesAndFailuresReportAConfiguredCode) {
     AdNetwork::Configure(s);
     int loaded = 0;
     std::vector<int> codes;
-    AdNetwork::Interstitial.OnAdLoaded.Subscribe(this, [&](const std::string&) { ++loaded; });
-    AdNetwork::Interstitial.OnAdLoadFailed.Subscribe(this, [&](const std::string&, int code) { codes.push_back(code); });
+    auto onLoaded = events().Interstitial.OnAdLoaded.Connect([&](const std::string&) { ++loaded; });
+    auto onFailed = events().Interstitial.OnAdLoadFailed.Connect([&](const std::string&, int code) { codes.push_back(code); });
     for (int i = 0; i < 200; ++i) {
         AdNetwork::LoadInterstitial("u" + std::to_string(i));
         At(now + 0.01);
@@ -100,8 +102,6 @@ TEST_F(AdsNetworkTest, FillRateDecidesAndFailuresReportAConfiguredCode) {
     EXPECT_GT(codes.size(), 60u);
     for (int code : codes) EXPECT_TRUE(code == 204 || code == -1009) << code;
     EXPECT_NE(std::count(codes.begin(), codes.end(), 204), static_cast<long>(codes.size()));
-    AdNetwork::Interstitial.OnAdLoaded.Unsubscribe(this);
-    AdNetwork::Interstitial.OnAdLoadFailed.Unsubscribe(this);
 }
 
 TEST_F(AdsNetworkTest, ARewardedAdWatchedToTheEndRewardsBeforeItHides) {
