@@ -93,7 +93,7 @@ TEST_F(AdsAdapterTest, RewardedLoadFailuresUseTheSameBackOffWithoutALogLine) {
     ApplovinMax* adapter = StartAdapter(settings);
     Run(2 + 4 + 0.5);
     EXPECT_EQ(adapter->rewardedRetryAttempt, 3);
-    EXPECT_TRUE(adapter->IsInvoking("LoadRewardedAd"));
+    EXPECT_TRUE(adapter->IsInvoking(adapter->rewardedRetryCall));
     EXPECT_FALSE(HasLogStartingWith("Rewarded"));
     EXPECT_EQ(ApplovinMax::BackoffDelay(7), 64.0f);
 }

@@ -37,7 +37,8 @@ protected:
         Services::Ads::ApplovinMax::ResetForTesting();
         Game::TrackingModule::Impressions::ImpressionLogService::ResetForTesting();
     }
-    static bool Shrinking(Puck* p) { return p->IsInvoking("SetColldierSize") || !p->collider->enabled(); }
+    // The shrink of the collider is a puck's only delayed call.
+    static bool Shrinking(Puck* p) { return p->IsInvoking() || !p->collider->enabled(); }
 
     Engine::GameObject* sensors = nullptr;
     ClearField* clear = nullptr;

@@ -1,6 +1,7 @@
 #include "engine/core/Component.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Misuse.h"
 #include "engine/core/Runtime.h"
 
 namespace Engine {
@@ -24,17 +25,31 @@ void Component::WakeUpdates() {
     if (_enableCalled && !IsRemoved()) Runtime::Current().ListUpdates(this);
 }
 
-void Component::Invoke(const std::string& name, float delay, std::function<void()> call) {
-    Runtime::Current().AddInvoke(this, name, delay, 0, std::move(call));
+InvokeId Component::Invoke(std::function<void()> call, float delay) {
+    return context().runtime().AddInvoke(this, delay, 0, std::move(call));
 }
 
-void Component::InvokeRepeating(const std::string& name, float delay, float period, std::function<void()> call) {
-    Runtime::Current().AddInvoke(this, name, delay, period > 0 ? period : 0.0001f, std::move(call));
+InvokeId Component::InvokeRepeating(std::function<void()> call, float delay, float period) {
+    return context().runtime().AddInvoke(this, delay, period > 0 ? period : 0.0001f, std::move(call));
 }
 
-void Component::CancelInvoke(const std::string& name) { Runtime::Current().CancelInvokes(this, &name); }
-void Component::CancelInvoke() { Runtime::Current().CancelInvokes(this, nullptr); }
-bool Component::IsInvoking(const std::string& name) const { return Runtime::Current().HasInvoke(this, name); }
+bool Component::Gave(InvokeId id, const char* what) const {
+    const uint32_t owner = static_cast<uint32_t>(id.value >> 32);
+    const uint32_t serial = static_cast<uint32_t>(id.value);
+    if (owner != 0 && owner == _invokeOwner && serial != 0 && serial <= _invokesGiven) return true;
+    ReportMisuse(std::string(what) + ": delayed call " + std::to_string(id.value) + " was never given to this " +
+                 _typeName);
+    return false;
+}
+
+void Component::CancelInvoke(InvokeId id) {
+    if (id && Gave(id, "CancelInvoke")) context().runtime().CancelInvoke(this, id);
+}
+void Component::CancelInvoke() { context().runtime().CancelInvokes(this); }
+bool Component::IsInvoking(InvokeId id) const {
+    return id && Gave(id, "IsInvoking") && context().runtime().HasInvoke(this, id);
+}
+bool Component::IsInvoking() const { return context().runtime().HasInvokes(this); }
 
 RoutineId Component::StartCoroutine(Routine routine) {
     return Runtime::Current().AddRoutine(this, std::move(routine));

@@ -18,6 +18,13 @@ class Transform;
 class Collider2D;
 struct Collision2D;
 
+// Identifies a delayed call for CancelInvoke and IsInvoking; the empty id names no call.
+struct InvokeId {
+    uint64_t value = 0;
+    explicit operator bool() const { return value != 0; }
+    bool operator==(const InvokeId&) const = default;
+};
+
 class Component : public Referable {
 public:
     virtual ~Component() = default;
@@ -36,12 +43,21 @@ public:
     template <class T> T* GetComponent() const;
     template <class T> T* GetComponentInChildren() const;
 
-    // Delayed calls on game time, by name. A delay of zero or less runs at the next frame.
-    void Invoke(const std::string& name, float delay, std::function<void()> call);
-    void InvokeRepeating(const std::string& name, float delay, float period, std::function<void()> call);
-    void CancelInvoke(const std::string& name);
+    // Delayed calls on game time. A delay of zero or less runs at the next frame. Due calls
+    // run in the order they were made; they run while the component is switched off and are
+    // dropped with it. A component keeps the ids it will cancel or ask about.
+    InvokeId Invoke(std::function<void()> call, float delay);
+    InvokeId InvokeRepeating(std::function<void()> call, float delay, float period);
+    // Cancelling a call that already ran or was cancelled, or the empty id, does nothing. An id
+    // this component was never given is a caller's fault: it is reported through ReportMisuse
+    // (a log line in the game, a failure in tests) and nothing is cancelled.
+    void CancelInvoke(InvokeId id);
+    // Every pending call of this component.
     void CancelInvoke();
-    bool IsInvoking(const std::string& name) const;
+    // Whether the call is still to run (the same misuse rule as CancelInvoke).
+    bool IsInvoking(InvokeId id) const;
+    // Whether any call of this component is still to run.
+    bool IsInvoking() const;
 
     // Leaves the frame update until WakeUpdates, for a component whose Update has nothing to
     // do for a while (an idle effect): a field full of them would otherwise be visited every
@@ -90,6 +106,10 @@ private:
     bool _started = false;
     bool _enableCalled = false;  // OnEnable ran without a matching OnDisable
     bool _updatesAsleep = false;
+    // Delayed-call ids are this component's number in the runtime and a count of its calls.
+    uint32_t _invokeOwner = 0;  // 0 until its first call
+    uint32_t _invokesGiven = 0;
+    bool Gave(InvokeId id, const char* what) const;
 };
 
 }  // namespace Engine

@@ -200,21 +200,38 @@ void Runtime::RunUpdates() {
 
 // --- delayed calls ---------------------------------------------------------------------------
 
-void Runtime::AddInvoke(Component* owner, const std::string& name, float delay, float period,
-                        std::function<void()> call) {
-    if (owner->IsRemoved()) return;
+InvokeId Runtime::AddInvoke(Component* owner, float delay, float period, std::function<void()> call) {
+    if (owner->_invokeOwner == 0) owner->_invokeOwner = ++_invokeOwners;
+    const InvokeId id{static_cast<uint64_t>(owner->_invokeOwner) << 32 | ++owner->_invokesGiven};
+    // A removed component is given an id all the same: the call counts as dropped.
+    if (owner->IsRemoved()) return id;
     double due = _clk.time + std::max(0.0f, delay);
-    _invokes.push_back({owner, name, due, period, _clk.frameCount, std::move(call)});
+    _invokes.push_back({owner, id, due, period, _clk.frameCount, std::move(call)});
+    return id;
 }
 
-void Runtime::CancelInvokes(Component* owner, const std::string* name) {
+void Runtime::CancelInvoke(const Component* owner, InvokeId id) {
     for (auto& e : _invokes)
-        if (e.owner == owner && (!name || e.name == *name)) e.cancelled = true;
+        if (e.owner == owner && e.id == id) {
+            e.cancelled = true;
+            return;
+        }
 }
 
-bool Runtime::HasInvoke(const Component* owner, const std::string& name) const {
+void Runtime::CancelInvokes(const Component* owner) {
     for (auto& e : _invokes)
-        if (e.owner == owner && !e.cancelled && e.name == name) return true;
+        if (e.owner == owner) e.cancelled = true;
+}
+
+bool Runtime::HasInvoke(const Component* owner, InvokeId id) const {
+    for (auto& e : _invokes)
+        if (e.owner == owner && !e.cancelled && e.id == id) return true;
+    return false;
+}
+
+bool Runtime::HasInvokes(const Component* owner) const {
+    for (auto& e : _invokes)
+        if (e.owner == owner && !e.cancelled) return true;
     return false;
 }
 
@@ -348,7 +365,7 @@ void Runtime::CallDisableAndDestroy(Component* c) {
 }
 
 void Runtime::DropComponentWork(Component* c) {
-    CancelInvokes(c, nullptr);
+    CancelInvokes(c);
     StopRoutines(c);
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnComponentRemoved(*c);
 }

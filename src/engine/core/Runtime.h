@@ -103,9 +103,11 @@ public:
     static inline Event<const std::string&> SceneLoaded{"SceneManager.sceneLoaded"};
 
     // --- used by Component
-    void AddInvoke(Component* owner, const std::string& name, float delay, float period, std::function<void()> call);
-    void CancelInvokes(Component* owner, const std::string* name);
-    bool HasInvoke(const Component* owner, const std::string& name) const;
+    InvokeId AddInvoke(Component* owner, float delay, float period, std::function<void()> call);
+    void CancelInvoke(const Component* owner, InvokeId id);
+    void CancelInvokes(const Component* owner);
+    bool HasInvoke(const Component* owner, InvokeId id) const;
+    bool HasInvokes(const Component* owner) const;
     RoutineId AddRoutine(Component* owner, Routine routine);
     void StopRoutine(Component* owner, RoutineId id);
     void StopRoutines(Component* owner);
@@ -134,7 +136,7 @@ public:
 private:
     struct InvokeEntry {
         Component* owner;
-        std::string name;
+        InvokeId id;
         double due;
         float period;  // > 0 repeats
         uint64_t queuedFrame;
@@ -207,6 +209,7 @@ private:
     int _constructionDepth = 0;
     double _accumulator = 0;
     uint64_t _nextRoutineId = 1;
+    uint32_t _invokeOwners = 0;  // components given a delayed-call number
     uint64_t _runningRoutine = 0;
     bool _stopRunningRoutine = false;
     bool _quitRequested = false;

@@ -15,7 +15,7 @@ void Destroyable::OnTriggerEnter2D(Engine::Collider2D& other) {
     if (!puck) return;
     Engine::Destroy(puck->gameObject());
     if (wave) wave->Play();
-    Invoke("ColliderEnable", COLLIDER_ENABLE_DELAY, [this] { ColliderEnable(); });
+    Invoke([this] { ColliderEnable(); }, COLLIDER_ENABLE_DELAY);
 }
 
 void Destroyable::ColliderEnable() {

@@ -21,7 +21,7 @@ void PunctArea::Update() {
         magnet->SetPositionOfMagnetForce(pos);
         magnet->SetTopForce(PULL_FACTOR);
     }
-    Invoke("SetValue", RELEASE_DELAY, [this] { SetValue(); });
+    Invoke([this] { SetValue(); }, RELEASE_DELAY);
 }
 
 void PunctArea::SetValue() {

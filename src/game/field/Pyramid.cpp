@@ -52,11 +52,11 @@ void Pyramid::MoveDown() {
         if (index < count - 1)
             if (auto* jump = JumpOf(topPuck.get())) jump->SetDelayForJump(timeBetweenLayersJump);
         timeBetweenLayersJump = 0;
-        Invoke("DelayDisabledLock", LOCK_TIME, [this] { DelayDisabledLock(); });
+        Invoke([this] { DelayDisabledLock(); }, LOCK_TIME);
     }
     Engine::Tweens::MoveZ(transform(), transform()->position().z + SINK_DEPTH, SINK_TIME);
     if (index >= count - 1) ReleaseTopPuck();
-    Invoke("IncrementIndexDelay", INDEX_DELAY, [this] { IncrementIndexDelay(); });
+    Invoke([this] { IncrementIndexDelay(); }, INDEX_DELAY);
     if (index >= 0 && index < count)
         if (Engine::GameObject* layer = layers[static_cast<size_t>(index)].get()) Engine::Destroy(layer);
 }

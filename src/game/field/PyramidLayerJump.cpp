@@ -8,7 +8,7 @@ REGISTER_COMPONENT(PyramidLayerJump) { type.Field("localZeroPos", &PyramidLayerJ
 
 void PyramidLayerJump::Start() { localZeroPos = transform()->localPosition.z; }
 
-void PyramidLayerJump::SetDelayForJump(float time) { Invoke("LocalJump", time, [this] { LocalJump(); }); }
+void PyramidLayerJump::SetDelayForJump(float time) { Invoke([this] { LocalJump(); }, time); }
 
 void PyramidLayerJump::LocalJump() {
     Engine::Tweens::LocalMoveZ(transform(), localZeroPos - JUMP_HEIGHT, JUMP_HALF_TIME)

@@ -15,7 +15,7 @@ void SlowArea::OnTriggerEnter2D(Engine::Collider2D& other) {
     if (!body) return;
     body->AddForce(body->velocity() * -slowModyfier);
     if (circleCollider) circleCollider->SetEnabled(false);
-    Invoke("ColliderEnable", CLOSED_TIME, [this] { ColliderEnable(); });
+    Invoke([this] { ColliderEnable(); }, CLOSED_TIME);
 }
 
 void SlowArea::ColliderEnable() {

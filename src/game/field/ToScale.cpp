@@ -11,5 +11,5 @@ REGISTER_COMPONENT(ToScale) {
 
 void ToScale::OnEnable() {
     Engine::Tweens::Scale(transform(), targetScale, timeDestroy);
-    Invoke("DestroyObject", timeDestroy, [this] { Engine::Destroy(gameObject()); });
+    Invoke([this] { Engine::Destroy(gameObject()); }, timeDestroy);
 }

@@ -12,5 +12,5 @@ void Wall::OnCollisionEnter2D(const Engine::Collision2D& collision) {
     if (!HardHit::IsHard(collision)) return;
     // Every hard hit starts its own shrink and its own timer; the first timer to end removes it.
     Engine::Tweens::Scale(transform(), Engine::Vector3{0, 0, 0}, timeDestroy);
-    Invoke("DestroyWall", timeDestroy, [this] { Engine::Destroy(gameObject()); });
+    Invoke([this] { Engine::Destroy(gameObject()); }, timeDestroy);
 }

@@ -14,7 +14,6 @@ public:
     void OnDisable() override;
 
 protected:
-    const char* ChoiceName() const override { return "FindMinValue"; }
     void Choose() override { FindMinValue(); }
 
 private:

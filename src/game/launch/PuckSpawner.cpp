@@ -31,7 +31,7 @@ void PuckSpawner::OnEnable() {
 
 void PuckSpawner::OnDisable() {
     _connections.Clear();
-    CancelInvoke("CreatePuck");
+    CancelInvoke();
 }
 
 void PuckSpawner::Start() { CreatePuck(); }
@@ -46,10 +46,10 @@ void PuckSpawner::CreatePuck() {
 
 void PuckSpawner::DelayCreatePuck() {
     if (_isGameOver) {
-        CancelInvoke("CreatePuck");
+        CancelInvoke();
         return;
     }
-    Invoke("CreatePuck", respawnTime, [this] { CreatePuck(); });
+    Invoke([this] { CreatePuck(); }, respawnTime);
 }
 
 void PuckSpawner::HideLocker() {
@@ -57,7 +57,7 @@ void PuckSpawner::HideLocker() {
 }
 
 void PuckSpawner::SetGameOver() {
-    CancelInvoke("CreatePuck");
+    CancelInvoke();
     _isGameOver = true;
 }
 

@@ -54,7 +54,7 @@ void PucksControl::Start() {
     if (_mainCamera) _cameraPos = _mainCamera->transform()->position();
     _startPos = aimRing ? aimRing->transform()->position().XY() : transform()->position().XY();
     _ringPos = _startPos;
-    Invoke("CheckEndGame", END_GAME_CHECK_DELAY, [this] { CheckEndGame(); });
+    Invoke([this] { CheckEndGame(); }, END_GAME_CHECK_DELAY);
 }
 
 // The input layer already projects the pointer onto the field plane (z = 0).

@@ -20,6 +20,5 @@ public:
     void FindPucks();
 
 protected:
-    const char* ChoiceName() const override { return "FindPucks"; }
     void Choose() override { FindPucks(); }
 };

@@ -51,7 +51,7 @@ void SpawnersControl::SetSpawnerVariantA() { Switch(variantA); }
 void SpawnersControl::SetSpawnerVariantB() { Switch(variantB); }
 
 void SpawnersControl::SetReadyDelay() {
-    Invoke("SetReady", READY_DELAY, [this] { SetReady(); });
+    Invoke([this] { SetReady(); }, READY_DELAY);
 }
 
 REGISTER_COMPONENT(SpawnersControl) {

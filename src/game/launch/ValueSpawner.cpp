@@ -22,21 +22,21 @@ void ValueSpawner::OnEnable() {
 
 void ValueSpawner::OnDisable() {
     _connections.Clear();
-    CancelInvoke(ChoiceName());
+    CancelInvoke();
 }
 
 void ValueSpawner::Start() { CreatePuck(StartIndex(Engine::Prefs::GetInt(Keys::Level))); }
 
 void ValueSpawner::DelayCreatePuck() {
     if (_isGameOver) {
-        CancelInvoke(ChoiceName());
+        CancelInvoke();
         return;
     }
-    Invoke(ChoiceName(), respawnTime, [this] { Choose(); });
+    Invoke([this] { Choose(); }, respawnTime);
 }
 
 void ValueSpawner::SetGameOver() {
-    CancelInvoke(ChoiceName());
+    CancelInvoke();
     _isGameOver = true;
 }
 

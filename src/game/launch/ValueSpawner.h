@@ -49,8 +49,7 @@ public:
     void OnDisable() override;
 
 protected:
-    // The delayed choice after a launch: its name and what it runs.
-    virtual const char* ChoiceName() const = 0;
+    // The delayed choice after a launch (the spawner's only delayed call).
     virtual void Choose() = 0;
     // Index of `value` among 2 .. 2048, or -1.
     static int ValueIndex(int value);

@@ -26,7 +26,7 @@ void ClearField::StartToClear() {
     if (failController) failController->ClearAllCheckers();
     if (raycastObject) raycastObject->SetActive(false);
     OnGetPuckValues.Raise();
-    Invoke("Delay", DECIDE_DELAY, [this] { Delay(); });
+    Invoke([this] { Delay(); }, DECIDE_DELAY);
 }
 
 std::vector<Engine::Ref<Engine::GameObject>>* ClearField::GroupOf(int value) {
@@ -53,7 +53,7 @@ void ClearField::Delay() { CheckPairs(); }
 
 void ClearField::CheckPairs() {
     for (int value = 2; value <= 512; value *= 2) DestroyCheck(*GroupOf(value));
-    Invoke("ReturnFailChecker", SENSORS_OFF_TIME, [this] { ReturnFailChecker(); });
+    Invoke([this] { ReturnFailChecker(); }, SENSORS_OFF_TIME);
 }
 
 void ClearField::DestroyCheck(std::vector<Engine::Ref<Engine::GameObject>>& list) {

@@ -84,8 +84,8 @@ void GameManager::OnDisable() {
 }
 
 void GameManager::Start() {
-    Invoke("DelayClearValueOnPucks", CLEAR_DELAY, [this] { DelayClearValueOnPucks(); });
-    Invoke("UnlockControl", UNLOCK_DELAY, [this] { UnlockControl(); });
+    Invoke([this] { DelayClearValueOnPucks(); }, CLEAR_DELAY);
+    Invoke([this] { UnlockControl(); }, UNLOCK_DELAY);
     if (levelNum) levelNum->SetText(LevelText());
 }
 
@@ -101,13 +101,13 @@ void GameManager::DelayClearValueOnPucks() {
 
 void GameManager::Shake() {
     if (shakecam) shakecam->Priority = SHAKE_PRIORITY;
-    // Each shake schedules its own stop under its own name: a later merge does not postpone it.
-    Invoke("StopShake" + std::to_string(++_shakeSerial), shakeDuration, [this] { StopShake(); });
+    // Each shake schedules its own stop: a later merge does not postpone it.
+    Invoke([this] { StopShake(); }, shakeDuration);
 }
 
 void GameManager::ShakeWin() {
     if (shakecam) shakecam->Priority = SHAKE_PRIORITY;
-    Invoke("StopShake" + std::to_string(++_shakeSerial), shakeDuration + WIN_SHAKE_EXTRA, [this] { StopShake(); });
+    Invoke([this] { StopShake(); }, shakeDuration + WIN_SHAKE_EXTRA);
 }
 
 void GameManager::StopShake() {
@@ -121,9 +121,9 @@ void GameManager::WinCheck(int value, Engine::GameObject* puck) {
         if (auto* p = puck->GetComponent<Puck>()) p->SetEnabled(false);
         Engine::ComponentRegistry::Instance().Add(*puck, "PuckWinMove");
     }
-    Invoke("ShakeWin", WIN_SCREEN_DELAY, [this] { ShakeWin(); });
-    Invoke("WinGame", WIN_SCREEN_DELAY, [this] { WinGame(); });
-    Invoke("ShowFireTrail", FIRE_TRAIL_DELAY, [this] { ShowFireTrail(); });
+    Invoke([this] { ShakeWin(); }, WIN_SCREEN_DELAY);
+    Invoke([this] { WinGame(); }, WIN_SCREEN_DELAY);
+    Invoke([this] { ShowFireTrail(); }, FIRE_TRAIL_DELAY);
     SetEnabled(false);
 }
 
@@ -149,13 +149,13 @@ void GameManager::GameOver() {
     if (defeatPopUp) defeatPopUp->SetActive(true);
 }
 
-void GameManager::SlowMoDelay() { Invoke("SetSlowMo", SLOW_MO_DELAY, [this] { SetSlowMo(); }); }
+void GameManager::SlowMoDelay() { Invoke([this] { SetSlowMo(); }, SLOW_MO_DELAY); }
 
 void GameManager::SetSlowMo() {
     Platform::Haptics::HeavyTap();
-    CancelInvoke("UnSetSlowMo");
+    CancelInvoke(_unsetSlowMoCall);
     Engine::Time::SetTimeScale(SLOW_MO_SCALE);
-    Invoke("UnSetSlowMo", SLOW_MO_TIME, [this] { UnSetSlowMo(); });
+    _unsetSlowMoCall = Invoke([this] { UnSetSlowMo(); }, SLOW_MO_TIME);
 }
 
 void GameManager::UnSetSlowMo() { Engine::Time::SetTimeScale(1); }

@@ -75,5 +75,5 @@ private:
     void ShowWinParticles(Engine::GameObject* parent);
     // "level " and the shown level number.
     static std::string LevelText();
-    int _shakeSerial = 0;  // each shake's own stop
+    Engine::InvokeId _unsetSlowMoCall;
 };

@@ -45,8 +45,8 @@ void ComboManager::SetComboCount(Engine::Vector3 pos) {
         if (comboValue == 2) events.OnCombo2x.Raise();
         if (comboValue > 2) events.OnCombo3x.Raise();
     }
-    CancelInvoke("ResetCombo");
-    Invoke("ResetCombo", COMBO_WINDOW, [this] { ResetCombo(); });
+    CancelInvoke(_resetCall);
+    _resetCall = Invoke([this] { ResetCombo(); }, COMBO_WINDOW);
 }
 
 void ComboManager::ResetCombo() {

@@ -42,6 +42,7 @@ public:
 private:
     void SetComboCount(Engine::Vector3 pos);
     void ResetCombo();
+    Engine::InvokeId _resetCall;  // the end of the combo window
     void SetActiveParticles(ComboParticles* particles);
     void SetEnabledToCombo();
     void SetParticlesState();

@@ -12,10 +12,10 @@ MergeLock* MergeLock::Instance() {
 }
 
 void MergeLock::ScheduleRelease(float seconds) {
-    Instance()->Invoke("CancelMergeDelay", seconds, [] { Puck::_isDelayMerge = false; });
+    Instance()->Invoke([] { Puck::_isDelayMerge = false; }, seconds);
 }
 
 bool MergeLock::IsReleasePending() {
     MergeLock* lock = _instance.get();
-    return lock && lock->IsInvoking("CancelMergeDelay");
+    return lock && lock->IsInvoking();  // its only delayed calls are the releases
 }

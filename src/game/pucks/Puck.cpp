@@ -186,7 +186,7 @@ void Puck::BigExplosion() {
 }
 
 void Puck::DelaySetColliderSize() {
-    Invoke("SetColldierSize", SHRINK_DELAY, [this] { SetColldierSize(); });
+    Invoke([this] { SetColldierSize(); }, SHRINK_DELAY);
 }
 
 void Puck::SetColldierSize() {

@@ -47,11 +47,11 @@ void PuckComboMerger::Jump() {
     // The landing hangs on the rise, not on this component: the next control puck removes the
     // merger, possibly mid-jump, and a puck must never be left in the air.
     Engine::Tweens::MoveZ(t, JUMP_HEIGHT_Z, RISE_TIME).OnComplete([t] { Land(t); });
-    Invoke("BackOnFloor", SECOND_LANDING_DELAY, [this] { BackOnFloor(); });
-    Invoke("BackOnFloor", JUMP_TIME, [this] { BackOnFloor(); });
+    Invoke([this] { BackOnFloor(); }, SECOND_LANDING_DELAY);
+    Invoke([this] { BackOnFloor(); }, JUMP_TIME);
     // On the hold itself, so that it comes back even when the merger is gone by then.
     if (auto* hold = GetComponent<FrezeeRotation>())
-        hold->Invoke("ReturnLockRotation", JUMP_TIME, [hold] { hold->SetEnabled(true); });
+        hold->Invoke([hold] { hold->SetEnabled(true); }, JUMP_TIME);
     StartRotate();
 }
 

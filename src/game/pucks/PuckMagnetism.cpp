@@ -75,7 +75,7 @@ void PuckMagnetism::ClearFieldUpMagnetism() {
     if (lockTopForce) return;
     magnetArea = CLEAR_AREA;
     topForce = CLEAR_FORCE;
-    Invoke("ReturnMagnetism", CLEAR_TIME, [this] { ReturnMagnetism(); });
+    Invoke([this] { ReturnMagnetism(); }, CLEAR_TIME);
 }
 
 void PuckMagnetism::ReturnMagnetism() {

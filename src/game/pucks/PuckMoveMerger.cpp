@@ -31,7 +31,7 @@ void PuckMoveMerger::Update() {
     t->SetPosition(distance <= step ? to : from + delta * (step / distance));
 
     // One call per frame; the first to come due removes the object and with it the rest.
-    Invoke("DelayDestroy", _delayDestroyPuckTime, [this] { DelayDestroy(); });
+    Invoke([this] { DelayDestroy(); }, _delayDestroyPuckTime);
 }
 
 void PuckMoveMerger::DelayDestroy() { Engine::Destroy(gameObject()); }

@@ -18,13 +18,13 @@ void PuckWinMove::Start() {
     // The win check adds the flight from a contact handler, and the engine starts a component
     // added during the physics steps in that same frame. The flight's clock starts with the
     // frame after (a delay of zero runs at the next frame).
-    if (Engine::Time::frameCount() == _addedFrame) Invoke("Begin", 0, [this] { Begin(); });
+    if (Engine::Time::frameCount() == _addedFrame) Invoke([this] { Begin(); }, 0);
     else Begin();
 }
 
 void PuckWinMove::Begin() {
-    Invoke("Shaking", SHAKE_DELAY, [this] { Shaking(); });
-    Invoke("MoveToCam", MOVE_DELAY, [this] { MoveToCam(); });
+    Invoke([this] { Shaking(); }, SHAKE_DELAY);
+    Invoke([this] { MoveToCam(); }, MOVE_DELAY);
 }
 
 void PuckWinMove::Shaking() {

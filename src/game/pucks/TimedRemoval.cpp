@@ -5,7 +5,7 @@
 #include "engine/core/Runtime.h"
 
 void TimedRemoval::Start() {
-    Invoke("Remove", lifetime, [this] { Engine::Destroy(gameObject()); });
+    Invoke([this] { Engine::Destroy(gameObject()); }, lifetime);
 }
 
 void TimedRemoval::Schedule(Engine::GameObject* object, float seconds) {
@@ -13,15 +13,15 @@ void TimedRemoval::Schedule(Engine::GameObject* object, float seconds) {
     TimedRemoval* removal = object->GetComponent<TimedRemoval>();
     if (removal) {
         removal->lifetime = seconds;
-        removal->CancelInvoke("Remove");
-        removal->Invoke("Remove", seconds, [removal] { Engine::Destroy(removal->gameObject()); });
+        removal->CancelInvoke();  // its only delayed call is the removal
+        removal->Invoke([removal] { Engine::Destroy(removal->gameObject()); }, seconds);
         return;
     }
     removal = object->AddComponent<TimedRemoval>();
     removal->lifetime = seconds;
     // An inactive object never starts its components; schedule directly.
     if (!object->activeInHierarchy())
-        removal->Invoke("Remove", seconds, [removal] { Engine::Destroy(removal->gameObject()); });
+        removal->Invoke([removal] { Engine::Destroy(removal->gameObject()); }, seconds);
 }
 
 REGISTER_COMPONENT(TimedRemoval) { type.Field("lifetime", &TimedRemoval::lifetime); }

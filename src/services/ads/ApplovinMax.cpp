@@ -111,7 +111,7 @@ void ApplovinMax::OnInterstitialLoadedEvent(const std::string&) { interstitialRe
 
 void ApplovinMax::OnInterstitialFailedEvent(const std::string&, int errorCode) {
     ++interstitialRetryAttempt;
-    Invoke("LoadInterstitial", BackoffDelay(interstitialRetryAttempt), [this] { LoadInterstitial(); });
+    Invoke([this] { LoadInterstitial(); }, BackoffDelay(interstitialRetryAttempt));
     Engine::Log::Info("Interstitial failed to load with error code: " + std::to_string(errorCode));
 }
 
@@ -139,7 +139,7 @@ void ApplovinMax::OnRewardedAdLoadedEvent(const std::string&) { rewardedRetryAtt
 
 void ApplovinMax::OnRewardedAdFailedEvent(const std::string&, int) {
     ++rewardedRetryAttempt;
-    Invoke("LoadRewardedAd", BackoffDelay(rewardedRetryAttempt), [this] { LoadRewardedAd(); });
+    rewardedRetryCall = Invoke([this] { LoadRewardedAd(); }, BackoffDelay(rewardedRetryAttempt));
 }
 
 void ApplovinMax::OnRewardedAdFailedToDisplayEvent(const std::string&, int) {

@@ -44,6 +44,7 @@ public:
     std::function<void()> onInterstitialShownCallback;
     std::function<void(bool)> onRewardedCloseCallback;
     int32_t rewardedRetryAttempt = 0;
+    Engine::InvokeId rewardedRetryCall;  // the pending reload after a failure
 
     ApplovinMax();
 

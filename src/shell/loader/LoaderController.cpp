@@ -39,7 +39,7 @@ Engine::Routine LoaderController::LoadPublisherKit() {
             Engine::Log::Info("PublisherKit initialized");
             _loaderTween.Stop(false);
             SetBar(1);
-            Invoke("LoadGameplayScene", 0.1f, [this] { LoadGameplayScene(); });
+            Invoke([this] { LoadGameplayScene(); }, 0.1f);
         }
     }
 }

@@ -52,12 +52,12 @@ TEST_P(InvokeUnderTimeScale, RunsOnGameTime) {
     Runtime& rt = context.runtime();
     auto* p = rt.CreateObject("o")->AddComponent<Probe>();
     Time::SetTimeScale(c.timeScale);
-    p->Invoke("Fire", 1.0f, [p] { ++p->calls; p->calledAt = Time::unscaledTime(); });
+    InvokeId fire = p->Invoke([p] { ++p->calls; p->calledAt = Time::unscaledTime(); }, 1.0f);
     RunFor(rt, c.realSeconds - 0.05f);
     EXPECT_EQ(p->calls, 0);
     RunFor(rt, 0.1f);
     EXPECT_EQ(p->calls, c.expectCalled ? 1 : 0);
-    EXPECT_EQ(p->IsInvoking("Fire"), !c.expectCalled);
+    EXPECT_EQ(p->IsInvoking(fire), !c.expectCalled);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, InvokeUnderTimeScale,
@@ -69,7 +69,7 @@ TEST(Invoke, ZeroDelayRunsNextFrameAndDisabledStillRuns) {
     Runtime& rt = context.runtime();
     auto* p = rt.CreateObject("o")->AddComponent<Probe>();
     rt.Frame(FRAME);
-    p->Invoke("Now", 0.0f, [p] { ++p->calls; });
+    p->Invoke([p] { ++p->calls; }, 0.0f);
     p->SetEnabled(false);
     EXPECT_EQ(p->calls, 0);
     rt.Frame(FRAME);
@@ -81,10 +81,10 @@ TEST(Invoke, CancelAndRemovalDropTheCall) {
     Runtime& rt = context.runtime();
     auto* a = rt.CreateObject("a")->AddComponent<Probe>();
     auto* b = rt.CreateObject("b")->AddComponent<Probe>();
-    a->Invoke("X", 0.1f, [a] { ++a->calls; });
-    a->Invoke("Y", 0.1f, [a] { a->calls += 10; });
-    b->Invoke("X", 0.1f, [b] { ++b->calls; });
-    a->CancelInvoke("X");
+    InvokeId x = a->Invoke([a] { ++a->calls; }, 0.1f);
+    a->Invoke([a] { a->calls += 10; }, 0.1f);
+    b->Invoke([b] { ++b->calls; }, 0.1f);
+    a->CancelInvoke(x);
     rt.Destroy(b->gameObject());
     RunFor(rt, 0.5f);
     EXPECT_EQ(a->calls, 10);
@@ -94,7 +94,7 @@ TEST(Invoke, RepeatingKeepsItsPeriod) {
     Context context;
     Runtime& rt = context.runtime();
     auto* p = rt.CreateObject("o")->AddComponent<Probe>();
-    p->InvokeRepeating("Tick", 0.05f, 0.05f, [p] { ++p->calls; });
+    p->InvokeRepeating([p] { ++p->calls; }, 0.05f, 0.05f);
     RunFor(rt, 1.0f);
     EXPECT_NEAR(p->calls, 20, 1);
 }
