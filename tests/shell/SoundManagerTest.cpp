@@ -1,7 +1,7 @@
 #include "ShellFixture.h"
 #include "engine/audio/AudioSource.h"
 #include "game/launch/LaunchEvents.h"
-#include "game/level/GameManager.h"
+#include "game/level/LevelEvents.h"
 #include "game/pucks/PuckEvents.h"
 
 namespace ShellTest {
@@ -35,7 +35,7 @@ struct EventCase {
 TEST_F(SoundManagerTest, EachGameEventPlaysItsClipOnce) {
     const EventCase cases[] = {
         {"launch", [] { Engine::Shared<LaunchEvents>().OnPuckLaunch.Raise(); }},
-        {"win", [] { GameManager::OnWinGame.Raise(); }},
+        {"win", [] { Engine::Shared<LevelEvents>().OnWinGame.Raise(); }},
         {"merge", [] { Engine::Shared<PuckEvents>().OnMerge.Raise(); }},
         {"merge2x", [] { Engine::Shared<PuckEvents>().OnCombo2x.Raise(); }},
         {"merge3x", [] { Engine::Shared<PuckEvents>().OnCombo3x.Raise(); }},

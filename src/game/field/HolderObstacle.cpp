@@ -13,10 +13,10 @@ REGISTER_COMPONENT(HolderObstacle) {
 }
 
 void HolderObstacle::OnEnable() {
-    context().Get<PuckEvents>().OnDestruction.Subscribe(this, [this](Engine::Vector2 pos, float range) { Explosion(pos, range); });
+    _merges = context().Get<PuckEvents>().OnDestruction.Connect([this](Engine::Vector2 pos, float range) { Explosion(pos, range); });
 }
 
-void HolderObstacle::OnDisable() { context().Get<PuckEvents>().OnDestruction.Unsubscribe(this); }
+void HolderObstacle::OnDisable() { _merges.Disconnect(); }
 
 void HolderObstacle::Explosion(Engine::Vector2 pos, float) {
     if (_broken || Engine::Vector2::Distance(transform()->position().XY(), pos) >= BREAK_RANGE) return;

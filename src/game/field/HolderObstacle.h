@@ -2,6 +2,7 @@
 // A holder that breaks when a merge happens less than 2.5 from it, whatever the merging
 // puck's range.
 #include "engine/core/Component.h"
+#include "engine/core/Connection.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
@@ -23,4 +24,5 @@ public:
 private:
     void Explosion(Engine::Vector2 pos, float range);
     bool _broken = false;
+    Engine::Connection _merges;
 };

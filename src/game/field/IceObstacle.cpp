@@ -5,6 +5,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/ParticleEmitter.h"
 #include "game/field/BreakEffects.h"
+#include "game/field/IceEvents.h"
 #include "game/pucks/PuckEvents.h"
 #include "platform/haptics/Haptics.h"
 
@@ -15,10 +16,10 @@ REGISTER_COMPONENT(IceObstacle) {
 }
 
 void IceObstacle::OnEnable() {
-    context().Get<PuckEvents>().OnDestruction.Subscribe(this, [this](Engine::Vector2 pos, float range) { Explosion(pos, range); });
+    _merges = context().Get<PuckEvents>().OnDestruction.Connect([this](Engine::Vector2 pos, float range) { Explosion(pos, range); });
 }
 
-void IceObstacle::OnDisable() { context().Get<PuckEvents>().OnDestruction.Unsubscribe(this); }
+void IceObstacle::OnDisable() { _merges.Disconnect(); }
 
 void IceObstacle::Explosion(Engine::Vector2 pos, float range) {
     if (_broken) return;  // gone at the end of this frame; a second merge in it finds it broken
@@ -28,14 +29,15 @@ void IceObstacle::Explosion(Engine::Vector2 pos, float range) {
 void IceObstacle::Break() {
     _broken = true;
     Platform::Haptics::LightTap();
-    OnIceDestroy.Raise(transform()->position().XY());
+    auto& events = context().Get<IceEvents>();
+    events.OnIceDestroy.Raise(transform()->position().XY());
     BreakEffects::PlayDetached(particles, EFFECT_LIFETIME);
     BreakEffects::ShowDetached(partsHolder.get());
     if (isSendCounterEvent) {
-        OnDestroyObstacleCounter.Raise();
+        events.OnDestroyObstacleCounter.Raise();
         if (!isSlowmoShowed) {
             isSlowmoShowed = true;
-            OnIceSlowMo.Raise();
+            events.OnIceSlowMo.Raise();
         }
     }
     Engine::Destroy(gameObject());

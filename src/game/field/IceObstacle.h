@@ -3,7 +3,7 @@
 // block pushes the launched pucks around it away; a counting block counts towards the level's
 // second goal.
 #include "engine/core/Component.h"
-#include "engine/core/Event.h"
+#include "engine/core/Connection.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
@@ -14,10 +14,6 @@ class ParticleEmitter;
 
 class IceObstacle : public Engine::Component {
 public:
-    static inline Engine::Event<Engine::Vector2> OnIceDestroy{"IceObstacle.OnIceDestroy"};
-    static inline Engine::Event<> OnDestroyObstacleCounter{"IceObstacle.OnDestroyObstacleCounter"};
-    // Raised by the first counting block that breaks in a level; starts the slow motion.
-    static inline Engine::Event<> OnIceSlowMo{"IceObstacle.OnIceSlowMo"};
     // Whether this level's slow motion has been started; the game manager clears it.
     static inline bool isSlowmoShowed = false;
 
@@ -34,4 +30,5 @@ private:
     void Explosion(Engine::Vector2 pos, float range);
     void Break();
     bool _broken = false;
+    Engine::Connection _merges;
 };

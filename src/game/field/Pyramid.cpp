@@ -25,10 +25,10 @@ REGISTER_COMPONENT(Pyramid) {
 }
 
 void Pyramid::OnEnable() {
-    context().Get<PuckEvents>().OnDestruction.Subscribe(this, [this](Engine::Vector2 pos, float range) { Explosion(pos, range); });
+    _merges = context().Get<PuckEvents>().OnDestruction.Connect([this](Engine::Vector2 pos, float range) { Explosion(pos, range); });
 }
 
-void Pyramid::OnDisable() { context().Get<PuckEvents>().OnDestruction.Unsubscribe(this); }
+void Pyramid::OnDisable() { _merges.Disconnect(); }
 
 void Pyramid::Explosion(Engine::Vector2 pos, float) {
     if (isLock || Engine::Vector2::Distance(transform()->position().XY(), pos) >= destroyRange) return;

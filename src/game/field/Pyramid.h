@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Connection.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
@@ -42,4 +43,5 @@ private:
     void ReleaseTopPuck();
     void DelayDisabledLock() { isLock = false; }
     void IncrementIndexDelay() { ++index; }
+    Engine::Connection _merges;
 };

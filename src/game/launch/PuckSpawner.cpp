@@ -6,9 +6,9 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Template.h"
 #include "game/launch/LaunchEvents.h"
-#include "game/level/FailController.h"
-#include "game/level/GameManager.h"
+#include "game/level/FailEvents.h"
 #include "game/level/Keys.h"
+#include "game/level/LevelEvents.h"
 
 int PuckSpawner::StartQueueIndex(int layout, int designerIndex) {
     switch (layout) {
@@ -25,8 +25,8 @@ void PuckSpawner::OnEnable() {
         DelayCreatePuck();
         HideLocker();
     });
-    _connections += FailController::OnGameOver.Connect([this] { SetGameOver(); });
-    _connections += GameManager::OnStopSpawner.Connect([this] { SetGameOver(); });
+    _connections += context().Get<FailEvents>().OnGameOver.Connect([this] { SetGameOver(); });
+    _connections += context().Get<LevelEvents>().OnStopSpawner.Connect([this] { SetGameOver(); });
 }
 
 void PuckSpawner::OnDisable() {

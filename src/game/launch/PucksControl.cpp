@@ -11,8 +11,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/tween/Tweens.h"
-#include "game/level/FailController.h"
-#include "game/level/GameManager.h"
+#include "game/level/FailEvents.h"
+#include "game/level/LevelEvents.h"
 #include "game/level/LevelManager.h"
 #include "game/launch/LaunchEvents.h"
 #include "game/pucks/ComboParticles.h"
@@ -33,12 +33,12 @@ void PucksControl::ShowAim(bool on) {
 
 void PucksControl::OnEnable() {
     ShowAim(true);
-    _connections += FailController::OnGameOver.Connect([this] { ControlOff(); });
-    _connections += FailController::OnShowModalScreen.Connect([this] { ControlOff(); });
-    _connections += FailController::OnHideModalScreen.Connect([] { ClearGameStopValue(); });
-    _connections += GameManager::OnStopSpawner.Connect([this] { ControlOff(); });
-    _connections += GameManager::OnPuckMaxValueClear.Connect([] { ClearGameStopValue(); });
-    _connections += GameManager::OnLockControl.Connect([this](bool isLock) { CheckLock(isLock); });
+    _connections += context().Get<FailEvents>().OnGameOver.Connect([this] { ControlOff(); });
+    _connections += context().Get<FailEvents>().OnShowModalScreen.Connect([this] { ControlOff(); });
+    _connections += context().Get<FailEvents>().OnHideModalScreen.Connect([] { ClearGameStopValue(); });
+    _connections += context().Get<LevelEvents>().OnStopSpawner.Connect([this] { ControlOff(); });
+    _connections += context().Get<LevelEvents>().OnPuckMaxValueClear.Connect([] { ClearGameStopValue(); });
+    _connections += context().Get<LevelEvents>().OnLockControl.Connect([this](bool isLock) { CheckLock(isLock); });
 }
 
 void PucksControl::OnDisable() {

@@ -8,16 +8,16 @@
 #include "engine/core/Random.h"
 #include "engine/core/Template.h"
 #include "game/launch/LaunchEvents.h"
-#include "game/level/FailController.h"
-#include "game/level/GameManager.h"
+#include "game/level/FailEvents.h"
 #include "game/level/Keys.h"
+#include "game/level/LevelEvents.h"
 
 void ValueSpawner::Awake() { maxIndex = 4; }
 
 void ValueSpawner::OnEnable() {
     _connections += context().Get<LaunchEvents>().OnPuckLaunch.Connect([this] { DelayCreatePuck(); });
-    _connections += FailController::OnGameOver.Connect([this] { SetGameOver(); });
-    _connections += GameManager::OnStopSpawner.Connect([this] { SetGameOver(); });
+    _connections += context().Get<FailEvents>().OnGameOver.Connect([this] { SetGameOver(); });
+    _connections += context().Get<LevelEvents>().OnStopSpawner.Connect([this] { SetGameOver(); });
 }
 
 void ValueSpawner::OnDisable() {

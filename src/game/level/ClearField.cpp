@@ -9,6 +9,7 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/level/FailController.h"
+#include "game/level/LevelEvents.h"
 #include "game/pucks/Puck.h"
 #include "game/pucks/PuckEvents.h"
 
@@ -17,15 +18,15 @@ REGISTER_COMPONENT(ClearField) {
 }
 
 void ClearField::OnEnable() {
-    context().Get<PuckEvents>().OnAddValueToClearField.Subscribe(this, [this](Puck* puck) { AddValue(puck); });
+    _answers = context().Get<PuckEvents>().OnAddValueToClearField.Connect([this](Puck* puck) { AddValue(puck); });
 }
 
-void ClearField::OnDisable() { context().Get<PuckEvents>().OnAddValueToClearField.Unsubscribe(this); }
+void ClearField::OnDisable() { _answers.Disconnect(); }
 
 void ClearField::StartToClear() {
     if (failController) failController->ClearAllCheckers();
     if (raycastObject) raycastObject->SetActive(false);
-    OnGetPuckValues.Raise();
+    context().Get<LevelEvents>().OnGetPuckValues.Raise();
     Invoke([this] { Delay(); }, DECIDE_DELAY);
 }
 

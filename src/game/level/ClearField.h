@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Event.h"
+#include "engine/core/Connection.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 
@@ -14,9 +14,6 @@ class Puck;
 
 class ClearField : public Engine::Component {
 public:
-    // Every enabled puck answers with PuckEvents::OnAddValueToClearField.
-    static inline Engine::Event<> OnGetPuckValues{"ClearField.OnGetPuckValues"};
-
     static constexpr float DECIDE_DELAY = 0.1f;      // answers are in; pick the pairs
     static constexpr float SENSORS_OFF_TIME = 5.0f;  // after the decision
     static constexpr float PAIR_SPEED = 9.0f;         // units per second each puck of a pair flies
@@ -47,6 +44,7 @@ private:
         int value;
     };
     std::vector<Pair> _pairs;
+    Engine::Connection _answers;
     // The group for a value of 2..512, nullptr for any other value.
     std::vector<Engine::Ref<Engine::GameObject>>* GroupOf(int value);
 };

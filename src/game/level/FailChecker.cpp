@@ -5,6 +5,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics2D.h"
+#include "game/level/FailEvents.h"
 
 REGISTER_COMPONENT(FailChecker) {
     type.Field("hitLenght", &FailChecker::hitLenght)
@@ -21,10 +22,10 @@ void FailChecker::FixedUpdate() {
     const float d = !_hit ? 0.0f : isHorizontalHit ? 0.0f : std::fabs(_hit.point.y - origin.y);
     if (_hit && d < checkDistance) {
         isCollider = true;
-        OnAddChecker.Raise(gameObject());
+        context().Get<FailEvents>().OnAddChecker.Raise(gameObject());
     } else if (!_hit || d > checkDistance) {
         isCollider = false;
-        OnRemoveChecker.Raise(gameObject());
+        context().Get<FailEvents>().OnRemoveChecker.Raise(gameObject());
     }
     // A hit exactly at checkDistance keeps the previous state and reports nothing.
 }

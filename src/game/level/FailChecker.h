@@ -2,18 +2,10 @@
 // One fail sensor: every physics step it casts a short ray and reports whether something sits
 // within reach of it. The fail controller counts the sensors that report.
 #include "engine/core/Component.h"
-#include "engine/core/Event.h"
 #include "engine/physics/RaycastHit2D.h"
-
-namespace Engine {
-class GameObject;
-}
 
 class FailChecker : public Engine::Component {
 public:
-    static inline Engine::Event<Engine::GameObject*> OnAddChecker{"FailChecker.OnAddChecker"};
-    static inline Engine::Event<Engine::GameObject*> OnRemoveChecker{"FailChecker.OnRemoveChecker"};
-
     float hitLenght = 2.0f;       // ray length, world units
     float checkDistance = 1.0f;   // a hit counts when closer than this in y
     bool isHorizontalHit = false; // ray along +x instead of +y

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/ui/Button.h"
 #include "game/level/FailChecker.h"
+#include "game/level/FailEvents.h"
 #include "platform/haptics/Haptics.h"
 
 REGISTER_COMPONENT(FailController) {
@@ -18,8 +19,9 @@ REGISTER_COMPONENT(FailController) {
 }
 
 void FailController::OnEnable() {
-    FailChecker::OnAddChecker.Subscribe(this, [this](Engine::GameObject* c) { AddChecker(c); });
-    FailChecker::OnRemoveChecker.Subscribe(this, [this](Engine::GameObject* c) { RemoveChecker(c); });
+    auto& events = context().Get<FailEvents>();
+    _connections += events.OnAddChecker.Connect([this](Engine::GameObject* c) { AddChecker(c); });
+    _connections += events.OnRemoveChecker.Connect([this](Engine::GameObject* c) { RemoveChecker(c); });
     if (auto* ok = ModalButton()) ok->onClick.AddListener(this, [this] { TimeNormalize(); });
     _routine = StartCoroutine(CheckOnInterval());
 }
@@ -29,8 +31,7 @@ Engine::UI::Button* FailController::ModalButton() const {
 }
 
 void FailController::OnDisable() {
-    FailChecker::OnAddChecker.Unsubscribe(this);
-    FailChecker::OnRemoveChecker.Unsubscribe(this);
+    _connections.Clear();
     if (auto* ok = ModalButton()) ok->onClick.RemoveListener(this);
     StopCoroutine(_routine);
     _routine = {};
@@ -52,7 +53,7 @@ void FailController::ClearAllCheckers() {
 void FailController::HideModalScreen() {
     // More than every sensor can report: the modal screen does not come back this level.
     criticalValue = static_cast<float>(isClose.size()) + 1;
-    OnHideModalScreen.Raise();
+    context().Get<FailEvents>().OnHideModalScreen.Raise();
 }
 
 void FailController::TimeNormalize() {
@@ -73,12 +74,12 @@ void FailController::Check() {
     const float n = static_cast<float>(container.size());
     if (warningArea) warningArea->SetActive(warningValue < n);
     if (criticalValue < n) {
-        OnShowModalScreen.Raise();
+        context().Get<FailEvents>().OnShowModalScreen.Raise();
         if (modalScreen) modalScreen->SetActive(true);
         Engine::Time::SetTimeScale(0);
     }
     if (container.size() >= isClose.size() && !_isGameOver) {
         _isGameOver = true;
-        OnGameOver.Raise();
+        context().Get<FailEvents>().OnGameOver.Raise();
     }
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Event.h"
+#include "engine/core/Connection.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 
@@ -19,10 +19,6 @@ class FailChecker;
 
 class FailController final : public Engine::Component {
 public:
-    static inline Engine::Event<> OnShowModalScreen{"FailController.OnShowModalScreen"};
-    static inline Engine::Event<> OnHideModalScreen{"FailController.OnHideModalScreen"};
-    static inline Engine::Event<> OnGameOver{"FailController.OnGameOver"};
-
     static constexpr float CHECK_INTERVAL = 0.05f;
 
     Engine::Ref<Engine::GameObject> warningArea;
@@ -52,4 +48,5 @@ private:
 
     Engine::RoutineId _routine;
     bool _isGameOver = false;
+    Engine::Connections _connections;
 };

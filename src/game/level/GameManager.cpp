@@ -9,10 +9,12 @@
 #include "engine/core/Time.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/render/ui/Text.h"
+#include "game/field/IceEvents.h"
 #include "game/field/IceObstacle.h"
-#include "game/level/FailController.h"
+#include "game/level/FailEvents.h"
 #include "game/level/GoalsController.h"
 #include "game/level/Keys.h"
+#include "game/level/LevelEvents.h"
 #include "game/level/LevelGoals.h"
 #include "game/level/LevelManager.h"
 #include "game/pucks/Puck.h"
@@ -69,19 +71,13 @@ void GameManager::Awake() {
 void GameManager::OnEnable() {
     Engine::Time::SetTimeScale(1);
     PuckEvents& pucks = context().Get<PuckEvents>();
-    pucks.OnMerge.Subscribe(this, [this] { Shake(); });
-    pucks.OnWinValueCheck.Subscribe(this, [this](int value, Engine::GameObject* puck) { WinCheck(value, puck); });
-    FailController::OnGameOver.Subscribe(this, [this] { GameOver(); });
-    IceObstacle::OnIceSlowMo.Subscribe(this, [this] { SlowMoDelay(); });
+    _connections += pucks.OnMerge.Connect([this] { Shake(); });
+    _connections += pucks.OnWinValueCheck.Connect([this](int value, Engine::GameObject* puck) { WinCheck(value, puck); });
+    _connections += context().Get<FailEvents>().OnGameOver.Connect([this] { GameOver(); });
+    _connections += context().Get<IceEvents>().OnIceSlowMo.Connect([this] { SlowMoDelay(); });
 }
 
-void GameManager::OnDisable() {
-    PuckEvents& pucks = context().Get<PuckEvents>();
-    pucks.OnMerge.Unsubscribe(this);
-    pucks.OnWinValueCheck.Unsubscribe(this);
-    FailController::OnGameOver.Unsubscribe(this);
-    IceObstacle::OnIceSlowMo.Unsubscribe(this);
-}
+void GameManager::OnDisable() { _connections.Clear(); }
 
 void GameManager::Start() {
     Invoke([this] { DelayClearValueOnPucks(); }, CLEAR_DELAY);
@@ -89,14 +85,14 @@ void GameManager::Start() {
     if (levelNum) levelNum->SetText(LevelText());
 }
 
-void GameManager::Update() { OnLockControl.Raise(isLockControl); }
+void GameManager::Update() { context().Get<LevelEvents>().OnLockControl.Raise(isLockControl); }
 
 void GameManager::DelayClearValueOnPucks() {
     // Class-wide state, cleared here too: on a fresh layout no enabled puck hears the event yet,
     // and a maximum above the new target would make the level unwinnable.
     Puck::maxValue = 0;
     Puck::_isDelayMerge = false;
-    OnPuckMaxValueClear.Raise();
+    context().Get<LevelEvents>().OnPuckMaxValueClear.Raise();
 }
 
 void GameManager::Shake() {
@@ -116,7 +112,7 @@ void GameManager::StopShake() {
 
 void GameManager::WinCheck(int value, Engine::GameObject* puck) {
     if (value != winValue) return;  // equality: a maximum that jumps past the target never wins
-    OnStopSpawner.Raise();
+    context().Get<LevelEvents>().OnStopSpawner.Raise();
     if (puck) {
         if (auto* p = puck->GetComponent<Puck>()) p->SetEnabled(false);
         Engine::ComponentRegistry::Instance().Add(*puck, "PuckWinMove");
@@ -132,7 +128,7 @@ void GameManager::ShowFireTrail() {
 }
 
 void GameManager::WinGame() {
-    OnWinGame.Raise();
+    context().Get<LevelEvents>().OnWinGame.Raise();
     const int n = Engine::Prefs::GetInt(Keys::Level_GUI);
     Services::Analytics::AnalyticsService::Instance().TrackLevelComplete(n, LevelManager::CurrentLevelPlayData());
     Platform::Haptics::LightTap();

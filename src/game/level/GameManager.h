@@ -3,7 +3,7 @@
 // clears last level's field maximum, shakes the camera at merges, wins when a merge raises the
 // field maximum to exactly the target, and shows the defeat screen at game over.
 #include "engine/core/Component.h"
-#include "engine/core/Event.h"
+#include "engine/core/Connection.h"
 #include "engine/core/Ref.h"
 
 namespace Engine {
@@ -17,11 +17,6 @@ class GoalsController;
 
 class GameManager : public Engine::Component {
 public:
-    static inline Engine::Event<> OnPuckMaxValueClear{"GameManager.OnPuckMaxValueClear"};
-    static inline Engine::Event<> OnStopSpawner{"GameManager.OnStopSpawner"};
-    static inline Engine::Event<> OnWinGame{"GameManager.OnWinGame"};
-    static inline Engine::Event<bool> OnLockControl{"GameManager.OnLockControl"};
-
     static constexpr float CLEAR_DELAY = 0.1f;
     static constexpr float UNLOCK_DELAY = 1.5f;
     static constexpr float FIRE_TRAIL_DELAY = 1.0f;
@@ -76,4 +71,5 @@ private:
     // "level " and the shown level number.
     static std::string LevelText();
     Engine::InvokeId _unsetSlowMoCall;
+    Engine::Connections _connections;
 };

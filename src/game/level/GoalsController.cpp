@@ -5,7 +5,7 @@
 #include "engine/render/Palette.h"
 #include "engine/render/ui/Picture.h"
 #include "engine/render/ui/Text.h"
-#include "game/field/IceObstacle.h"
+#include "game/field/IceEvents.h"
 
 REGISTER_COMPONENT(GoalsController) {
     type.Field("puckWinImage", &GoalsController::puckWinImage)
@@ -21,10 +21,10 @@ REGISTER_COMPONENT(GoalsController) {
 }
 
 void GoalsController::OnEnable() {
-    IceObstacle::OnDestroyObstacleCounter.Subscribe(this, [this] { SecondValueComplete(); });
+    _obstacleBroken = context().Get<IceEvents>().OnDestroyObstacleCounter.Connect([this] { SecondValueComplete(); });
 }
 
-void GoalsController::OnDisable() { IceObstacle::OnDestroyObstacleCounter.Unsubscribe(this); }
+void GoalsController::OnDisable() { _obstacleBroken.Disconnect(); }
 
 std::string GoalsController::TargetPicture(int value) const {
     const size_t i = value == 64 ? 0 : value == 128 ? 1 : value == 256 ? 2 : SIZE_MAX;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Connection.h"
 #include "engine/core/Ref.h"
 
 namespace Engine {
@@ -38,4 +39,5 @@ private:
     void SecondValueComplete();
     // The target picture for 64, 128 or 256; empty keeps the designed one.
     std::string TargetPicture(int value) const;
+    Engine::Connection _obstacleBroken;
 };

@@ -4,11 +4,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/tween/Tweens.h"
-#include "game/level/GameManager.h"
+#include "game/level/LevelEvents.h"
 #include "game/pucks/PuckComboMerger.h"
 
 void ComboParticles::OnEnable() {
-    _stopSpawner = GameManager::OnStopSpawner.Connect([this] { ComboParticlesZeroScale(); });
+    _stopSpawner = context().Get<LevelEvents>().OnStopSpawner.Connect([this] { ComboParticlesZeroScale(); });
 }
 
 void ComboParticles::OnDisable() { _stopSpawner.Disconnect(); }

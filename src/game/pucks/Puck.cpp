@@ -15,10 +15,9 @@
 #include "engine/render/Palette.h"
 #include "engine/render/TextMesh.h"
 #include "engine/tween/Tweens.h"
-#include "game/field/IceObstacle.h"
-#include "game/level/ClearField.h"
-#include "game/level/GameManager.h"
+#include "game/field/IceEvents.h"
 #include "game/level/Keys.h"
+#include "game/level/LevelEvents.h"
 #include "game/pucks/FrezeeRotation.h"
 #include "game/pucks/MergeLock.h"
 #include "game/pucks/PuckEvents.h"
@@ -56,13 +55,13 @@ void Puck::Awake() {
 
 void Puck::OnEnable() {
     PuckEvents& events = context().Get<PuckEvents>();
-    _connections += GameManager::OnPuckMaxValueClear.Connect([this] { ClearMaxValue(); });
+    _connections += context().Get<LevelEvents>().OnPuckMaxValueClear.Connect([this] { ClearMaxValue(); });
     _connections += events.OnExplosion.Connect([this](Vector2 pos) { Explosion(pos); });
-    _connections += IceObstacle::OnIceDestroy.Connect([this](Vector2 pos) { Explosion(pos); });
+    _connections += context().Get<IceEvents>().OnIceDestroy.Connect([this](Vector2 pos) { Explosion(pos); });
     _connections += events.OnComboEnd.Connect([this] { ReturnMergeDelay(); });
-    _connections += GameManager::OnStopSpawner.Connect([this] { HidePuck(); });
+    _connections += context().Get<LevelEvents>().OnStopSpawner.Connect([this] { HidePuck(); });
     _connections += events.OnPuckToCam.Connect([this] { BigExplosion(); });
-    _connections += ClearField::OnGetPuckValues.Connect([this] { SendValuesToClear(); });
+    _connections += context().Get<LevelEvents>().OnGetPuckValues.Connect([this] { SendValuesToClear(); });
     _connections += events.OnGetPuckOnField.Connect([this] { SendComboValue(); });
 
     const int layout = Engine::Prefs::GetInt(Keys::Level);

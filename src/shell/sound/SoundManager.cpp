@@ -5,8 +5,8 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Runtime.h"
 #include "game/launch/LaunchEvents.h"
-#include "game/level/GameManager.h"
 #include "game/level/Keys.h"
+#include "game/level/LevelEvents.h"
 #include "game/pucks/PuckEvents.h"
 
 void SoundManager::Awake() {
@@ -25,7 +25,7 @@ void SoundManager::OnEnable() {
     if (_duplicate) return;
     PuckEvents& pucks = context().Get<PuckEvents>();
     context().Get<LaunchEvents>().OnPuckLaunch.Subscribe(this, [this] { Play(launch); });
-    GameManager::OnWinGame.Subscribe(this, [this] { Play(win); });
+    context().Get<LevelEvents>().OnWinGame.Subscribe(this, [this] { Play(win); });
     pucks.OnMerge.Subscribe(this, [this] { Play(merge); });
     pucks.OnCollider.Subscribe(this, [this] { Collider(); });
     pucks.OnCombo2x.Subscribe(this, [this] { Play(merge2x); });
@@ -35,7 +35,7 @@ void SoundManager::OnEnable() {
 void SoundManager::OnDisable() {
     PuckEvents& pucks = context().Get<PuckEvents>();
     context().Get<LaunchEvents>().OnPuckLaunch.Unsubscribe(this);
-    GameManager::OnWinGame.Unsubscribe(this);
+    context().Get<LevelEvents>().OnWinGame.Unsubscribe(this);
     pucks.OnMerge.Unsubscribe(this);
     pucks.OnCollider.Unsubscribe(this);
     pucks.OnCombo2x.Unsubscribe(this);

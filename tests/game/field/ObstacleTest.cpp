@@ -4,6 +4,7 @@
 #include "engine/physics/Collision2D.h"
 #include "engine/render/ParticleEmitter.h"
 #include "game/field/HolderObstacle.h"
+#include "game/field/IceEvents.h"
 #include "game/field/IceObstacle.h"
 #include "game/field/Pyramid.h"
 #include "game/field/PyramidLayerJump.h"
@@ -35,12 +36,12 @@ TEST_P(IceReachTest, BreaksStrictlyInsideTheMergeRange) {
     Engine::GameObject* ice = Object("Ice", {0, 10});
     ice->AddComponent<IceObstacle>();
     int destroyed = 0;
-    IceObstacle::OnIceDestroy.Subscribe(this, [&](Engine::Vector2 p) {
+    Engine::Connection counting = context.Get<IceEvents>().OnIceDestroy.Connect([&](Engine::Vector2 p) {
         ++destroyed;
         EXPECT_EQ(p, (Engine::Vector2{0, 10}));
     });
     MergeAt({c.distance, 10}, c.range);
-    IceObstacle::OnIceDestroy.Unsubscribe(this);
+    counting.Disconnect();
     EXPECT_EQ(destroyed, c.breaks ? 1 : 0);
     EXPECT_EQ(Gone(ice), c.breaks);
 }
@@ -55,12 +56,13 @@ TEST_F(ObstacleTest, OneMergeBreaksTwoCountingBlocksAndCountsBoth) {
         Add<IceObstacle>(ice, [](IceObstacle& i) { i.isSendCounterEvent = true; });
     }
     Object("Plain", {0, 6})->AddComponent<IceObstacle>();
-    EventCounter counted(IceObstacle::OnDestroyObstacleCounter), slowMo(IceObstacle::OnIceSlowMo);
+    auto& events = context.Get<IceEvents>();
+    EventCounter counted(events.OnDestroyObstacleCounter), slowMo(events.OnIceSlowMo);
     int destroyed = 0;
-    IceObstacle::OnIceDestroy.Subscribe(this, [&](Engine::Vector2) { ++destroyed; });
+    Engine::Connection counting = events.OnIceDestroy.Connect([&](Engine::Vector2) { ++destroyed; });
     MergeAt({0, 5}, 3);
     MergeAt({0, 5}, 3);  // same frame: nothing breaks twice
-    IceObstacle::OnIceDestroy.Unsubscribe(this);
+    counting.Disconnect();
     EXPECT_EQ(destroyed, 3);
     EXPECT_EQ(counted.count, 2);
     EXPECT_EQ(slowMo.count, 1);  // once per level

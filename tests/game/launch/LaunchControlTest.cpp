@@ -4,8 +4,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShapeRenderer.h"
-#include "game/level/FailController.h"
-#include "game/level/GameManager.h"
+#include "game/level/FailEvents.h"
+#include "game/level/LevelEvents.h"
 #include "game/level/LevelManager.h"
 #include "game/pucks/ComboParticles.h"
 
@@ -121,9 +121,12 @@ TEST_F(LaunchControl, LockedOrStoppedInputHasNoEffectAtAll) {
         std::function<void()> stop, resume;
     };
     const Case cases[] = {
-        {"locked", [] { GameManager::OnLockControl.Raise(true); }, [] { GameManager::OnLockControl.Raise(false); }},
-        {"modal screen", [] { FailController::OnShowModalScreen.Raise(); }, [] { FailController::OnHideModalScreen.Raise(); }},
-        {"level won", [] { GameManager::OnStopSpawner.Raise(); }, [] { GameManager::OnPuckMaxValueClear.Raise(); }},
+        {"locked", [] { Engine::Shared<LevelEvents>().OnLockControl.Raise(true); },
+         [] { Engine::Shared<LevelEvents>().OnLockControl.Raise(false); }},
+        {"modal screen", [] { Engine::Shared<FailEvents>().OnShowModalScreen.Raise(); },
+         [] { Engine::Shared<FailEvents>().OnHideModalScreen.Raise(); }},
+        {"level won", [] { Engine::Shared<LevelEvents>().OnStopSpawner.Raise(); },
+         [] { Engine::Shared<LevelEvents>().OnPuckMaxValueClear.Raise(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,7 +147,7 @@ TEST_F(LaunchControl, LockedOrStoppedInputHasNoEffectAtAll) {
 
 TEST_F(LaunchControl, AControlPuckWaitingWhenTheGameStopsShrinksAway) {
     Seconds(0.3f);
-    GameManager::OnStopSpawner.Raise();
+    context.Get<LevelEvents>().OnStopSpawner.Raise();
     Seconds(0.25f);  // the check at 0.5 s after its start
     Seconds(0.35f);
     EXPECT_EQ(puck->transform()->localScale, Vector3(0, 0, 0));

@@ -5,7 +5,7 @@
 #include "game/launch/PuckSpawner.h"
 #include "game/launch/RaycastAssistantSpawner.h"
 #include "game/launch/SpawnersControl.h"
-#include "game/level/FailController.h"
+#include "game/level/FailEvents.h"
 #include "game/level/Keys.h"
 
 using namespace PuckTesting;
@@ -55,7 +55,7 @@ TEST_F(SpawnerTest, QueueRepeatsFromItsStartIndexOneSecondAfterEachLaunch) {
     Seconds(1.02f);
     EXPECT_EQ(Created(), std::vector<std::string>({"T2", "T0", "T1"}));
     // After game over a launch brings nothing.
-    FailController::OnGameOver.Raise();
+    context.Get<FailEvents>().OnGameOver.Raise();
     launchEvents.OnPuckLaunch.Raise();
     Seconds(1.5f);
     EXPECT_EQ(Created().size(), 3u);

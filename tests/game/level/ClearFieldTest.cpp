@@ -5,6 +5,7 @@
 #include "game/level/ClearField.h"
 #include "game/level/FailChecker.h"
 #include "game/level/FailController.h"
+#include "game/level/FailEvents.h"
 
 using namespace LevelTesting;
 
@@ -84,7 +85,7 @@ TEST_F(ClearFieldTest, APairFliesTogetherAndMerges) {
 
 TEST_F(ClearFieldTest, SensorsAreOffForFiveSecondsAfterTheDecisionEvenWhenNothingIsCleared) {
     const std::vector<Puck*> p = Field({1024, 2048});
-    FailChecker::OnAddChecker.Raise(controller->isClose[0]->gameObject());
+    context.Get<FailEvents>().OnAddChecker.Raise(controller->isClose[0]->gameObject());
     warningArea->SetActive(true);
     clear->StartToClear();
 

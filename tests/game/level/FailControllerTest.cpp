@@ -4,6 +4,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "game/level/FailChecker.h"
 #include "game/level/FailController.h"
+#include "game/level/FailEvents.h"
 
 using namespace LevelTesting;
 
@@ -32,7 +33,7 @@ protected:
         });
     }
     void Report(FailController& fc, int n) {
-        for (int i = 0; i < n; ++i) FailChecker::OnAddChecker.Raise(fc.isClose[static_cast<size_t>(i)]->gameObject());
+        for (int i = 0; i < n; ++i) context.Get<FailEvents>().OnAddChecker.Raise(fc.isClose[static_cast<size_t>(i)]->gameObject());
     }
 
     Engine::GameObject *warningArea = nullptr, *modal = nullptr, *holder = nullptr;
@@ -40,8 +41,8 @@ protected:
 
 TEST_F(FailControllerTest, FiveSensorExample) {
     FailController* fc = Controller(5, 2, 3);
-    EventCounter shown(FailController::OnShowModalScreen), hidden(FailController::OnHideModalScreen),
-        over(FailController::OnGameOver);
+    auto& events = context.Get<FailEvents>();
+    EventCounter shown(events.OnShowModalScreen), hidden(events.OnHideModalScreen), over(events.OnGameOver);
     Report(*fc, 3);
     Run(0.06f);
     EXPECT_TRUE(warningArea->activeSelf());
@@ -70,10 +71,11 @@ TEST_F(FailControllerTest, FiveSensorExample) {
 TEST_F(FailControllerTest, SensorsCountOnceAndLeaveWhenTheyStopReporting) {
     FailController* fc = Controller(3, 25, 30);
     Engine::GameObject* s0 = fc->isClose[0]->gameObject();
-    FailChecker::OnAddChecker.Raise(s0);
-    FailChecker::OnAddChecker.Raise(s0);
+    auto& events = context.Get<FailEvents>();
+    events.OnAddChecker.Raise(s0);
+    events.OnAddChecker.Raise(s0);
     EXPECT_EQ(fc->container.size(), 1u);
-    FailChecker::OnRemoveChecker.Raise(s0);
+    events.OnRemoveChecker.Raise(s0);
     EXPECT_TRUE(fc->container.empty());
 }
 
@@ -88,7 +90,7 @@ TEST_F(FailControllerTest, ClearingEmptiesTheSetAndHidesTheWarning) {
 }
 
 TEST_F(FailControllerTest, NoSensorsMeansGameOverAtTheFirstCheck) {
-    EventCounter over(FailController::OnGameOver);
+    EventCounter over(context.Get<FailEvents>().OnGameOver);
     Controller(0, 25, 30);
     Run(0.2f);
     EXPECT_EQ(over.count, 1);
@@ -114,11 +116,12 @@ TEST_P(FailCheckerTest, ReportsHitsWithinReach) {
         f.isCollider = c.before;
     });
     int adds = 0, removes = 0;
-    FailChecker::OnAddChecker.Subscribe(this, [&](Engine::GameObject*) { ++adds; });
-    FailChecker::OnRemoveChecker.Subscribe(this, [&](Engine::GameObject*) { ++removes; });
+    auto& events = context.Get<FailEvents>();
+    Engine::Connections counting;
+    counting += events.OnAddChecker.Connect([&](Engine::GameObject*) { ++adds; });
+    counting += events.OnRemoveChecker.Connect([&](Engine::GameObject*) { ++removes; });
     Frames(1);
-    FailChecker::OnAddChecker.Unsubscribe(this);
-    FailChecker::OnRemoveChecker.Unsubscribe(this);
+    counting.Clear();
     EXPECT_EQ(fc->IsHit(), c.after);
     const bool exact = !c.horizontal && c.gap == 1.0f;
     EXPECT_EQ(adds, !exact && c.after ? 1 : 0);

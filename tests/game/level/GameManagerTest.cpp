@@ -5,10 +5,12 @@
 #include "engine/render/VirtualCamera.h"
 #include "engine/render/ui/Picture.h"
 #include "engine/render/ui/Text.h"
-#include "game/level/FailController.h"
+#include "game/field/IceEvents.h"
+#include "game/level/FailEvents.h"
 #include "game/level/GameManager.h"
 #include "game/level/GoalsController.h"
 #include "game/level/Keys.h"
+#include "game/level/LevelEvents.h"
 #include "game/level/WinGoalPicture.h"
 #include "game/pucks/PuckEvents.h"
 
@@ -157,10 +159,10 @@ TEST_F(GameManagerTest, LayoutOutsideTheCycleKeepsDesignedGoals) {
 
 TEST_F(GameManagerTest, SecondGoalCountsDownToCheckMarkAndStaysAtZero) {
     Level(5);  // 9 to break
-    for (int i = 0; i < 8; ++i) IceObstacle::OnDestroyObstacleCounter.Raise();
+    for (int i = 0; i < 8; ++i) context.Get<IceEvents>().OnDestroyObstacleCounter.Raise();
     EXPECT_EQ(goals->secondWinWalue->text, "1");
     EXPECT_FALSE(check->activeSelf());
-    for (int i = 0; i < 3; ++i) IceObstacle::OnDestroyObstacleCounter.Raise();
+    for (int i = 0; i < 3; ++i) context.Get<IceEvents>().OnDestroyObstacleCounter.Raise();
     EXPECT_EQ(goals->secondValueCounter, 0);
     EXPECT_TRUE(check->activeSelf());
     EXPECT_FALSE(goals->secondWinWalue->gameObject()->activeSelf());
@@ -169,9 +171,10 @@ TEST_F(GameManagerTest, SecondGoalCountsDownToCheckMarkAndStaysAtZero) {
 TEST_F(GameManagerTest, ControlIsLockedForTheFirstOneAndAHalfSeconds) {
     Level(3);
     std::vector<std::pair<float, bool>> seen;
-    GameManager::OnLockControl.Subscribe(this, [&](bool locked) { seen.push_back({Engine::Time::time(), locked}); });
+    Engine::Connection watching =
+        context.Get<LevelEvents>().OnLockControl.Connect([&](bool locked) { seen.push_back({Engine::Time::time(), locked}); });
     Run(2.0f);
-    GameManager::OnLockControl.Unsubscribe(this);
+    watching.Disconnect();
     ASSERT_FALSE(seen.empty());
     for (auto& [t, locked] : seen) {
         if (t < 1.49f) {
@@ -185,7 +188,7 @@ TEST_F(GameManagerTest, ControlIsLockedForTheFirstOneAndAHalfSeconds) {
 
 TEST_F(GameManagerTest, FieldMaximumIsClearedATenthOfASecondAfterTheStart) {
     Level(1);
-    EventCounter clears(GameManager::OnPuckMaxValueClear);
+    EventCounter clears(context.Get<LevelEvents>().OnPuckMaxValueClear);
     Run(0.08f);
     EXPECT_EQ(clears.count, 0);
     Run(0.04f);
@@ -195,7 +198,7 @@ TEST_F(GameManagerTest, FieldMaximumIsClearedATenthOfASecondAfterTheStart) {
 TEST_F(GameManagerTest, WinNeedsTheExactTarget) {
     GameManager* gm = Level(2);  // target 128
     Frames(1);
-    EventCounter stops(GameManager::OnStopSpawner);
+    EventCounter stops(context.Get<LevelEvents>().OnStopSpawner);
     Engine::GameObject* puck = WinningPuck();
     Engine::Shared<PuckEvents>().OnWinValueCheck.Raise(64, puck);
     Engine::Shared<PuckEvents>().OnWinValueCheck.Raise(256, puck);  // past the target without equalling it
@@ -218,7 +221,7 @@ TEST_F(GameManagerTest, WinSequenceTimingsAndTimeScale) {
     Engine::Prefs::SetInt(Keys::Level_GUI, 7);
     Run(2.0f);
     EXPECT_EQ(levelText->text, "level 7");
-    EventCounter wins(GameManager::OnWinGame);
+    EventCounter wins(context.Get<LevelEvents>().OnWinGame);
     Engine::Shared<PuckEvents>().OnWinValueCheck.Raise(64, WinningPuck());
     Run(0.98f);
     EXPECT_FALSE(fireTrail->activeSelf());
@@ -277,7 +280,7 @@ TEST_F(GameManagerTest, GameOverShowsDefeatWithTheLevelText) {
     Level(4);
     Engine::Prefs::SetInt(Keys::Level_GUI, 12);
     Frames(1);
-    FailController::OnGameOver.Raise();
+    context.Get<FailEvents>().OnGameOver.Raise();
     EXPECT_TRUE(defeatScreen->activeSelf());
     EXPECT_EQ(failText->text, "level 12");
 }
@@ -286,7 +289,7 @@ TEST_F(GameManagerTest, CountingIceBreakSlowsTimeOncePerLevel) {
     Level(2);
     Frames(1);
     IceObstacle::isSlowmoShowed = false;
-    IceObstacle::OnIceSlowMo.Raise();
+    context.Get<IceEvents>().OnIceSlowMo.Raise();
     Run(0.24f);
     EXPECT_FLOAT_EQ(Engine::Time::timeScale(), 1.0f);
     Run(0.02f);

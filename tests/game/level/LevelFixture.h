@@ -87,17 +87,14 @@ protected:
     std::optional<Engine::TweenSystem> tweens{std::in_place};
 };
 
-// Counts raises of a no-argument hub event while alive.
+// Counts raises of a no-argument event while alive.
 class EventCounter {
 public:
-    explicit EventCounter(Engine::Event<>& e) : _event(e) {
-        _event.Subscribe(this, [this] { ++count; });
-    }
-    ~EventCounter() { _event.Unsubscribe(this); }
+    explicit EventCounter(Engine::Event<>& e) : _connection(e.Connect([this] { ++count; })) {}
     int count = 0;
 
 private:
-    Engine::Event<>& _event;
+    Engine::Connection _connection;
 };
 
 }  // namespace LevelTesting

@@ -3,8 +3,8 @@
 #include "engine/render/ParticleEmitter.h"
 #include "game/pucks/FrezeeRotation.h"
 #include "game/pucks/Torus.h"
-#include "game/level/GameManager.h"
 #include "game/level/Keys.h"
+#include "game/level/LevelEvents.h"
 
 using namespace PuckTesting;
 using Engine::Vector2;
@@ -116,7 +116,7 @@ TEST_F(PuckExplosion, HidingAtTheWinShrinksOnlyPucksNotLaunched) {
     Puck* waiting = MakePuck("Waiting", 2, {0, 0}, {.shooting = false});
     Puck* launched = MakePuck("Launched", 2, {10, 0});
     Steps(1);
-    GameManager::OnStopSpawner.Raise();
+    context.Get<LevelEvents>().OnStopSpawner.Raise();
     Seconds(0.2f);
     EXPECT_EQ(waiting->transform()->localScale, Engine::Vector3(0, 0, 0));
     EXPECT_EQ(launched->transform()->localScale, Engine::Vector3::One());

@@ -1,6 +1,6 @@
 #include "PuckFixture.h"
 
-#include "game/level/GameManager.h"
+#include "game/level/LevelEvents.h"
 #include "game/pucks/MergeLock.h"
 #include "game/pucks/PuckMaterial.h"
 #include "game/pucks/PuckSizeTable.h"
@@ -186,7 +186,7 @@ TEST_F(PuckMerge, WinCheckOnlyWhenTheMaximumRises) {
     EXPECT_EQ(events.Count("OnMerge"), 2);
     EXPECT_EQ(events.lines.size(), 15u);
     // The level start clears the maximum and the lock, but not the lock length.
-    GameManager::OnPuckMaxValueClear.Raise();
+    context.Get<LevelEvents>().OnPuckMaxValueClear.Raise();
     EXPECT_EQ(Puck::maxValue, 0);
     EXPECT_FALSE(Puck::_isDelayMerge);
     EXPECT_FLOAT_EQ(Puck::cancelMergeDelayTime, -0.1f);
