@@ -28,6 +28,7 @@
 #include "engine/tween/TweenSystem.h"
 #include "game/launch/PucksControl.h"
 #include "game/pucks/Puck.h"
+#include "game/pucks/PuckMergeState.h"
 
 
 namespace {
@@ -83,7 +84,7 @@ public:
         for (auto* rb : _bodies) rb->SetVelocity({speed(rng), speed(rng)});
     }
     void Frame() {
-        Puck::_isDelayMerge = true;
+        context.Get<PuckMergeState>()._isDelayMerge = true;
         _runtime.Frame(FRAME);
     }
     void Stir(std::mt19937& rng) {
@@ -153,7 +154,6 @@ int main(int argc, char** argv) {
         for (int r = 0; r < ROUNDS; ++r) {
             const double b = BestFrame(false, play);
             const double g = BestFrame(true, play);
-            Puck::ResetClassState();
             bare = std::min(bare, b);
             game = std::min(game, g);
             ratios.push_back(g / b);

@@ -7,9 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics2D.h"
 #include "game/field/IceObstacle.h"
-#include "game/launch/PucksControl.h"
 #include "game/level/LevelManager.h"
-#include "game/pucks/Puck.h"
 #include "platform/haptics/Haptics.h"
 #include "services/ads/AdsService.h"
 #include "services/analytics/AnalyticsService.h"
@@ -21,8 +19,6 @@ inline void ResetGameState() {
     Engine::Time::SetTimeScale(1);
     Engine::Physics2D::ResetSettings();
     Platform::Haptics::Reset();
-    Puck::ResetClassState();
-    PucksControl::ClearGameStopValue();
     LevelManager::ResetClassState();
     IceObstacle::isSlowmoShowed = false;
     Services::Ads::AdsService::ResetForTesting();

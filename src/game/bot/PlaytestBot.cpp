@@ -146,7 +146,7 @@ void PlaytestBot::Drive() {
     std::vector<PucksControl*> controls;
     rt.FindObjectsOfType(controls);
     for (PucksControl* c : controls) {
-        if (!c->isActiveAndEnabled() || c->IsLocked() || PucksControl::IsGameStop()) continue;
+        if (!c->isActiveAndEnabled() || c->IsLocked() || c->IsGameStop()) continue;
         if (_levelMoves >= maxMoves) {
             GiveUp(std::to_string(_levelMoves) + " moves without a win or a loss");
             return;

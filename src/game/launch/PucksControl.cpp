@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Context.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
@@ -11,10 +12,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/tween/Tweens.h"
+#include "game/launch/LaunchEvents.h"
 #include "game/level/FailEvents.h"
 #include "game/level/LevelEvents.h"
 #include "game/level/LevelManager.h"
-#include "game/launch/LaunchEvents.h"
 #include "game/pucks/ComboParticles.h"
 #include "game/pucks/Puck.h"
 #include "platform/haptics/Haptics.h"
@@ -35,9 +36,9 @@ void PucksControl::OnEnable() {
     ShowAim(true);
     _connections += context().Get<FailEvents>().OnGameOver.Connect([this] { ControlOff(); });
     _connections += context().Get<FailEvents>().OnShowModalScreen.Connect([this] { ControlOff(); });
-    _connections += context().Get<FailEvents>().OnHideModalScreen.Connect([] { ClearGameStopValue(); });
+    _connections += context().Get<FailEvents>().OnHideModalScreen.Connect([this] { ClearGameStopValue(); });
     _connections += context().Get<LevelEvents>().OnStopSpawner.Connect([this] { ControlOff(); });
-    _connections += context().Get<LevelEvents>().OnPuckMaxValueClear.Connect([] { ClearGameStopValue(); });
+    _connections += context().Get<LevelEvents>().OnPuckMaxValueClear.Connect([this] { ClearGameStopValue(); });
     _connections += context().Get<LevelEvents>().OnLockControl.Connect([this](bool isLock) { CheckLock(isLock); });
 }
 
@@ -56,6 +57,10 @@ void PucksControl::Start() {
     _ringPos = _startPos;
     Invoke([this] { CheckEndGame(); }, END_GAME_CHECK_DELAY);
 }
+
+bool PucksControl::IsGameStop() const { return context().Get<PucksControlShared>()._isGameStop; }
+void PucksControl::ControlOff() { context().Get<PucksControlShared>()._isGameStop = true; }
+void PucksControl::ClearGameStopValue() { context().Get<PucksControlShared>()._isGameStop = false; }
 
 // The input layer already projects the pointer onto the field plane (z = 0).
 Vector2 PucksControl::PointerInWorld() const { return Engine::Input::PointerPosition(); }
@@ -94,7 +99,7 @@ void PucksControl::PlaceRing(Vector2 field) {
 }
 
 void PucksControl::Update() {
-    if (_isLock || _isGameStop) return;
+    if (_isLock || IsGameStop()) return;
     const bool down = Engine::Input::GetPointerDown();
     if (down) {
         Platform::Haptics::LightTap();
@@ -169,7 +174,7 @@ void PucksControl::Reset() {
 }
 
 void PucksControl::CheckEndGame() {
-    if (_isGameStop) Engine::Tweens::Scale(transform(), 0.0f, END_GAME_SHRINK_TIME);
+    if (IsGameStop()) Engine::Tweens::Scale(transform(), 0.0f, END_GAME_SHRINK_TIME);
 }
 
 REGISTER_COMPONENT(PucksControl) {

@@ -16,6 +16,11 @@ class Camera;
 
 class Puck;
 
+// Shared by every launch control of a game, across scene loads: input is ignored while set.
+struct PucksControlShared {
+    bool _isGameStop = false;
+};
+
 class PucksControl final : public Engine::Component {
 public:
     static constexpr float ShootingForce = 2.4f;
@@ -23,9 +28,7 @@ public:
     static constexpr float END_GAME_SHRINK_TIME = 0.3f;
     static constexpr float RING_DRAG_Z = -1.5f;
 
-    // Class-wide: input is ignored while set. Survives scene loads.
-    static inline bool _isGameStop = false;
-    static bool IsGameStop() { return _isGameStop; }
+    bool IsGameStop() const;
 
     // --- designer-set references and tuning
     Engine::Rigidbody2D* rb = nullptr;
@@ -38,8 +41,8 @@ public:
     Engine::Ref<Engine::GameObject> cursor;
 
     void CheckLock(bool isLock) { _isLock = isLock; }
-    void ControlOff() { _isGameStop = true; }
-    static void ClearGameStopValue() { _isGameStop = false; }
+    void ControlOff();
+    void ClearGameStopValue();
 
     bool IsDragging() const { return _isDrag; }
     bool IsLocked() const { return _isLock; }

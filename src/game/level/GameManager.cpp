@@ -19,6 +19,7 @@
 #include "game/level/LevelManager.h"
 #include "game/pucks/Puck.h"
 #include "game/pucks/PuckEvents.h"
+#include "game/pucks/PuckMergeState.h"
 #include "kit/VelmoraLocalization.h"
 #include "platform/haptics/Haptics.h"
 #include "services/analytics/AnalyticsService.h"
@@ -88,10 +89,9 @@ void GameManager::Start() {
 void GameManager::Update() { context().Get<LevelEvents>().OnLockControl.Raise(isLockControl); }
 
 void GameManager::DelayClearValueOnPucks() {
-    // Class-wide state, cleared here too: on a fresh layout no enabled puck hears the event yet,
+    // The merge state is cleared here too: on a fresh layout no enabled puck hears the event yet,
     // and a maximum above the new target would make the level unwinnable.
-    Puck::maxValue = 0;
-    Puck::_isDelayMerge = false;
+    context().Get<PuckMergeState>().ClearMaxValue();
     context().Get<LevelEvents>().OnPuckMaxValueClear.Raise();
 }
 

@@ -8,8 +8,8 @@
 #include "engine/render/ui/Text.h"
 #include "game/launch/LaunchEvents.h"
 #include "game/pucks/ComboParticles.h"
-#include "game/pucks/PuckEvents.h"
 #include "game/pucks/PuckComboMerger.h"
+#include "game/pucks/PuckEvents.h"
 #include "platform/haptics/Haptics.h"
 
 std::string ComboManager::ComboText(int count) {

@@ -1,21 +1,22 @@
 #include "game/pucks/MergeLock.h"
 
+#include "engine/core/Context.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
-#include "game/pucks/Puck.h"
+#include "game/pucks/PuckMergeState.h"
 
-MergeLock* MergeLock::Instance() {
-    if (MergeLock* lock = _instance.get()) return lock;
-    Engine::GameObject* holder = Engine::Runtime::Current().CreateObject("MergeLock");
-    MergeLock* lock = holder->AddComponent<MergeLock>();
-    _instance = lock;
-    return lock;
-}
+namespace {
 
-void MergeLock::ScheduleRelease(float seconds) {
-    Instance()->Invoke([] { Puck::_isDelayMerge = false; }, seconds);
-}
+// The game's hidden lock object, made at its first merge (and again after a scene load).
+struct MergeLockObject {
+    Engine::Ref<MergeLock> lock;
+};
 
-bool MergeLock::IsReleasePending() {
-    MergeLock* lock = _instance.get();
-    return lock && lock->IsInvoking();  // its only delayed calls are the releases
+}  // namespace
+
+void MergeLock::ScheduleRelease(Engine::Context& context, float seconds) {
+    Engine::Ref<MergeLock>& held = context.Get<MergeLockObject>().lock;
+    if (!held) held = context.runtime().CreateObject("MergeLock")->AddComponent<MergeLock>();
+    MergeLock* lock = held.get();
+    lock->Invoke([lock] { lock->context().Get<PuckMergeState>()._isDelayMerge = false; }, seconds);
 }

@@ -21,6 +21,7 @@
 #include "game/pucks/FrezeeRotation.h"
 #include "game/pucks/MergeLock.h"
 #include "game/pucks/PuckEvents.h"
+#include "game/pucks/PuckMergeState.h"
 #include "game/pucks/PuckMagnetism.h"
 #include "game/pucks/PuckMaterial.h"
 #include "game/pucks/PuckMoveMerger.h"
@@ -30,12 +31,6 @@
 
 using Engine::Vector2;
 using Engine::Vector3;
-
-void Puck::ResetClassState() {
-    maxValue = 0;
-    _isDelayMerge = false;
-    cancelMergeDelayTime = DEFAULT_MERGE_DELAY;
-}
 
 Vector2 Puck::Position2D() const { return transform()->position().XY(); }
 
@@ -109,7 +104,8 @@ void Puck::BurstTorus() {
 }
 
 void Puck::Merge(int firtsValue, int secondValue, Puck* otherPuck) {
-    if (_isDelayMerge || firtsValue != secondValue || !_isShooting || !otherPuck || !otherPuck->_isShooting) return;
+    PuckMergeState& state = context().Get<PuckMergeState>();
+    if (state._isDelayMerge || firtsValue != secondValue || !_isShooting || !otherPuck || !otherPuck->_isShooting) return;
     // A switched-off puck is absorbed, winning or blasted: it neither survives nor is absorbed
     // again (a second absorption would count its value twice).
     if (!isActiveAndEnabled() || !otherPuck->isActiveAndEnabled()) return;
@@ -121,8 +117,8 @@ void Puck::Merge(int firtsValue, int secondValue, Puck* otherPuck) {
     events.OnExplosion.Raise(pos.XY());
     events.OnDestruction.Raise(otherPuck->Position2D(), destructionRangeValue);
     events.OnStartCombo.Raise(pos);
-    MergeLock::ScheduleRelease(cancelMergeDelayTime);
-    cancelMergeDelayTime -= minusMergeTimeValue;
+    MergeLock::ScheduleRelease(context(), state.cancelMergeDelayTime);
+    state.cancelMergeDelayTime -= minusMergeTimeValue;
 
     if (mergeWave) mergeWave->Play();
     if (wave) wave->SetActive(true);
@@ -139,9 +135,9 @@ void Puck::Merge(int firtsValue, int secondValue, Puck* otherPuck) {
     puckValue *= _multiplyValue;
     ++_mergeCount;
     events.OnAddValueToSpawner.Raise(puckValue);
-    if (puckValue > maxValue) {
-        maxValue = puckValue;
-        events.OnWinValueCheck.Raise(maxValue, gameObject());
+    if (puckValue > state.maxValue) {
+        state.maxValue = puckValue;
+        events.OnWinValueCheck.Raise(state.maxValue, gameObject());
     }
     if (textValue) {
         textValue->SetText(std::to_string(puckValue));
@@ -221,13 +217,9 @@ void Puck::SendComboValue() {
 
 void Puck::SendValuesToClear() { context().Get<PuckEvents>().OnAddValueToClearField.Raise(this); }
 
-void Puck::SetMergeDelay() { _isDelayMerge = true; }
-void Puck::ReturnMergeDelay() { cancelMergeDelayTime = DEFAULT_MERGE_DELAY; }
-
-void Puck::ClearMaxValue() {
-    _isDelayMerge = false;
-    maxValue = 0;
-}
+void Puck::SetMergeDelay() { context().Get<PuckMergeState>()._isDelayMerge = true; }
+void Puck::ReturnMergeDelay() { context().Get<PuckMergeState>().cancelMergeDelayTime = PuckMergeState::DEFAULT_MERGE_DELAY; }
+void Puck::ClearMaxValue() { context().Get<PuckMergeState>().ClearMaxValue(); }
 
 void Puck::HidePuck() {
     if (!_isShooting) Engine::Tweens::Scale(transform(), 0.0f, _duration);

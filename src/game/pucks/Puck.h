@@ -2,6 +2,7 @@
 // A disc on the field with a power-of-two value. Carries out the merge rule when its trigger
 // area begins to touch another launched puck of equal value, pushes launched pucks away from
 // explosions, and raises what the game learns about values, merges and hits (PuckEvents).
+// What all merges of a game share (the maximum, the merge lock) is its PuckMergeState.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -25,14 +26,6 @@ class PuckMagnetism;
 
 class Puck final : public Engine::Component, public IMergable {
 public:
-    // --- class-wide state; outlives scenes, the level start clears the first two
-    static inline int maxValue = 0;             // highest value a merge produced this level
-    static inline bool _isDelayMerge = false;   // the merge lock
-    static inline float cancelMergeDelayTime = 0.5f;  // length of the next merge lock, s
-    static constexpr float DEFAULT_MERGE_DELAY = 0.5f;
-    // Back to process start (tests, new runs).
-    static void ResetClassState();
-
     // --- designer-set fields
     int puckValue = 2;
     Engine::TextMesh* textValue = nullptr;

@@ -163,7 +163,7 @@ TEST_F(ComboTest, AJumpAlwaysEndsOnItsTargetOnTheFloor) {
         {"it survives a merge and springs to its new size",
          [this](Puck& jumper, PuckComboMerger&) {
              Puck* partner = MakePuck("Partner", jumper.puckValue, {-20, 0});
-             Puck::_isDelayMerge = false;
+             mergeState._isDelayMerge = false;
              jumper.Merge(jumper.puckValue, partner->puckValue, partner);
              ASSERT_EQ(jumper.MergeCount(), 1);
          }},
@@ -193,6 +193,6 @@ TEST_F(ComboTest, AJumpAlwaysEndsOnItsTargetOnTheFloor) {
         EXPECT_NEAR(end.z, -0.1f, 1e-4f);
         for (auto& o : runtime.objects()) Engine::Destroy(o.get());
         Steps(1);
-        Puck::ResetClassState();
+        mergeState = PuckMergeState{};
     }
 }

@@ -136,7 +136,7 @@ TEST_F(PuckExplosion, FieldClearShrinkAndItsUndoAtTheNextMerge) {
     EXPECT_FLOAT_EQ(a->puckMagnetism->topForce, PuckMagnetism::CLEAR_FORCE);
     // A merge by the shrunk puck does not shorten the next lock, and undoes the shrink.
     a->Merge(2, 2, b);
-    EXPECT_FLOAT_EQ(Puck::cancelMergeDelayTime, 0.5f);
+    EXPECT_FLOAT_EQ(mergeState.cancelMergeDelayTime, 0.5f);
     EXPECT_FLOAT_EQ(a->triggerCollider->radius, 0.6f);
     EXPECT_TRUE(a->collider->enabled());
     EXPECT_FLOAT_EQ(a->minusMergeTimeValue, 0.3f);

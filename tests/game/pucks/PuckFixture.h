@@ -24,6 +24,7 @@
 #include "game/pucks/Puck.h"
 #include "game/pucks/PuckComboMerger.h"
 #include "game/pucks/PuckEvents.h"
+#include "game/pucks/PuckMergeState.h"
 #include "game/pucks/PuckMagnetism.h"
 #include "game/pucks/PuckMoveMerger.h"
 #include "game/pucks/PuckWinMove.h"
@@ -65,8 +66,6 @@ private:
 };
 
 inline void ResetClassState() {
-    Puck::ResetClassState();
-    PucksControl::ClearGameStopValue();
     Engine::Prefs::DeleteAll();
     Engine::Input::Reset();
     Engine::Time::SetTimeScale(1);
@@ -83,6 +82,39 @@ struct PuckOptions {
     float mass = 1.0f;
 };
 
+// A disc of radius 0.5 with a merge area of radius 0.6, centred at `at`, in `runtime`'s game.
+inline Puck* MakePuckIn(Engine::Runtime& runtime, const std::string& name, int value, Engine::Vector2 at,
+                        PuckOptions o = {}) {
+    Engine::GameObject* obj = runtime.CreateObject(name);
+    obj->SetActive(false);
+    obj->transform()->SetPosition({at, 0});
+    auto* body = obj->AddComponent<Engine::Rigidbody2D>();
+    body->mass = o.mass;
+    body->angularDrag = 0;
+    auto* trigger = obj->AddComponent<Engine::CircleCollider2D>();
+    trigger->radius = 0.6f;
+    trigger->isTrigger = true;
+    auto* solid = obj->AddComponent<Engine::CircleCollider2D>();
+    solid->radius = 0.5f;
+    auto* puck = obj->AddComponent<Puck>();
+    puck->puckValue = value;
+    puck->_isShooting = o.shooting;
+    puck->isTorus = o.torus;
+    puck->_rigidbody = body;
+    puck->triggerCollider = trigger;
+    puck->collider = solid;
+    puck->SetEnabled(o.enabled);
+    auto* mover = obj->AddComponent<PuckMoveMerger>();
+    mover->SetEnabled(false);
+    if (o.magnetism) {
+        auto* magnet = obj->AddComponent<PuckMagnetism>();
+        magnet->rigidbody = body;
+        puck->puckMagnetism = magnet;
+    }
+    obj->SetActive(true);
+    return puck;
+}
+
 class PuckTest : public ::testing::Test {
 protected:
     PuckTest() { ResetClassState(); }
@@ -94,36 +126,8 @@ protected:
     // Runs frames until `seconds` of game time have passed (rounded to whole steps).
     void Seconds(float seconds) { Steps(static_cast<int>(seconds / STEP + 0.5f)); }
 
-    // A disc of radius 0.5 with a merge area of radius 0.6, centred at `at`.
     Puck* MakePuck(const std::string& name, int value, Engine::Vector2 at, PuckOptions o = {}) {
-        Engine::GameObject* obj = runtime.CreateObject(name);
-        obj->SetActive(false);
-        obj->transform()->SetPosition({at, 0});
-        auto* body = obj->AddComponent<Engine::Rigidbody2D>();
-        body->mass = o.mass;
-        body->angularDrag = 0;
-        auto* trigger = obj->AddComponent<Engine::CircleCollider2D>();
-        trigger->radius = 0.6f;
-        trigger->isTrigger = true;
-        auto* solid = obj->AddComponent<Engine::CircleCollider2D>();
-        solid->radius = 0.5f;
-        auto* puck = obj->AddComponent<Puck>();
-        puck->puckValue = value;
-        puck->_isShooting = o.shooting;
-        puck->isTorus = o.torus;
-        puck->_rigidbody = body;
-        puck->triggerCollider = trigger;
-        puck->collider = solid;
-        puck->SetEnabled(o.enabled);
-        auto* mover = obj->AddComponent<PuckMoveMerger>();
-        mover->SetEnabled(false);
-        if (o.magnetism) {
-            auto* magnet = obj->AddComponent<PuckMagnetism>();
-            magnet->rigidbody = body;
-            puck->puckMagnetism = magnet;
-        }
-        obj->SetActive(true);
-        return puck;
+        return MakePuckIn(runtime, name, value, at, o);
     }
 
     static Engine::Vector2 Velocity(const Puck* p) { return p->_rigidbody->velocity(); }
@@ -133,6 +137,7 @@ protected:
     Engine::Runtime& runtime = context.runtime();
     PuckEvents& puckEvents = context.Get<PuckEvents>();
     LaunchEvents& launchEvents = context.Get<LaunchEvents>();
+    PuckMergeState& mergeState = context.Get<PuckMergeState>();
     Engine::PhysicsWorld physics;
     Engine::TweenSystem tweens;
     EventLog events{puckEvents};

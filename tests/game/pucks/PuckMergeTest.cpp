@@ -33,9 +33,9 @@ TEST_F(PuckMerge, OneMergeRaisesItsEventsInOrderAndTheFirstToldSurvives) {
     EXPECT_TRUE(survivor->enabled());
     EXPECT_FALSE(absorbed->enabled());
     EXPECT_TRUE(absorbed->GetComponent<PuckMoveMerger>()->IsMoveToMerge());
-    EXPECT_EQ(Puck::maxValue, 16);
-    EXPECT_TRUE(Puck::_isDelayMerge);
-    EXPECT_FLOAT_EQ(Puck::cancelMergeDelayTime, 0.2f);
+    EXPECT_EQ(mergeState.maxValue, 16);
+    EXPECT_TRUE(mergeState._isDelayMerge);
+    EXPECT_FLOAT_EQ(mergeState.cancelMergeDelayTime, 0.2f);
 
     // The absorbed puck is gone 0.1 s after its first flight frame.
     Engine::Ref<Engine::GameObject> absorbedObject = absorbed->gameObject();
@@ -63,7 +63,7 @@ TEST_F(PuckMerge, RefusedUnlessBothLaunchedEqualAndUnlocked) {
         Puck* b = MakePuck("B", c.valueB, {10, 0}, {.shooting = c.launchedB});
         Steps(1);
         events.Clear();
-        Puck::_isDelayMerge = c.locked;
+        mergeState._isDelayMerge = c.locked;
         a->Merge(a->puckValue, b->puckValue, b);
         b->Merge(b->puckValue, a->puckValue, a);
         EXPECT_TRUE(events.lines.empty());
@@ -71,7 +71,7 @@ TEST_F(PuckMerge, RefusedUnlessBothLaunchedEqualAndUnlocked) {
         EXPECT_EQ(b->puckValue, c.valueB);
         Engine::Destroy(a->gameObject());
         Engine::Destroy(b->gameObject());
-        Puck::_isDelayMerge = false;
+        mergeState._isDelayMerge = false;
         Steps(1);
     }
 }
@@ -102,8 +102,8 @@ TEST_F(PuckMerge, ThreeEqualPucksTouchingAtOnceMergeOnce) {
 TEST_F(PuckMerge, OverlappingPairWaitsOutTheLockThenMerges) {
     // A lock left by an earlier merge: the pair overlaps from the start and merges at the first
     // step after the release, because the pull companion restarts the contact every step.
-    Puck::_isDelayMerge = true;
-    MergeLock::ScheduleRelease(0.3f);
+    mergeState._isDelayMerge = true;
+    MergeLock::ScheduleRelease(context, 0.3f);
     MakePuck("A", 2, {0, 0}, {.magnetism = true});
     MakePuck("B", 2, {1.1f, 0}, {.magnetism = true});
     Seconds(0.2f);
@@ -129,29 +129,29 @@ TEST_F(PuckMerge, LockLengthsShrinkWithinAComboAndReturnAfterIt) {
     // Lock of the first merge: 0.5 s.
     merge();
     Seconds(0.48f);
-    EXPECT_TRUE(Puck::_isDelayMerge);
+    EXPECT_TRUE(mergeState._isDelayMerge);
     Seconds(0.04f);
-    EXPECT_FALSE(Puck::_isDelayMerge);
+    EXPECT_FALSE(mergeState._isDelayMerge);
     // Second merge of the combo: 0.2 s.
     merge();
     Seconds(0.18f);
-    EXPECT_TRUE(Puck::_isDelayMerge);
+    EXPECT_TRUE(mergeState._isDelayMerge);
     Seconds(0.04f);
-    EXPECT_FALSE(Puck::_isDelayMerge);
+    EXPECT_FALSE(mergeState._isDelayMerge);
     // Third: −0.1 s, released at the next frame.
     merge();
-    EXPECT_TRUE(Puck::_isDelayMerge);
+    EXPECT_TRUE(mergeState._isDelayMerge);
     Steps(1);
-    EXPECT_FALSE(Puck::_isDelayMerge);
-    EXPECT_FLOAT_EQ(Puck::cancelMergeDelayTime, -0.4f);
+    EXPECT_FALSE(mergeState._isDelayMerge);
+    EXPECT_FLOAT_EQ(mergeState.cancelMergeDelayTime, -0.4f);
     // One second after the last merge the combo ends and the next lock is 0.5 s again.
     Seconds(1.02f);
-    EXPECT_FLOAT_EQ(Puck::cancelMergeDelayTime, 0.5f);
+    EXPECT_FLOAT_EQ(mergeState.cancelMergeDelayTime, 0.5f);
     merge();
     Seconds(0.48f);
-    EXPECT_TRUE(Puck::_isDelayMerge);
+    EXPECT_TRUE(mergeState._isDelayMerge);
     Seconds(0.04f);
-    EXPECT_FALSE(Puck::_isDelayMerge);
+    EXPECT_FALSE(mergeState._isDelayMerge);
     EXPECT_TRUE(keeper->enabled());
 }
 
@@ -160,10 +160,10 @@ TEST_F(PuckMerge, LockReleaseOutlivesTheSurvivingPuck) {
     Puck* b = MakePuck("B", 2, {5, 0});
     Steps(1);
     a->Merge(2, 2, b);
-    ASSERT_TRUE(Puck::_isDelayMerge);
+    ASSERT_TRUE(mergeState._isDelayMerge);
     a->DestroyPuck();  // the field clear removes the survivor mid-lock
     Seconds(0.6f);
-    EXPECT_FALSE(Puck::_isDelayMerge);
+    EXPECT_FALSE(mergeState._isDelayMerge);
 
     Puck* c = MakePuck("C", 2, {0, 10});
     Puck* d = MakePuck("D", 2, {5, 10});
@@ -180,16 +180,16 @@ TEST_F(PuckMerge, WinCheckOnlyWhenTheMaximumRises) {
     Steps(1);
     events.Clear();
     a->Merge(8, 8, b);
-    Puck::_isDelayMerge = false;
+    mergeState._isDelayMerge = false;
     c->Merge(4, 4, d);  // 8 is not above the maximum of 16
     EXPECT_EQ(events.Count("OnWinValueCheck 16"), 1);
     EXPECT_EQ(events.Count("OnMerge"), 2);
     EXPECT_EQ(events.lines.size(), 15u);
     // The level start clears the maximum and the lock, but not the lock length.
     context.Get<LevelEvents>().OnPuckMaxValueClear.Raise();
-    EXPECT_EQ(Puck::maxValue, 0);
-    EXPECT_FALSE(Puck::_isDelayMerge);
-    EXPECT_FLOAT_EQ(Puck::cancelMergeDelayTime, -0.1f);
+    EXPECT_EQ(mergeState.maxValue, 0);
+    EXPECT_FALSE(mergeState._isDelayMerge);
+    EXPECT_FLOAT_EQ(mergeState.cancelMergeDelayTime, -0.1f);
 }
 
 TEST_F(PuckMerge, AMergeOf2048sShows4096AndKeepsTheLargestEntry) {
@@ -205,4 +205,23 @@ TEST_F(PuckMerge, AMergeOf2048sShows4096AndKeepsTheLargestEntry) {
     EXPECT_EQ(a->puckValue, 4096);
     EXPECT_EQ(material->CurrentSize(), PuckSizeTable::LocalScaleOf(1630));
     EXPECT_FLOAT_EQ(a->_rigidbody->mass, 11.0f);
+}
+
+// The lock's release and the maximum belong to the game that merged: a game that ends with its
+// lock on and a maximum of 16 leaves the next one free to merge and to check its first win.
+TEST(PuckGames, TheNextGameStartsWithoutTheLastOnesLockAndMaximum) {
+    TempFolder folder;
+    for (int game = 1; game <= 2; ++game) {
+        SCOPED_TRACE(game);
+        Engine::Context context;
+        Engine::PhysicsWorld physics;
+        Engine::TweenSystem tweens;
+        EventLog events(context.Get<PuckEvents>());
+        MakePuckIn(context.runtime(), "A", 8, {0, 0});
+        MakePuckIn(context.runtime(), "B", 8, {1.1f, 0});
+        for (int i = 0; i < 2; ++i) context.runtime().Frame(STEP);
+        EXPECT_EQ(events.Count("OnMerge"), 1);
+        EXPECT_EQ(events.Count("OnWinValueCheck 16"), 1);
+        EXPECT_TRUE(context.Get<PuckMergeState>()._isDelayMerge);  // ends with the lock on
+    }
 }

@@ -64,7 +64,7 @@ TEST_F(PuckNumberSize, IsAQuarterToHalfTheDiscForEveryValueMergeCountAndSizeSett
             SCOPED_TRACE("merges " + std::to_string(merges));
             if (merges > 0) {
                 Puck* partner = MakePuck("Partner", puck->puckValue, {40, 0});
-                Puck::_isDelayMerge = false;
+                mergeState._isDelayMerge = false;
                 puck->Merge(puck->puckValue, partner->puckValue, partner);
                 Seconds(0.9f);  // the spring and the flight are over
             }
