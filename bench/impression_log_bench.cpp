@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/Context.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
 #include "kit/Velmora.h"
 #include "platform/analytics/AnalyticsSdk.h"
 #include "services/impressions/ImpressionHelper.h"
@@ -31,11 +31,9 @@ void BM_SaveNewImpression(benchmark::State& state) {
     const std::string folder = ::mkdtemp(pattern.data());
     Engine::DataFolder::Use(folder);
     auto context = std::make_unique<Engine::Context>();
-    Engine::Runtime* runtime = &context->runtime();
     Velmora::ResetState();
     Velmora::initialized = state.range(0) != 0;
     Velmora::velmoraSavePath = Engine::DataFolder::File(Velmora::SETTINGS_FILE);
-    ImpressionLogService::ResetForTesting();
 
     ImpressionLog log;
     log.firstStartTimestamp = START;
@@ -44,7 +42,7 @@ void BM_SaveNewImpression(benchmark::State& state) {
     log.registeredEvents = {"imp_d1_2", "imp_d1_5", "imp_d1_10", "imp_d1_20", "imp_d1_30", "ltv_d1_15"};
     Engine::WriteFileAtomically(ImpressionLogService::GetDataFilePath(), WriteImpressionLog(log));
     double now = START + STORED + 100;
-    ImpressionHelper::unixClock = [&now] { return now; };
+    ImpressionHelper::SetUnixClock([&now] { return now; });
     ImpressionLogService::Init();
 
     for (auto _ : state) {
@@ -53,12 +51,9 @@ void BM_SaveNewImpression(benchmark::State& state) {
     }
     state.counters["stored"] = static_cast<double>(ImpressionLogService::Log().impressions.size());
 
-    ImpressionHelper::unixClock = nullptr;
-    ImpressionLogService::ResetForTesting();
     Platform::Analytics::AnalyticsSdk::Close();
     Velmora::ResetState();
     context.reset();
-    runtime = nullptr;
     std::filesystem::remove_all(folder);
 }
 

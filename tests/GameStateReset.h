@@ -9,8 +9,6 @@
 #include "game/field/IceObstacle.h"
 #include "game/level/LevelManager.h"
 #include "platform/haptics/Haptics.h"
-#include "services/ads/AdsService.h"
-#include "services/analytics/AnalyticsService.h"
 
 inline void ResetGameState() {
     Engine::Prefs::DeleteAll();
@@ -21,6 +19,4 @@ inline void ResetGameState() {
     Platform::Haptics::Reset();
     LevelManager::ResetClassState();
     IceObstacle::isSlowmoShowed = false;
-    Services::Ads::AdsService::ResetForTesting();
-    Services::Analytics::AnalyticsService::ResetForTesting();
 }

@@ -24,7 +24,7 @@ protected:
 
 TEST_F(AdsAdapterTest, StartInitializesTheSdkLoadsBothFormatsAndCreatesAHiddenBanner) {
     ApplovinMax* adapter = StartAdapter();
-    EXPECT_EQ(ApplovinMax::inst.get(), adapter);
+    EXPECT_EQ(ApplovinMax::Of(*context), adapter);
     EXPECT_TRUE(ApplovinMax::IsInterstitialReady());
     EXPECT_TRUE(ApplovinMax::IsRewardedAdReady("any"));
     auto banner = AdNetwork::Banner(Platform::BuildSettings::Current().bannerAdUnitId);
@@ -43,7 +43,7 @@ TEST_F(AdsAdapterTest, ASecondAdapterDestroysItsOwnObjectAndChangesNothing) {
     second->AddComponent<ApplovinMax>();
     Run(0.2);
     EXPECT_EQ(runtime->Find("Ads (copy)"), nullptr);
-    EXPECT_EQ(ApplovinMax::inst.get(), first);
+    EXPECT_EQ(ApplovinMax::Of(*context), first);
     EXPECT_EQ(Requests("InitializeSdk()"), 1);
     EXPECT_EQ(Requests("LoadInterstitial(" + InterstitialUnit() + ")"), 1);
 }
@@ -53,7 +53,7 @@ TEST_F(AdsAdapterTest, TheAdapterSurvivesASceneLoad) {
     StartAdapter();
     runtime->LoadScene("Game");
     Run(0.1);
-    ASSERT_TRUE(ApplovinMax::inst);
+    ASSERT_NE(ApplovinMax::Of(*context), nullptr);
     EXPECT_NE(runtime->Find("Ads"), nullptr);
 }
 
@@ -135,7 +135,7 @@ TEST_F(AdsAdapterTest, AnInterstitialThatFailsToDisplayCompletesOnceAndReloads) 
     ApplovinMax::ShowInterstitial("p", [&] { ++runs; });
     Run(1);
     EXPECT_EQ(runs, 1);  // the game moves on as if no ad had been ready
-    EXPECT_FALSE(static_cast<bool>(ApplovinMax::inst->onInterstitialShownCallback));
+    EXPECT_FALSE(static_cast<bool>(ApplovinMax::Of(*context)->onInterstitialShownCallback));
     EXPECT_EQ(CountLogs("Interstitial failed to display with error code: -23"), 1);
     EXPECT_EQ(Requests("LoadInterstitial(" + InterstitialUnit() + ")"), 2);
     EXPECT_TRUE(ApplovinMax::IsInterstitialReady());
@@ -166,7 +166,7 @@ TEST_P(AdsRewardedOutcomeTest, TheCallerHearsAsTheAdEnds) {
     if (!answers.empty()) {
         EXPECT_EQ(rewShownAtAnswer, c.rewShownBeforeAnswer);
     }
-    EXPECT_EQ(static_cast<bool>(ApplovinMax::inst->onRewardedCloseCallback), c.callbackStillPending);
+    EXPECT_EQ(static_cast<bool>(ApplovinMax::Of(*context)->onRewardedCloseCallback), c.callbackStillPending);
     EXPECT_TRUE(ApplovinMax::IsRewardedAdReady("clear"));  // reloaded whatever happened
 }
 
@@ -192,7 +192,7 @@ TEST_F(AdsAdapterTest, ARewardedCloseWithoutRewardAnswersFalseOnceAndALaterShowH
 TEST_F(AdsAdapterTest, ShownEventsCarryThePlacementOfTheLastShowRequest) {
     auto settings = Quick();
     settings.interstitial.durationSeconds = 1;
-    StartAdapter(settings);
+    ApplovinMax* adapter = StartAdapter(settings);
     ApplovinMax::ShowInterstitial("first", nullptr);
     FrameAt(realNow + 0.05);  // displayed; nothing else is ready now
     int runs = 0;
@@ -203,7 +203,7 @@ TEST_F(AdsAdapterTest, ShownEventsCarryThePlacementOfTheLastShowRequest) {
     ASSERT_FALSE(kit.empty());
     EXPECT_EQ(kit.back().name, "int_shown");
     EXPECT_EQ(kit.back().context, "first");
-    EXPECT_EQ(ApplovinMax::interstitialShownPlacement, "first");
+    EXPECT_EQ(adapter->interstitialShownPlacement, "first");
 }
 
 TEST_F(AdsAdapterTest, EachDisplayedAdLogsOneAdImpressionWithTheCreativeAsFormat) {

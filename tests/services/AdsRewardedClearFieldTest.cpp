@@ -5,7 +5,6 @@
 #include "platform/ads/AdNetwork.h"
 #include "platform/analytics/AnalyticsSdk.h"
 #include "services/ads/ApplovinMax.h"
-#include "services/impressions/ImpressionLogService.h"
 
 namespace ServicesTest {
 namespace {
@@ -34,8 +33,6 @@ protected:
         AdNetwork::Reset();
         Platform::Analytics::AnalyticsSdk::Close();
         Velmora::ResetState();
-        Services::Ads::ApplovinMax::ResetForTesting();
-        Game::TrackingModule::Impressions::ImpressionLogService::ResetForTesting();
     }
     // The shrink of the collider is a puck's only delayed call.
     static bool Shrinking(Puck* p) { return p->IsInvoking() || !p->collider->enabled(); }

@@ -152,7 +152,7 @@ TEST_F(AdsServiceTest, RewardedCompletionIsReportedBeforeTheCallerHearsOfIt) {
 }
 
 TEST_F(AdsServiceTest, RewardedWithoutAdapterAnswersFalseAndIsStillReported) {
-    Engine::Destroy(Services::Ads::ApplovinMax::inst->gameObject());
+    Engine::Destroy(Services::Ads::ApplovinMax::Of(*context)->gameObject());
     FrameAt(61);
     AdsService::ShowRewardedAd(AdsConstants::AD_REWARDED_CLEAR_FIELD, [this](bool r) { rewardResults.push_back(r); });
     EXPECT_EQ(rewardResults, (std::vector<bool>{false}));

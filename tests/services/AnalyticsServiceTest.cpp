@@ -4,16 +4,6 @@
 #include "engine/core/Trace.h"
 #include "services/analytics/backends/DebugLogAnalyticsService.h"
 
-namespace Services::Analytics {
-// Builds the facade with chosen backends, which only Initialize may do otherwise.
-struct AnalyticsServiceTestAccess {
-    using BackendList = AnalyticsService::BackendList;
-    static void InitializeWith(BackendList services) {
-        AnalyticsService::_instance.reset(new AnalyticsService(std::move(services)));
-    }
-};
-}  // namespace Services::Analytics
-
 namespace ServicesTest {
 namespace {
 
@@ -85,6 +75,31 @@ void ExpectSameCalls(const std::vector<RecordedCall>& actual, const std::vector<
     }
 }
 
+// Records the calls it gets; optionally fails each one.
+class ProbeBackend final : public IAnalyticsService {
+public:
+    void TrackGameStart(const std::string&) override {}
+    void TrackFirstGameStart(const std::string&) override {}
+    void TrackLevelStart(int32_t) override {}
+    void TrackLevelComplete(int32_t, LevelPlayData) override {}
+    void TrackLevelRestart(int32_t, LevelPlayData) override {}
+    void TrackInterstitialStarted(const std::string&) override {}
+    void TrackRewardedStarted(const std::string&) override {}
+    void TrackRewardedCompleted(const std::string&) override {}
+
+    ProbeBackend(std::vector<std::string>& journal, std::string name, bool fails)
+        : _journal(journal), _name(std::move(name)), _fails(fails) {}
+    void TrackLevelFail(int32_t levelNumber, LevelPlayData data) override {
+        _journal.push_back(_name + ":" + std::to_string(levelNumber) + ":" + std::to_string(data.moveCount));
+        if (_fails) throw std::runtime_error("backend " + _name + " is down");
+    }
+
+private:
+    std::vector<std::string>& _journal;
+    std::string _name;
+    bool _fails;
+};
+
 using AnalyticsServiceTest = ServicesFixture;
 
 TEST_F(AnalyticsServiceTest, CallsBeforeInitializeLogOneErrorEachAndReachNoBackend) {
@@ -100,6 +115,27 @@ TEST_F(AnalyticsServiceTest, SecondInitializeIsRefusedAndKeepsTheFacade) {
     AnalyticsService::Initialize();
     EXPECT_EQ(CountLogs("AnalyticsService has already been called"), 1);
     EXPECT_EQ(&AnalyticsService::Instance(), first);
+}
+
+TEST_F(AnalyticsServiceTest, EachGameHasItsOwnProvider) {
+    AnalyticsService::Initialize();
+    IAnalyticsService* first = &AnalyticsService::Instance();
+    std::vector<std::string> journal;
+    {
+        Engine::Context second;
+        Engine::Context::Scope scope(second);
+        EXPECT_FALSE(AnalyticsService::IsInitialized()) << "a new game starts without the first game's facade";
+        AnalyticsService::BackendList backends;
+        backends.push_back(std::make_unique<ProbeBackend>(journal, "probe", false));
+        AnalyticsService::Provide(std::make_unique<AnalyticsService>(std::move(backends)));
+        AnalyticsService::Instance().TrackLevelFail(2, {1, 0});
+    }
+    EXPECT_EQ(journal, (std::vector<std::string>{"probe:2:1"}));
+    EXPECT_EQ(&AnalyticsService::Instance(), first);
+    AnalyticsService::Instance().TrackLevelFail(3, {4, 0});
+    EXPECT_EQ(journal.size(), 1u) << "the first game still reports to its own backends";
+    EXPECT_EQ(SdkEventNames(), (std::vector<std::string>{"level_fail"}));
+    EXPECT_EQ(CountLogs("AnalyticsService has already been called"), 0);
 }
 
 TEST_F(AnalyticsServiceTest, EachOperationReachesKitAndSdkInTheirOwnVocabulary) {
@@ -151,37 +187,12 @@ TEST_F(AnalyticsServiceTest, KitBackendIsCalledBeforeTheSdkBackend) {
     EXPECT_EQ(kinds, (std::vector<std::string>{"native", "sdk"}));
 }
 
-// Records the calls it gets; optionally fails each one.
-class ProbeBackend final : public IAnalyticsService {
-public:
-    void TrackGameStart(const std::string&) override {}
-    void TrackFirstGameStart(const std::string&) override {}
-    void TrackLevelStart(int32_t) override {}
-    void TrackLevelComplete(int32_t, LevelPlayData) override {}
-    void TrackLevelRestart(int32_t, LevelPlayData) override {}
-    void TrackInterstitialStarted(const std::string&) override {}
-    void TrackRewardedStarted(const std::string&) override {}
-    void TrackRewardedCompleted(const std::string&) override {}
-
-    ProbeBackend(std::vector<std::string>& journal, std::string name, bool fails)
-        : _journal(journal), _name(std::move(name)), _fails(fails) {}
-    void TrackLevelFail(int32_t levelNumber, LevelPlayData data) override {
-        _journal.push_back(_name + ":" + std::to_string(levelNumber) + ":" + std::to_string(data.moveCount));
-        if (_fails) throw std::runtime_error("backend " + _name + " is down");
-    }
-
-private:
-    std::vector<std::string>& _journal;
-    std::string _name;
-    bool _fails;
-};
-
 TEST_F(AnalyticsServiceTest, AFailingBackendIsLoggedAndTheNextStillGetsTheCall) {
     std::vector<std::string> journal;
-    Services::Analytics::AnalyticsServiceTestAccess::BackendList backends;
+    AnalyticsService::BackendList backends;
     backends.push_back(std::make_unique<ProbeBackend>(journal, "kit", true));
     backends.push_back(std::make_unique<ProbeBackend>(journal, "sdk", false));
-    Services::Analytics::AnalyticsServiceTestAccess::InitializeWith(std::move(backends));
+    AnalyticsService::Provide(std::make_unique<AnalyticsService>(std::move(backends)));
 
     EXPECT_NO_THROW(AnalyticsService::Instance().TrackLevelFail(9, {5, 1}));
 

@@ -128,7 +128,7 @@ TEST_F(ImpressionLogTest, ADayTwoMilestoneCountsUnitsFromDayOne) {
 }
 
 TEST_F(ImpressionLogTest, DaysPassOnTheGamesRealTimeClockSoAVirtualDayReachesDayTwo) {
-    ImpressionHelper::unixClock = nullptr;  // the game's own clock: virtual here, as headless
+    ImpressionHelper::SetUnixClock(nullptr);  // the game's own clock: virtual here, as headless
     Velmora::remoteConfig.adConfig.impressionEvents = {"imp_d2_10", "imp_d1_10"};
     FrameAt(1);
     ImpressionLogService::Init();
@@ -144,7 +144,7 @@ TEST_F(ImpressionLogTest, DaysPassOnTheGamesRealTimeClockSoAVirtualDayReachesDay
 TEST_F(ImpressionLogTest, MilestonesAreReportedOncePerDeviceAcrossRestarts) {
     ImpressionLogService::Init();
     Impress(Impression::Type::Rewarded, 60, 0);
-    ImpressionLogService::ResetForTesting();  // a new process
+    RestartGame();
     ImpressionLogService::Init();
     Impress(Impression::Type::Interstitial, 120, 0);
     Impress(Impression::Type::Interstitial, 180, 0);
@@ -173,7 +173,7 @@ TEST_F(ImpressionLogTest, ALogThatCannotBeReadIsNeverWrittenOver) {
     ImpressionLogService::Init();
     Impress(Impression::Type::Rewarded, 60, 0.05f);  // reaches imp_d1_2, stored
     const std::string stored = FileText();
-    ImpressionLogService::ResetForTesting();  // a new process, and the file can no longer be read
+    RestartGame();  // and the file can no longer be read
     {
         UnreadableFile unreadable(ImpressionLogService::GetDataFilePath());
         if (!unreadable.ok()) GTEST_SKIP() << "cannot make a file unreadable here";

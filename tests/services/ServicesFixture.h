@@ -1,7 +1,7 @@
 #pragma once
-// A fresh process for the services: temporary data folder, a Runtime on a controllable
-// real-time clock, clean statics of kit, ads, analytics and impression log, the kit marked
-// started (so its events reach the native kit's file), and the log lines collected.
+// A fresh process for the services: temporary data folder, a game on a controllable real-time
+// clock (its own ads, analytics and impression log), clean statics of the kit and the SDKs,
+// the kit marked started (so its events reach the native kit's file), and the log lines collected.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +15,8 @@
 #include "TempFolder.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/CommandLine.h"
+#include "engine/core/Connection.h"
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
@@ -51,16 +53,13 @@ protected:
         ResetStatics();
         Velmora::initialized = true;
         Velmora::velmoraSavePath = folder->File(Velmora::SETTINGS_FILE);
-        Game::TrackingModule::Impressions::ImpressionHelper::unixClock = [this] { return unixNow; };
-        context = std::make_unique<Engine::Context>();
-        runtime = &context->runtime();
-        runtime->SetRealClock([this] { return realNow; });
-        Engine::Log::MessageReceived.Subscribe(this, [this](const std::string& m, const std::string&, Engine::LogLevel l) {
+        StartGame();
+        logConnection = Engine::Log::MessageReceived.Connect([this](const std::string& m, const std::string&, Engine::LogLevel l) {
             logs.push_back({m, l});
         });
     }
     void TearDown() override {
-        Engine::Log::MessageReceived.Unsubscribe(this);
+        logConnection.Disconnect();
         Platform::Ads::AdNetwork::Reset();
         context.reset();
         runtime = nullptr;
@@ -71,12 +70,13 @@ protected:
         Platform::Ads::AdNetwork::Reset();
         Platform::Analytics::AnalyticsSdk::Close();
         Velmora::ResetState();
-        Services::Analytics::AnalyticsService::ResetForTesting();
-        Services::Ads::AdsService::ResetForTesting();
-        Services::Ads::ApplovinMax::ResetForTesting();
-        Game::TrackingModule::Impressions::ImpressionLogService::ResetForTesting();
-        Game::TrackingModule::Impressions::ImpressionHelper::unixClock = nullptr;
         Engine::Input::Reset();
+    }
+    // The game ends and a new one starts on the same data folder and clocks, as after a restart
+    // of the process: what the services kept in memory is gone.
+    void RestartGame() {
+        context.reset();
+        StartGame();
     }
 
     // One frame with the real-time clock at `seconds`; game time moves as much (at most 0.333 s).
@@ -150,8 +150,16 @@ protected:
         return std::any_of(logs.begin(), logs.end(), [&](auto& l) { return l.message.starts_with(prefix); });
     }
 
+    void StartGame() {
+        context = std::make_unique<Engine::Context>();
+        runtime = &context->runtime();
+        runtime->SetRealClock([this] { return realNow; });
+        Game::TrackingModule::Impressions::ImpressionHelper::SetUnixClock([this] { return unixNow; });
+    }
+
     std::unique_ptr<TempFolder> folder;
     std::unique_ptr<Engine::Context> context;
+    Engine::Connection logConnection;
     Engine::Runtime* runtime = nullptr;
     std::vector<LogLine> logs;
     double realNow = 0;

@@ -5,6 +5,7 @@
 #include "game/level/Keys.h"
 #include "shell/settings/GameSettings.h"
 #include "shell/settings/SettingsButton.h"
+#include "shell/sound/SoundManager.h"
 
 namespace ShellTest {
 namespace {
@@ -95,12 +96,12 @@ TEST_F(SettingsTest, OpenAndCloseSwitchTheObjectAndTheTimeScale) {
 
 TEST_F(SettingsTest, SoundsMuteFlipsTheSwitchEachCall) {
     Make();
-    ASSERT_NE(SoundManager::instance, nullptr);
+    ASSERT_NE(SoundManager::Of(*context), nullptr);
     ASSERT_FALSE(Engine::Prefs::HasKey(Keys::Sounds));
-    SoundManager::instance->SoundsMute();
+    SoundManager::Of(*context)->SoundsMute();
     EXPECT_FALSE(source->enabled());
     EXPECT_EQ(Engine::Prefs::GetInt(Keys::Sounds, -1), 1);
-    SoundManager::instance->SoundsMute();
+    SoundManager::Of(*context)->SoundsMute();
     EXPECT_TRUE(source->enabled());
     EXPECT_EQ(Engine::Prefs::GetInt(Keys::Sounds, -1), 0);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// A fresh process for the shell: temporary data folder, a Runtime with tweens, clean statics
-// of the kit, analytics, sound, haptics and input, the log lines collected, and small helpers
+// A fresh process for the shell: temporary data folder, a game with tweens (its own analytics
+// and sound), clean statics of the kit, haptics and input, the log lines collected, and small helpers
 // to build objects from JSON and to step frames of 1/60 s.
 #include <gtest/gtest.h>
 
@@ -13,6 +13,8 @@
 #include "TempFolder.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/AtomicFile.h"
+#include "engine/core/Connection.h"
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Runtime.h"
@@ -23,8 +25,6 @@
 #include "kit/VelmoraRemoteConfig.h"
 #include "platform/analytics/AnalyticsSdk.h"
 #include "platform/haptics/Haptics.h"
-#include "services/analytics/AnalyticsService.h"
-#include "shell/sound/SoundManager.h"
 
 namespace ShellTest {
 
@@ -36,12 +36,12 @@ protected:
         context = std::make_unique<Engine::Context>();
         runtime = &context->runtime();
         tweens = std::make_unique<Engine::TweenSystem>();
-        Engine::Log::MessageReceived.Subscribe(this, [this](const std::string& m, const std::string&, Engine::LogLevel l) {
+        logConnection = Engine::Log::MessageReceived.Connect([this](const std::string& m, const std::string&, Engine::LogLevel l) {
             logs.push_back({m, l});
         });
     }
     void TearDown() override {
-        Engine::Log::MessageReceived.Unsubscribe(this);
+        logConnection.Disconnect();
         tweens.reset();
         context.reset();
         runtime = nullptr;
@@ -54,10 +54,8 @@ protected:
         Engine::AudioDevice::ResetCounters();
         Platform::Haptics::Reset();
         Platform::Analytics::AnalyticsSdk::Close();
-        Services::Analytics::AnalyticsService::ResetForTesting();
         Velmora::ResetState();
         VelmoraSpace::VelmoraRemoteConfig::Reset();
-        SoundManager::instance = nullptr;
     }
 
     // Builds root objects from a JSON array of nodes (the scene format); fails the test on errors.
@@ -91,6 +89,7 @@ protected:
     std::unique_ptr<Engine::Context> context;
     Engine::Runtime* runtime = nullptr;
     std::unique_ptr<Engine::TweenSystem> tweens;
+    Engine::Connection logConnection;
     std::vector<LogLine> logs;
 };
 

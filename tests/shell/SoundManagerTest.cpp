@@ -3,6 +3,7 @@
 #include "game/launch/LaunchEvents.h"
 #include "game/level/LevelEvents.h"
 #include "game/pucks/PuckEvents.h"
+#include "shell/sound/SoundManager.h"
 
 namespace ShellTest {
 namespace {
@@ -19,7 +20,7 @@ protected:
         });
         runtime->LoadScene("First");
         Frame();
-        ASSERT_NE(SoundManager::instance, nullptr);
+        ASSERT_NE(SoundManager::Of(*context), nullptr);
     }
     // Frames of 0.01 s, for the throttle's 0.1 s window.
     void Step(int frames) {
@@ -66,23 +67,38 @@ TEST_F(SoundManagerTest, CollisionsAreThrottledToOneStartPerTenthOfASecond) {
 }
 
 TEST_F(SoundManagerTest, NothingPlaysWhileMuted) {
-    SoundManager::instance->SoundsMute();
+    SoundManager::Of(*context)->SoundsMute();
     Engine::Shared<PuckEvents>().OnMerge.Raise();
     Engine::Shared<LaunchEvents>().OnPuckLaunch.Raise();
     EXPECT_EQ(AudioDevice::TotalPlays(), 0);
-    SoundManager::instance->SoundsMute();
+    SoundManager::Of(*context)->SoundsMute();
     Engine::Shared<PuckEvents>().OnMerge.Raise();
     EXPECT_EQ(AudioDevice::PlayCount("merge"), 1);
 }
 
 TEST_F(SoundManagerTest, ALaterCopyRemovesItselfAndTheFirstKeepsPlaying) {
-    SoundManager* first = SoundManager::instance;
+    SoundManager* first = SoundManager::Of(*context);
     runtime->LoadScene("Second");
     Step(2);
-    EXPECT_EQ(SoundManager::instance, first);
+    EXPECT_EQ(SoundManager::Of(*context), first);
     EXPECT_EQ(runtime->Find("Sound2"), nullptr);
     Engine::Shared<PuckEvents>().OnMerge.Raise();
     EXPECT_EQ(AudioDevice::PlayCount("merge"), 1);
+}
+
+TEST_F(SoundManagerTest, ASecondGameHasASoundManagerOfItsOwn) {
+    SoundManager* first = SoundManager::Of(*context);
+    Engine::Context second;
+    {
+        Engine::Context::Scope scope(second);
+        Engine::GameObject* object = second.runtime().CreateObject("Sound");
+        object->AddComponent<Engine::AudioSource>();
+        SoundManager* own = object->AddComponent<SoundManager>();
+        second.runtime().Frame(0.01f);
+        EXPECT_EQ(SoundManager::Of(second), own) << "not taken for a copy of the first game's";
+        EXPECT_EQ(second.runtime().Find("Sound"), object);
+    }
+    EXPECT_EQ(SoundManager::Of(*context), first);
 }
 
 TEST_F(SoundManagerTest, TheThrottleClearsInTheNextScene) {

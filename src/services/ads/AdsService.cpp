@@ -1,5 +1,6 @@
 #include "services/ads/AdsService.h"
 
+#include "engine/core/Context.h"
 #include "engine/core/Time.h"
 #include "kit/Velmora.h"
 #include "services/ads/ApplovinMax.h"
@@ -7,23 +8,37 @@
 
 namespace Services::Ads {
 
+namespace {
+
+// A game's pacing history: real-time clock readings, 0 = none since the game started.
+struct AdPacing {
+    float lastInterstitialPerformedAt = 0;
+    float lastRewardedPerformedAt = 0;
+};
+
+}  // namespace
+
 // Reads the configuration at every check so that a document that arrives later applies.
 bool AdsService::CanShowInterstitial() {
     const float t = Engine::Time::realtimeSinceStartup();
     const AdConfig& config = Velmora::remoteConfig.adConfig;
+    const AdPacing& pacing = Engine::Shared<AdPacing>();
     if (t < static_cast<float>(config.skipAfterAppStart)) return false;
-    if (_lastInterstitialPerformedAt > 0 &&
-        t - _lastInterstitialPerformedAt < static_cast<float>(config.skipAfterAnyInterstitial))
+    if (pacing.lastInterstitialPerformedAt > 0 &&
+        t - pacing.lastInterstitialPerformedAt < static_cast<float>(config.skipAfterAnyInterstitial))
         return false;
-    if (_lastRewardedPerformedAt > 0 && t - _lastRewardedPerformedAt < static_cast<float>(config.skipAfterAnyRewarded))
+    if (pacing.lastRewardedPerformedAt > 0 &&
+        t - pacing.lastRewardedPerformedAt < static_cast<float>(config.skipAfterAnyRewarded))
         return false;
     return true;
 }
 
-void AdsService::RegisterInterstitial() { _lastInterstitialPerformedAt = Engine::Time::realtimeSinceStartup(); }
+void AdsService::RegisterInterstitial() {
+    Engine::Shared<AdPacing>().lastInterstitialPerformedAt = Engine::Time::realtimeSinceStartup();
+}
 
 void AdsService::RegisterRewarded(bool result) {
-    if (result) _lastRewardedPerformedAt = Engine::Time::realtimeSinceStartup();
+    if (result) Engine::Shared<AdPacing>().lastRewardedPerformedAt = Engine::Time::realtimeSinceStartup();
 }
 
 void AdsService::ShowInterstitialAd(const std::string& placementId, std::function<void()> action) {

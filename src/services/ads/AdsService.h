@@ -1,7 +1,7 @@
 #pragma once
 // The ads facade that game screens call. It owns the interstitial pacing rule (on the
-// real-time clock, with the numbers of the current remote AdConfig) and hands showing to the
-// adapter. Every call returns at once; outcomes arrive through the callbacks:
+// real-time clock, with the numbers of the current remote AdConfig; each game keeps its own
+// history) and hands showing to the game's adapter. Every call returns at once; outcomes arrive through the callbacks:
 //  - the interstitial action runs exactly once: at once when pacing says no or no ad is
 //    ready, else when the shown ad closes or fails to display;
 //  - the rewarded action is answered exactly once: false when no ad can be shown, showing
@@ -21,17 +21,10 @@ public:
     static void ShowBanner();
     static void HideBanner();
 
-    // Forgets the pacing history, as a new process does.
-    static void ResetForTesting() { _lastInterstitialPerformedAt = 0; _lastRewardedPerformedAt = 0; }
-
 private:
     static bool CanShowInterstitial();
     static void RegisterInterstitial();
     static void RegisterRewarded(bool result);
-
-    // Real-time clock readings; 0 = none since the process started.
-    static inline float _lastInterstitialPerformedAt = 0;
-    static inline float _lastRewardedPerformedAt = 0;
 };
 
 }  // namespace Services::Ads

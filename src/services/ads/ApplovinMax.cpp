@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Context.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
 #include "kit/Velmora.h"
 #include "platform/BuildSettings.h"
@@ -21,10 +23,20 @@ using Platform::Ads::AdNetwork;
 REGISTER_COMPONENT_AS(ApplovinMax, "ApplovinMax") {}
 
 namespace {
+
 constexpr const char* IOS_UNIT = "REPLACEME";
-}
+
+// The game's one adapter; reads as null once it is removed.
+struct TheAdapter {
+    Engine::Ref<ApplovinMax> adapter;
+};
+
+}  // namespace
 
 const std::string& ApplovinMax::MaxSdkKey() { return Platform::BuildSettings::Current().adSdkKey; }
+
+ApplovinMax* ApplovinMax::Of(Engine::Context& context) { return context.Get<TheAdapter>().adapter.get(); }
+ApplovinMax* ApplovinMax::Current() { return Of(Engine::Context::Current()); }
 
 ApplovinMax::ApplovinMax()
     : BannerAdUnitId("DefaultBanner", Platform::BuildSettings::Current().bannerAdUnitId, IOS_UNIT),
@@ -36,7 +48,8 @@ float ApplovinMax::BackoffDelay(int32_t failures) {
 }
 
 void ApplovinMax::Start() {
-    if (inst) {
+    Engine::Ref<ApplovinMax>& adapter = context().Get<TheAdapter>().adapter;
+    if (adapter) {
         Engine::Destroy(gameObject());
         return;
     }
@@ -45,8 +58,8 @@ void ApplovinMax::Start() {
     AdNetwork::SetSdkKey(MaxSdkKey());
     AdNetwork::InitializeSdk();
     MaxSdkListener::Init();
-    inst = this;
-    Engine::Runtime::Current().DontDestroyOnLoad(gameObject());
+    adapter = this;
+    context().runtime().DontDestroyOnLoad(gameObject());
 }
 
 void ApplovinMax::OnDestroy() {
@@ -165,73 +178,67 @@ void ApplovinMax::OnRewardedAdReceivedRewardEvent(const std::string&, const std:
     if (callback) callback(true);
 }
 
-// --- static operations
+// --- operations on the current game's adapter
 
 void ApplovinMax::ShowInterstitial(const std::string& placementId, std::function<void()> onDismissCallback) {
-    ApplovinMax* adapter = inst.get();
+    ApplovinMax* adapter = Current();
     if (adapter && !adapter->InterstitialAdUnitId.GetAdUnit().empty() &&
         AdNetwork::IsInterstitialReady(adapter->InterstitialAdUnitId.GetAdUnit())) {
         adapter->onInterstitialShownCallback = std::move(onDismissCallback);
         AdNetwork::ShowInterstitial(adapter->InterstitialAdUnitId.GetAdUnit(), placementId);
         Analytics::AnalyticsService::Instance().TrackInterstitialStarted(placementId);
-        interstitialShownPlacement = placementId;
+        adapter->interstitialShownPlacement = placementId;
         return;
     }
     if (onDismissCallback) onDismissCallback();
 }
 
 bool ApplovinMax::IsInterstitialReady() {
-    ApplovinMax* adapter = inst.get();
+    ApplovinMax* adapter = Current();
     return adapter && AdNetwork::IsInterstitialReady(adapter->InterstitialAdUnitId.GetAdUnit());
 }
 
 void ApplovinMax::ShowRewardedAd(const std::string& placementId, std::function<void(bool)> onCloseCallback) {
-    ApplovinMax* adapter = inst.get();
+    ApplovinMax* adapter = Current();
     if (adapter && !adapter->RewardedAdUnitId.GetAdUnit().empty() &&
         AdNetwork::IsRewardedAdReady(adapter->RewardedAdUnitId.GetAdUnit())) {
         adapter->onRewardedCloseCallback = std::move(onCloseCallback);
         AdNetwork::ShowRewardedAd(adapter->RewardedAdUnitId.GetAdUnit(), placementId);
         Analytics::AnalyticsService::Instance().TrackRewardedStarted(placementId);
-        rewardedShownPlacement = placementId;
+        adapter->rewardedShownPlacement = placementId;
         return;
     }
     if (onCloseCallback) onCloseCallback(false);
 }
 
 bool ApplovinMax::IsRewardedAdReady(const std::string&) {
-    ApplovinMax* adapter = inst.get();
+    ApplovinMax* adapter = Current();
     return adapter && AdNetwork::IsRewardedAdReady(adapter->RewardedAdUnitId.GetAdUnit());
 }
 
 void ApplovinMax::ShowBanner() {
-    ApplovinMax* adapter = inst.get();
+    ApplovinMax* adapter = Current();
     if (!adapter) return;
     AdNetwork::UpdateBannerPosition(adapter->BannerAdUnitId.GetAdUnit(), Platform::Ads::BannerPosition::BottomCenter);
     AdNetwork::ShowBanner(adapter->BannerAdUnitId.GetAdUnit());
 }
 
 void ApplovinMax::HideBanner() {
-    if (ApplovinMax* adapter = inst.get()) AdNetwork::HideBanner(adapter->BannerAdUnitId.GetAdUnit());
+    if (ApplovinMax* adapter = Current()) AdNetwork::HideBanner(adapter->BannerAdUnitId.GetAdUnit());
 }
 
 std::optional<ApplovinMax::AdUnitID> ApplovinMax::GetInterstitialUnit(const std::string&) {
-    if (ApplovinMax* adapter = inst.get()) return adapter->InterstitialAdUnitId;
+    if (ApplovinMax* adapter = Current()) return adapter->InterstitialAdUnitId;
     return std::nullopt;
 }
 
 std::optional<ApplovinMax::AdUnitID> ApplovinMax::GetRewardedUnit(const std::string&) {
-    if (ApplovinMax* adapter = inst.get()) return adapter->RewardedAdUnitId;
+    if (ApplovinMax* adapter = Current()) return adapter->RewardedAdUnitId;
     return std::nullopt;
 }
 
 void ApplovinMax::StartAdCoroutine(Engine::Routine routine) {
-    if (ApplovinMax* adapter = inst.get()) adapter->StartCoroutine(std::move(routine));
-}
-
-void ApplovinMax::ResetForTesting() {
-    interstitialShownPlacement.clear();
-    rewardedShownPlacement.clear();
-    inst.reset();
+    if (ApplovinMax* adapter = Current()) adapter->StartCoroutine(std::move(routine));
 }
 
 }  // namespace Services::Ads

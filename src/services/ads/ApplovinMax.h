@@ -1,5 +1,5 @@
 #pragma once
-// The one component that talks to the ad mediation SDK. The first adapter to start
+// The one component that talks to the ad mediation SDK. The first adapter of a game to start
 // initializes the SDK, keeps one interstitial and one rewarded ad loaded (reloading after a
 // failure with a back-off of 2, 4 ... 64 s), shows them for the ads facade and survives scene
 // loads; a later copy destroys its own object. The banner is created hidden.
@@ -9,7 +9,6 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 
 namespace Platform::Ads {
@@ -33,9 +32,8 @@ public:
 
     // The mediation SDK key, a build setting.
     static const std::string& MaxSdkKey();
-    static inline std::string interstitialShownPlacement;
-    static inline std::string rewardedShownPlacement;
-    static inline Engine::Ref<ApplovinMax> inst;
+    // The game's adapter (the first one started), or null.
+    static ApplovinMax* Of(Engine::Context& context);
 
     AdUnitID BannerAdUnitId;
     AdUnitID InterstitialAdUnitId;
@@ -45,10 +43,12 @@ public:
     std::function<void(bool)> onRewardedCloseCallback;
     int32_t rewardedRetryAttempt = 0;
     Engine::InvokeId rewardedRetryCall;  // the pending reload after a failure
+    std::string interstitialShownPlacement;  // of the ad on screen, for its "int_shown"
+    std::string rewardedShownPlacement;      // of the ad on screen, for its "rew_shown"
 
     ApplovinMax();
 
-    // --- used by the ads facade and the impression listener
+    // --- used by the ads facade and the impression listener; they act on the current game's adapter
     static void ShowInterstitial(const std::string& placementId, std::function<void()> onDismissCallback);
     static bool IsInterstitialReady();
     static void ShowRewardedAd(const std::string& placementId, std::function<void(bool)> onCloseCallback);
@@ -62,13 +62,11 @@ public:
     // The seconds before the reload after `failures` consecutive load failures.
     static float BackoffDelay(int32_t failures);
 
-    // Returns the adapter's statics to process start (tests).
-    static void ResetForTesting();
-
     void Start() override;
     void OnDestroy() override;
 
 private:
+    static ApplovinMax* Current();
     void initInternal();
     void InitializeInterstitialAds();
     void InitializeRewardedAds();

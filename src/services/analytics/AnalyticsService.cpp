@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "services/analytics/backends/FirebaseAnalyticsService.h"
 #include "services/analytics/backends/NoopAnalyticsService.h"
@@ -9,21 +10,39 @@
 
 namespace Services::Analytics {
 
+namespace {
+
+// A game's one analytics provider.
+struct AnalyticsProvider {
+    std::unique_ptr<IAnalyticsService> service;
+    Backends::NoopAnalyticsService none;  // answers before there is a provider
+};
+
+}  // namespace
+
 void AnalyticsService::Initialize() {
-    if (_instance) {
-        Engine::Log::Error("AnalyticsService has already been called");
-        return;
-    }
     BackendList services;
     services.push_back(std::make_unique<Backends::VelmoraAnalyticsService>());
     services.push_back(std::make_unique<Backends::FirebaseAnalyticsService>());
-    _instance.reset(new AnalyticsService(std::move(services)));
+    Provide(std::make_unique<AnalyticsService>(std::move(services)));
 }
 
+void AnalyticsService::Provide(std::unique_ptr<IAnalyticsService> provider) {
+    AnalyticsProvider& slot = Engine::Shared<AnalyticsProvider>();
+    if (slot.service) {
+        Engine::Log::Error("AnalyticsService has already been called");
+        return;
+    }
+    slot.service = std::move(provider);
+}
+
+bool AnalyticsService::IsInitialized() { return Engine::Shared<AnalyticsProvider>().service != nullptr; }
+
 IAnalyticsService& AnalyticsService::Instance() {
-    if (_instance) return *_instance;
+    AnalyticsProvider& slot = Engine::Shared<AnalyticsProvider>();
+    if (slot.service) return *slot.service;
     Engine::Log::Error("AnalyticsService is not initialized, call Initialize() before use.");
-    return Backends::NoopAnalyticsService::Instance;
+    return slot.none;
 }
 
 // Delivered at once or lost: no retry, no queue.

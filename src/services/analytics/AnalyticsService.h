@@ -1,9 +1,10 @@
 #pragma once
-// The analytics facade: one object for the life of the process that hands every call to its
-// backends in order (the publisher kit first, then the analytics SDK). A backend that throws
-// is logged and skipped; callers never see a failure.
+// The analytics facade: hands every call to its backends in order (the publisher kit first,
+// then the analytics SDK). A backend that throws is logged and skipped; callers never see a
+// failure. Each game context has one analytics provider, for the life of the context: the
+// loader makes the facade (Initialize), a test may provide another in its own context.
 //
-//   Services::Analytics::AnalyticsService::Initialize();            // once, by the loader
+//   Services::Analytics::AnalyticsService::Initialize();            // once per game, by the loader
 //   Services::Analytics::AnalyticsService::Instance().TrackLevelRestart(level, data);
 #include <memory>
 #include <vector>
@@ -14,14 +15,18 @@ namespace Services::Analytics {
 
 class AnalyticsService final : public IAnalyticsService {
 public:
-    // Creates the facade with the kit and SDK backends; a second call logs an error and
-    // changes nothing.
+    using BackendList = std::vector<std::unique_ptr<IAnalyticsService>>;
+
+    // Makes the facade with the kit and SDK backends this game's provider; once a game has
+    // one, a further call logs an error and changes nothing.
     static void Initialize();
-    // The facade, or (with an error log on every read) the no-op backend before Initialize.
+    // Makes `provider` this game's analytics, as Initialize does.
+    static void Provide(std::unique_ptr<IAnalyticsService> provider);
+    // This game's provider, or (with an error log on every read) a no-op one before it has one.
     static IAnalyticsService& Instance();
-    static bool IsInitialized() { return _instance != nullptr; }
-    // Drops the facade so that the next test starts uninitialized, as a new process does.
-    static void ResetForTesting() { _instance.reset(); }
+    static bool IsInitialized();
+
+    explicit AnalyticsService(BackendList services) : _services(std::move(services)) {}
 
     void TrackGameStart(const std::string& configVersion) override;
     void TrackFirstGameStart(const std::string& configVersion) override;
@@ -34,14 +39,9 @@ public:
     void TrackRewardedCompleted(const std::string& placementId) override;
 
 private:
-    friend struct AnalyticsServiceTestAccess;
-    using BackendList = std::vector<std::unique_ptr<IAnalyticsService>>;
-    explicit AnalyticsService(BackendList services) : _services(std::move(services)) {}
-
     template <class Call>
     void ForEachService(const Call& call);
 
-    static inline std::unique_ptr<AnalyticsService> _instance;
     const BackendList _services;
 };
 

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "engine/core/Context.h"
 #include "engine/core/Time.h"
 #include "kit/Velmora.h"
 #include "platform/analytics/AnalyticsSdk.h"
@@ -16,24 +17,35 @@ using Platform::Analytics::Parameter;
 
 namespace {
 
-// Unix time on the game's real-time clock: the wall clock when that clock began, plus its
-// reading. Windowed both agree; headless the clock is virtual, so days pass with the run's
-// seconds and a simulated week reaches its day-7 milestones.
-double GameUnixTime() {
-    static double anchor = -1, lastRealtime = 0;
-    const double realtime = Engine::Time::realtimeAsDouble();
-    if (anchor < 0 || realtime < lastRealtime) {  // first use, or a new runtime began its clock
-        const auto now = std::chrono::system_clock::now().time_since_epoch();
-        anchor = std::chrono::duration<double>(now).count() - realtime;
+// One game's time source for impressions.
+struct ImpressionClock {
+    std::function<double()> unixClock;  // set by tests
+    double anchor = -1;                 // wall-clock seconds when the real-time clock read 0
+    double lastRealtime = 0;
+
+    // Unix time on the game's real-time clock: the wall clock when that clock began, plus its
+    // reading. Windowed both agree; headless the clock is virtual, so days pass with the run's
+    // seconds and a simulated week reaches its day-7 milestones.
+    double GameUnixTime() {
+        const double realtime = Engine::Time::realtimeAsDouble();
+        if (anchor < 0 || realtime < lastRealtime) {  // first use, or the clock began again
+            const auto now = std::chrono::system_clock::now().time_since_epoch();
+            anchor = std::chrono::duration<double>(now).count() - realtime;
+        }
+        lastRealtime = realtime;
+        return anchor + realtime;
     }
-    lastRealtime = realtime;
-    return anchor + realtime;
-}
+};
 
 }  // namespace
 
+void ImpressionHelper::SetUnixClock(std::function<double()> clock) {
+    Engine::Shared<ImpressionClock>().unixClock = std::move(clock);
+}
+
 int32_t ImpressionHelper::CurrentTimestamp() {
-    const double seconds = unixClock ? unixClock() : GameUnixTime();
+    ImpressionClock& clock = Engine::Shared<ImpressionClock>();
+    const double seconds = clock.unixClock ? clock.unixClock() : clock.GameUnixTime();
     return static_cast<int32_t>(std::nearbyint(seconds));  // default rounding mode: halves to even
 }
 

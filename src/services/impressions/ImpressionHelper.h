@@ -12,9 +12,9 @@ class ImpressionHelper {
 public:
     // Seconds since 1970-01-01 UTC, rounded to the nearest integer (halves to even).
     static int32_t CurrentTimestamp();
-    // Unix time in seconds; unset uses the game's real-time clock (virtual when headless),
-    // anchored to the wall clock. Tests step through days with it.
-    static inline std::function<double()> unixClock;
+    // Replaces this game's Unix time source (seconds); unset uses the game's real-time clock
+    // (virtual when headless), anchored to the wall clock. Tests step through days with it.
+    static void SetUnixClock(std::function<double()> clock);
 
     static int32_t GetMaxTrackingDays();
     static const std::vector<std::string>& GetTargetEvents();

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <mutex>
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/Context.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
 #include "engine/core/StoredFile.h"
@@ -34,6 +36,23 @@ void Guarded(F&& work) {
 
 }  // namespace
 
+struct ImpressionLogService::State {
+    std::mutex dataFileLock;
+    ImpressionLog log;
+    // The file exists but cannot be read: nothing is written over it for the rest of the run.
+    bool unreadable = false;
+    // What this game last wrote, so that reading it back and writing it unchanged are cheap
+    // for a log of thousands of impressions.
+    std::string writtenPath;
+    std::string writtenText;
+    ImpressionLog writtenLog;
+    std::string writtenImpressionsText;  // the inside of its impressions array
+};
+
+ImpressionLogService::State& ImpressionLogService::S() { return Engine::Shared<State>(); }
+
+const ImpressionLog& ImpressionLogService::Log() { return S().log; }
+
 std::string ImpressionLogService::GetDataFilePath() { return Engine::DataFolder::File(DataFileName); }
 
 void ImpressionLogService::Init() {
@@ -41,19 +60,20 @@ void ImpressionLogService::Init() {
         LoadImpressionLog();
         return;
     }
-    _impressionLog.firstStartTimestamp = ImpressionHelper::CurrentTimestamp();
+    S().log.firstStartTimestamp = ImpressionHelper::CurrentTimestamp();
     SaveImpressionLog();
 }
 
 void ImpressionLogService::LoadImpressionLog() {
-    std::lock_guard lock(DataFileLock);
-    if (_unreadable) return;  // this session's log lives in memory
+    State& s = S();
+    std::lock_guard lock(s.dataFileLock);
+    if (s.unreadable) return;  // this session's log lives in memory
     const std::string path = GetDataFilePath();
     Engine::StoredFileRead file = Engine::ReadStoredFile(path);
     if (file.exists() && !file.ok()) {
         // Writing now would replace earlier impressions, the start time and the milestones
         // already reported with this session's alone.
-        _unreadable = true;
+        s.unreadable = true;
         Engine::Log::Error(file.error + "; the impressions of this session are kept in memory and the log is not written");
         return;
     }
@@ -62,15 +82,14 @@ void ImpressionLogService::LoadImpressionLog() {
         return;
     }
     std::string* text = &file.text;
-    if (_writtenPath == path && *text == _writtenText) {
-        _impressionLog = _writtenLog;
+    if (s.writtenPath == path && *text == s.writtenText) {
+        s.log = s.writtenLog;
         return;
     }
     std::string error;
-    if (ReadImpressionLog(*text, _impressionLog, error)) {
+    if (ReadImpressionLog(*text, s.log, error)) {
         std::string impressions;
-        WriteImpressions(impressions, _impressionLog.impressions.data(),
-                         _impressionLog.impressions.data() + _impressionLog.impressions.size());
+        WriteImpressions(impressions, s.log.impressions.data(), s.log.impressions.data() + s.log.impressions.size());
         Remember(path, std::move(*text), std::move(impressions));
         return;
     }
@@ -85,29 +104,31 @@ void ImpressionLogService::LoadImpressionLog() {
 }
 
 void ImpressionLogService::Remember(const std::string& path, std::string text, std::string impressionsText) {
-    _writtenPath = path;
-    _writtenText = std::move(text);
-    _writtenLog = _impressionLog;
-    _writtenImpressionsText = std::move(impressionsText);
+    State& s = S();
+    s.writtenPath = path;
+    s.writtenText = std::move(text);
+    s.writtenLog = s.log;
+    s.writtenImpressionsText = std::move(impressionsText);
 }
 
 void ImpressionLogService::SaveImpressionLog() {
-    std::lock_guard lock(DataFileLock);
-    if (_unreadable) return;
+    State& s = S();
+    std::lock_guard lock(s.dataFileLock);
+    if (s.unreadable) return;
     const std::string path = GetDataFilePath();
-    const bool known = _writtenPath == path;
-    if (known && _impressionLog == _writtenLog && Engine::FileExists(path)) return;  // the file already says this
+    const bool known = s.writtenPath == path;
+    if (known && s.log == s.writtenLog && Engine::FileExists(path)) return;  // the file already says this
     // The log only grows: write out just the impressions added since the last write.
-    const auto& now = _impressionLog.impressions;
-    const auto& before = _writtenLog.impressions;
+    const auto& now = s.log.impressions;
+    const auto& before = s.writtenLog.impressions;
     std::string impressions;
     if (known && now.size() >= before.size() && std::equal(before.begin(), before.end(), now.begin())) {
-        impressions = _writtenImpressionsText;
+        impressions = s.writtenImpressionsText;
         WriteImpressions(impressions, now.data() + before.size(), now.data() + now.size());
     } else {
         WriteImpressions(impressions, now.data(), now.data() + now.size());
     }
-    std::string text = WriteImpressionLog(_impressionLog.firstStartTimestamp, impressions, _impressionLog.registeredEvents);
+    std::string text = WriteImpressionLog(s.log.firstStartTimestamp, impressions, s.log.registeredEvents);
     const std::string failure = Engine::WriteFileAtomically(path, text);
     if (!failure.empty()) {
         Engine::Log::Error(failure);
@@ -123,26 +144,27 @@ Engine::Routine ImpressionLogService::SaveNewImpressionAsync(Impression::Type ty
 
 void ImpressionLogService::SaveNewImpression(Impression::Type type, int32_t timestamp, float cpm) {
     Guarded([&] {
+        State& s = S();
+        ImpressionLog& log = s.log;
         const Impression impression(type, timestamp, cpm);
         SendImpressionEarnings(impression);
         // A log without a start (written so, or unreadable) starts one second before its earliest
         // impression, as the milestone walk would set it; against 0 every impression would
         // fall outside the tracking period and tracking would never resume.
-        if (_impressionLog.firstStartTimestamp == 0) {
+        if (log.firstStartTimestamp == 0) {
             int32_t earliest = impression.timestamp;
-            for (const Impression& i : _impressionLog.impressions) earliest = std::min(earliest, i.timestamp);
-            _impressionLog.firstStartTimestamp = earliest - 1;
+            for (const Impression& i : log.impressions) earliest = std::min(earliest, i.timestamp);
+            log.firstStartTimestamp = earliest - 1;
         }
-        const double elapsed =
-            std::trunc(ElapsedDays(_impressionLog.firstStartTimestamp, ImpressionHelper::CurrentTimestamp()));
+        const double elapsed = std::trunc(ElapsedDays(log.firstStartTimestamp, ImpressionHelper::CurrentTimestamp()));
         if (elapsed >= ImpressionHelper::GetMaxTrackingDays()) return;  // past tracking: earnings only
-        _impressionLog.impressions.push_back(impression);
+        log.impressions.push_back(impression);
         // Without the stored log the milestones already reported and the earlier revenue are
         // unknown: reporting from this session alone would repeat milestones and a wrong total.
-        if (_unreadable) return;
+        if (s.unreadable) return;
         SaveImpressionLog();
         UpdateEvents();
-        SendTotalEarnings(_impressionLog.impressions);
+        SendTotalEarnings(log.impressions);
     });
 }
 
@@ -156,19 +178,19 @@ void ImpressionLogService::SendTotalEarnings(const std::vector<Impression>& impr
     if (total > 0) ImpressionHelper::TrackCurrencyEventWithValue(TOTAL_EARNINGS_EVENT, total, CURRENCY);
 }
 
-MilestoneProgress ImpressionLogService::GetCurrentEvents() { return MilestoneProgress::Of(_impressionLog); }
+MilestoneProgress ImpressionLogService::GetCurrentEvents() { return MilestoneProgress::Of(S().log); }
 
 void ImpressionLogService::UpdateEvents() {
     LoadImpressionLog();
     Guarded([] {
         const std::vector<std::string> targets = ImpressionHelper::GetTargetEvents();
         const MilestoneProgress progress = GetCurrentEvents();
+        auto& registered = S().log.registeredEvents;
         // Reached, configured and not yet reported, in the order the reached names come.
         std::vector<std::pair<int64_t, const std::string*>> due;
         for (const std::string& target : targets) {
             auto position = progress.Position(target);
             if (!position) continue;
-            auto& registered = _impressionLog.registeredEvents;
             if (std::find(registered.begin(), registered.end(), target) != registered.end()) continue;
             if (std::any_of(due.begin(), due.end(), [&](const auto& d) { return *d.second == target; })) continue;
             due.emplace_back(*position, &target);
@@ -176,20 +198,10 @@ void ImpressionLogService::UpdateEvents() {
         std::sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         for (const auto& [position, name] : due) {
             ImpressionHelper::TrackEvent(*name);
-            _impressionLog.registeredEvents.push_back(*name);
+            registered.push_back(*name);
         }
         SaveImpressionLog();
     });
-}
-
-void ImpressionLogService::ResetForTesting() {
-    std::lock_guard lock(DataFileLock);
-    _impressionLog = ImpressionLog{};
-    _unreadable = false;
-    _writtenPath.clear();
-    _writtenText.clear();
-    _writtenLog = ImpressionLog{};
-    _writtenImpressionsText.clear();
 }
 
 }  // namespace Game::TrackingModule::Impressions

@@ -45,7 +45,7 @@ Engine::Routine LoaderController::LoadPublisherKit() {
 }
 
 void LoaderController::LoadGameplayScene() {
-    // The debug navigation may bring the loader back; the facade is made once per process.
+    // The debug navigation may bring the loader back; the facade is made once per game.
     if (!AnalyticsService::IsInitialized()) AnalyticsService::Initialize();
     if (LoaderData::IsFirstGameStart()) {
         AnalyticsService::Instance().TrackFirstGameStart(VelmoraSpace::VelmoraRemoteConfig::version);

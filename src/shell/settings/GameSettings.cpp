@@ -19,7 +19,7 @@ void GameSettings::Close(Engine::GameObject* obj) {
 }
 
 void GameSettings::SoundsOff(bool) {
-    if (SoundManager::instance) SoundManager::instance->SoundsMute();
+    if (SoundManager* sound = SoundManager::Of(context())) sound->SoundsMute();
 }
 
 void GameSettings::ChangeHapticState(Engine::UI::Toggle* change) {

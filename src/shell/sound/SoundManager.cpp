@@ -1,6 +1,7 @@
 #include "shell/sound/SoundManager.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Context.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Runtime.h"
@@ -9,14 +10,26 @@
 #include "game/level/LevelEvents.h"
 #include "game/pucks/PuckEvents.h"
 
+namespace {
+
+// The game's one sound manager.
+struct TheSoundManager {
+    SoundManager* manager = nullptr;
+};
+
+}  // namespace
+
+SoundManager* SoundManager::Of(Engine::Context& context) { return context.Get<TheSoundManager>().manager; }
+
 void SoundManager::Awake() {
-    if (instance && instance != this) {
+    SoundManager*& manager = context().Get<TheSoundManager>().manager;
+    if (manager && manager != this) {
         _duplicate = true;
         Engine::Destroy(gameObject());
         return;
     }
-    instance = this;
-    Engine::Runtime::Current().DontDestroyOnLoad(gameObject());
+    manager = this;
+    context().runtime().DontDestroyOnLoad(gameObject());
     // The stored choice is the player's: it holds from the first frame on.
     if (audioSource) audioSource->SetEnabled(Engine::Prefs::GetInt(Keys::Sounds, 0) == 0);
 }
@@ -24,26 +37,19 @@ void SoundManager::Awake() {
 void SoundManager::OnEnable() {
     if (_duplicate) return;
     PuckEvents& pucks = context().Get<PuckEvents>();
-    context().Get<LaunchEvents>().OnPuckLaunch.Subscribe(this, [this] { Play(launch); });
-    context().Get<LevelEvents>().OnWinGame.Subscribe(this, [this] { Play(win); });
-    pucks.OnMerge.Subscribe(this, [this] { Play(merge); });
-    pucks.OnCollider.Subscribe(this, [this] { Collider(); });
-    pucks.OnCombo2x.Subscribe(this, [this] { Play(merge2x); });
-    pucks.OnCombo3x.Subscribe(this, [this] { Play(merge3x); });
+    _connections += context().Get<LaunchEvents>().OnPuckLaunch.Connect([this] { Play(launch); });
+    _connections += context().Get<LevelEvents>().OnWinGame.Connect([this] { Play(win); });
+    _connections += pucks.OnMerge.Connect([this] { Play(merge); });
+    _connections += pucks.OnCollider.Connect([this] { Collider(); });
+    _connections += pucks.OnCombo2x.Connect([this] { Play(merge2x); });
+    _connections += pucks.OnCombo3x.Connect([this] { Play(merge3x); });
 }
 
-void SoundManager::OnDisable() {
-    PuckEvents& pucks = context().Get<PuckEvents>();
-    context().Get<LaunchEvents>().OnPuckLaunch.Unsubscribe(this);
-    context().Get<LevelEvents>().OnWinGame.Unsubscribe(this);
-    pucks.OnMerge.Unsubscribe(this);
-    pucks.OnCollider.Unsubscribe(this);
-    pucks.OnCombo2x.Unsubscribe(this);
-    pucks.OnCombo3x.Unsubscribe(this);
-}
+void SoundManager::OnDisable() { _connections.Clear(); }
 
 void SoundManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    SoundManager*& manager = context().Get<TheSoundManager>().manager;
+    if (manager == this) manager = nullptr;
 }
 
 void SoundManager::SoundsMute() {

@@ -1,14 +1,16 @@
 #pragma once
-// Turns game events into one-shot sounds. One instance for the whole process: the first one
-// made survives scene loads, later copies remove themselves. Collision sounds are throttled
+// Turns game events into one-shot sounds. One instance per game: the first one made survives
+// scene loads, later copies remove themselves. Collision sounds are throttled
 // to one start per 0.1 s; collisions inside that window are dropped, not queued.
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundClip.h"
 #include "engine/core/Component.h"
+#include "engine/core/Connection.h"
 
 class SoundManager : public Engine::Component {
 public:
-    static inline SoundManager* instance = nullptr;
+    // The game's sound manager (the first one made), or null.
+    static SoundManager* Of(Engine::Context& context);
 
     Engine::AudioSource* audioSource = nullptr;
     Engine::SoundClip launch{"launch"}, win{"win"}, merge{"merge"}, merge2x{"merge2x"}, merge3x{"merge3x"},
@@ -29,4 +31,5 @@ private:
 
     bool _isColliderSoundDelay = false;
     bool _duplicate = false;
+    Engine::Connections _connections;  // to the game events it plays
 };

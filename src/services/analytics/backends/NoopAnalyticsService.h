@@ -1,13 +1,11 @@
 #pragma once
-// Swallows every call; serves Instance before the facade is initialized.
+// Swallows every call; answers for a game that has no analytics provider yet.
 #include "services/analytics/IAnalyticsService.h"
 
 namespace Services::Analytics::Backends {
 
 class NoopAnalyticsService final : public IAnalyticsService {
 public:
-    static NoopAnalyticsService Instance;
-
     void TrackGameStart(const std::string&) override {}
     void TrackFirstGameStart(const std::string&) override {}
     void TrackLevelStart(int32_t) override {}

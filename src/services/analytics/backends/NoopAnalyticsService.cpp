@@ -1,7 +1,0 @@
-#include "services/analytics/backends/NoopAnalyticsService.h"
-
-namespace Services::Analytics::Backends {
-
-NoopAnalyticsService NoopAnalyticsService::Instance;
-
-}  // namespace Services::Analytics::Backends
