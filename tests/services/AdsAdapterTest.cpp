@@ -62,9 +62,8 @@ TEST_F(AdsAdapterTest, InterstitialLoadFailuresBackOffFromTwoToSixtyFourSecondsA
     settings.interstitial.fillRate = 0;
     settings.interstitial.loadErrorCodes = {204};
     std::vector<double> failedAt;
-    Engine::Shared<Platform::Ads::AdNetworkEvents>().Interstitial.OnAdLoadFailed.Subscribe(this, [&](const std::string&, int) {
-        failedAt.push_back(Engine::Time::timeAsDouble());
-    });
+    Engine::Connection failures = Engine::Shared<Platform::Ads::AdNetworkEvents>().Interstitial.OnAdLoadFailed.Connect(
+        [&](const std::string&, int) { failedAt.push_back(Engine::Time::timeAsDouble()); });
     ApplovinMax* adapter = StartAdapter(settings);
     Run(2 + 4 + 8 + 16 + 32 + 64 + 64 + 1);
     ASSERT_GE(failedAt.size(), 8u);
@@ -84,7 +83,6 @@ TEST_F(AdsAdapterTest, InterstitialLoadFailuresBackOffFromTwoToSixtyFourSecondsA
     Run(settings.interstitial.durationSeconds + 5);
     ASSERT_GE(failedAt.size(), 2u);
     EXPECT_NEAR(failedAt[1] - failedAt[0], 2, 0.11);
-    Engine::Shared<Platform::Ads::AdNetworkEvents>().Interstitial.OnAdLoadFailed.Unsubscribe(this);
 }
 
 TEST_F(AdsAdapterTest, RewardedLoadFailuresUseTheSameBackOffWithoutALogLine) {
@@ -227,6 +225,19 @@ TEST_F(AdsAdapterTest, EachDisplayedAdLogsOneAdImpressionWithTheCreativeAsFormat
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].cpm, static_cast<float>(revenue));
     EXPECT_EQ(stored[0].timestamp, 1'700'000'000);
+}
+
+TEST_F(AdsAdapterTest, AnAdapterThatReplacesARemovedOneStoresEachImpressionOnce) {
+    ApplovinMax* first = StartAdapter();
+    Engine::Destroy(first->gameObject());
+    Run(0.1);
+    ASSERT_EQ(ApplovinMax::Of(*context), nullptr);
+    StartAdapter();
+    ApplovinMax::ShowInterstitial("p", nullptr);
+    Run(AdNetwork::Settings().interstitial.durationSeconds + 1);
+    EXPECT_EQ(Game::TrackingModule::Impressions::ImpressionLogService::Log().impressions.size(), 1u);
+    auto names = SdkEventNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "ad_impression"), 1);
 }
 
 TEST_F(AdsAdapterTest, ADisplayWithoutAdInformationIsStoredWithMinusOne) {

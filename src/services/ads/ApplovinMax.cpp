@@ -53,8 +53,7 @@ void ApplovinMax::Start() {
         Engine::Destroy(gameObject());
         return;
     }
-    context().Get<Platform::Ads::AdNetworkEvents>().OnSdkInitialized.Subscribe(this, [this] { initInternal(); });
-    _subscribed = true;
+    _connections += context().Get<Platform::Ads::AdNetworkEvents>().OnSdkInitialized.Connect([this] { initInternal(); });
     AdNetwork::SetSdkKey(MaxSdkKey());
     AdNetwork::InitializeSdk();
     MaxSdkListener::Init();
@@ -62,20 +61,7 @@ void ApplovinMax::Start() {
     context().runtime().DontDestroyOnLoad(gameObject());
 }
 
-void ApplovinMax::OnDestroy() {
-    if (!_subscribed) return;
-    auto& hub = context().Get<Platform::Ads::AdNetworkEvents>();
-    hub.OnSdkInitialized.Unsubscribe(this);
-    for (auto* events : {&hub.Interstitial, &hub.Rewarded}) {
-        events->OnAdLoaded.Unsubscribe(this);
-        events->OnAdLoadFailed.Unsubscribe(this);
-        events->OnAdDisplayed.Unsubscribe(this);
-        events->OnAdDisplayFailed.Unsubscribe(this);
-        events->OnAdClicked.Unsubscribe(this);
-        events->OnAdHidden.Unsubscribe(this);
-        events->OnAdReceivedReward.Unsubscribe(this);
-    }
-}
+void ApplovinMax::OnDestroy() { _connections.Clear(); }
 
 void ApplovinMax::initInternal() {
     InitializeInterstitialAds();
@@ -85,28 +71,30 @@ void ApplovinMax::initInternal() {
 
 void ApplovinMax::InitializeInterstitialAds() {
     auto& events = context().Get<Platform::Ads::AdNetworkEvents>().Interstitial;
-    events.OnAdLoaded.Subscribe(this, [this](const std::string& unit) { OnInterstitialLoadedEvent(unit); });
-    events.OnAdLoadFailed.Subscribe(this, [this](const std::string& unit, int code) { OnInterstitialFailedEvent(unit, code); });
-    events.OnAdDisplayFailed.Subscribe(
-        this, [this](const std::string& unit, int code) { InterstitialFailedToDisplayEvent(unit, code); });
-    events.OnAdHidden.Subscribe(this, [this](const std::string& unit) { OnInterstitialDismissedEvent(unit); });
+    _connections += events.OnAdLoaded.Connect([this](const std::string& unit) { OnInterstitialLoadedEvent(unit); });
+    _connections +=
+        events.OnAdLoadFailed.Connect([this](const std::string& unit, int code) { OnInterstitialFailedEvent(unit, code); });
+    _connections += events.OnAdDisplayFailed.Connect(
+        [this](const std::string& unit, int code) { InterstitialFailedToDisplayEvent(unit, code); });
+    _connections += events.OnAdHidden.Connect([this](const std::string& unit) { OnInterstitialDismissedEvent(unit); });
     LoadInterstitial();
 }
 
 void ApplovinMax::InitializeRewardedAds() {
     auto& events = context().Get<Platform::Ads::AdNetworkEvents>().Rewarded;
-    events.OnAdLoaded.Subscribe(this, [this](const std::string& unit) { OnRewardedAdLoadedEvent(unit); });
-    events.OnAdLoadFailed.Subscribe(this, [this](const std::string& unit, int code) { OnRewardedAdFailedEvent(unit, code); });
-    events.OnAdDisplayFailed.Subscribe(
-        this, [this](const std::string& unit, int code) { OnRewardedAdFailedToDisplayEvent(unit, code); });
-    events.OnAdDisplayed.Subscribe(this, [this](const std::string& unit, const Platform::Ads::AdInfo*) {
-        OnRewardedAdDisplayedEvent(unit);
-    });
-    events.OnAdClicked.Subscribe(this, [this](const std::string& unit) { OnRewardedAdClickedEvent(unit); });
-    events.OnAdHidden.Subscribe(this, [this](const std::string& unit) { OnRewardedAdDismissedEvent(unit); });
-    events.OnAdReceivedReward.Subscribe(this, [this](const std::string& unit, const std::string& label, int amount) {
-        OnRewardedAdReceivedRewardEvent(unit, label, amount);
-    });
+    _connections += events.OnAdLoaded.Connect([this](const std::string& unit) { OnRewardedAdLoadedEvent(unit); });
+    _connections +=
+        events.OnAdLoadFailed.Connect([this](const std::string& unit, int code) { OnRewardedAdFailedEvent(unit, code); });
+    _connections += events.OnAdDisplayFailed.Connect(
+        [this](const std::string& unit, int code) { OnRewardedAdFailedToDisplayEvent(unit, code); });
+    _connections += events.OnAdDisplayed.Connect(
+        [this](const std::string& unit, const Platform::Ads::AdInfo*) { OnRewardedAdDisplayedEvent(unit); });
+    _connections += events.OnAdClicked.Connect([this](const std::string& unit) { OnRewardedAdClickedEvent(unit); });
+    _connections += events.OnAdHidden.Connect([this](const std::string& unit) { OnRewardedAdDismissedEvent(unit); });
+    _connections += events.OnAdReceivedReward.Connect(
+        [this](const std::string& unit, const std::string& label, int amount) {
+            OnRewardedAdReceivedRewardEvent(unit, label, amount);
+        });
     LoadRewardedAd();
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Connection.h"
 #include "engine/core/Routine.h"
 
 namespace Platform::Ads {
@@ -86,7 +87,7 @@ private:
     void OnRewardedAdDismissedEvent(const std::string& adUnitId);
     void OnRewardedAdReceivedRewardEvent(const std::string& adUnitId, const std::string& label, int amount);
 
-    bool _subscribed = false;
+    Engine::Connections _connections;  // to the SDK's notifications
 };
 
 }  // namespace Services::Ads

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Connection.h"
 #include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "platform/ads/AdInfo.h"
@@ -21,7 +22,10 @@ using Platform::Ads::AdNetworkEvents;
 
 namespace {
 
-const int LISTENER_TAG = 0;  // owner of the listener's subscriptions
+// The listener's connections in one game.
+struct ListenerConnections {
+    Engine::Connections connections;
+};
 
 // The revenue as stored: -1 when the SDK gave no ad information (or no usable number).
 float CpmOf(const AdInfo* adInfo) {
@@ -39,12 +43,12 @@ void OnDisplayed(Impression::Type type, const AdInfo* adInfo) {
 
 void MaxSdkListener::Init() {
     ImpressionLogService::Init();
-    // A second adapter in a later run of the same process must not double the subscriptions.
     auto& hub = Engine::Shared<AdNetworkEvents>();
-    hub.Interstitial.OnAdDisplayed.Unsubscribe(&LISTENER_TAG);
-    hub.Rewarded.OnAdDisplayed.Unsubscribe(&LISTENER_TAG);
-    hub.Interstitial.OnAdDisplayed.Subscribe(&LISTENER_TAG, OnMaxInterstitialDisplayedEvent);
-    hub.Rewarded.OnAdDisplayed.Subscribe(&LISTENER_TAG, OnMaxRewardedAdDisplayedEvent);
+    Engine::Connections& connections = Engine::Shared<ListenerConnections>().connections;
+    // An adapter that starts after the game's first one went must not double them.
+    connections.Clear();
+    connections += hub.Interstitial.OnAdDisplayed.Connect(OnMaxInterstitialDisplayedEvent);
+    connections += hub.Rewarded.OnAdDisplayed.Connect(OnMaxRewardedAdDisplayedEvent);
 }
 
 void MaxSdkListener::OnMaxInterstitialDisplayedEvent(const std::string&, const AdInfo* adInfo) {

@@ -11,7 +11,8 @@ namespace Services::Ads {
 
 class MaxSdkListener {
 public:
-    // Opens the impression log and subscribes to both displayed notifications.
+    // Opens the game's impression log and connects to both displayed notifications, for the
+    // rest of the game.
     static void Init();
     static void OnMaxInterstitialDisplayedEvent(const std::string& adUnitId, const Platform::Ads::AdInfo* adInfo);
     static void OnMaxRewardedAdDisplayedEvent(const std::string& adUnitId, const Platform::Ads::AdInfo* adInfo);
