@@ -6,8 +6,6 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics2D.h"
-#include "game/field/IceObstacle.h"
-#include "game/level/LevelManager.h"
 #include "platform/haptics/Haptics.h"
 
 inline void ResetGameState() {
@@ -17,6 +15,4 @@ inline void ResetGameState() {
     Engine::Time::SetTimeScale(1);
     Engine::Physics2D::ResetSettings();
     Platform::Haptics::Reset();
-    LevelManager::ResetClassState();
-    IceObstacle::isSlowmoShowed = false;
 }

@@ -1,6 +1,7 @@
 #include "game/level/ButtonClearField.h"
 #include "game/level/ClearField.h"
 #include "game/level/LevelFixture.h"
+#include "game/level/LevelManager.h"
 #include "kit/Velmora.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/analytics/AnalyticsSdk.h"

@@ -35,8 +35,8 @@ void IceObstacle::Break() {
     BreakEffects::ShowDetached(partsHolder.get());
     if (isSendCounterEvent) {
         events.OnDestroyObstacleCounter.Raise();
-        if (!isSlowmoShowed) {
-            isSlowmoShowed = true;
+        if (bool& shown = context().Get<IceSlowMo>().isSlowmoShowed; !shown) {
+            shown = true;
             events.OnIceSlowMo.Raise();
         }
     }

@@ -12,11 +12,14 @@ class GameObject;
 class ParticleEmitter;
 }  // namespace Engine
 
+// Per game: whether this level's slow motion has been started; the game manager clears it when
+// a level starts.
+struct IceSlowMo {
+    bool isSlowmoShowed = false;
+};
+
 class IceObstacle : public Engine::Component {
 public:
-    // Whether this level's slow motion has been started; the game manager clears it.
-    static inline bool isSlowmoShowed = false;
-
     static constexpr float EFFECT_LIFETIME = 3.0f;
 
     bool isSendCounterEvent = false;

@@ -61,7 +61,7 @@ void GameManager::Awake() {
             indexOfObstacle = goal->indexOfObstacle;
         }
     }
-    IceObstacle::isSlowmoShowed = false;  // the first counting break of each level slows time
+    context().Get<IceSlowMo>().isSlowmoShowed = false;  // the first counting break of each level slows time
     if (!goalsController) return;
     if (secondWinValue == 0)
         goalsController->SetGoalsScreen(winValue);

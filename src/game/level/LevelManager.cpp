@@ -17,11 +17,6 @@
 
 REGISTER_COMPONENT(LevelManager) { type.Field("levels", &LevelManager::levels); }
 
-void LevelManager::ResetClassState() {
-    _currentLevelPlayData = {};
-    _commandLineLevelApplied = false;
-}
-
 std::string LevelManager::LayoutFile(int index, const std::vector<std::string>& files) {
     if (index < 1) return {};
     std::string relative;
@@ -50,8 +45,9 @@ bool LevelManager::BuildLayout(const std::string& path) {
 
 void LevelManager::Awake() {
     // `--level L` picks the first level of the run only; continuing moves on from there.
-    if (!_commandLineLevelApplied && Engine::CommandLine::Has("level")) {
-        _commandLineLevelApplied = true;
+    LevelRun& run = context().Get<LevelRun>();
+    if (!run.commandLineLevelApplied && Engine::CommandLine::Has("level")) {
+        run.commandLineLevelApplied = true;
         const std::string text = Engine::CommandLine::Get("level");
         int level = 0;
         try {
@@ -70,7 +66,7 @@ void LevelManager::Awake() {
                                  std::to_string(LevelGoals::LAYOUT_COUNT) + "; playing layout " + std::to_string(index));
         Engine::Prefs::SetInt(Keys::Level, index);
     }
-    _currentLevelPlayData = {};
+    run.playData = {};
 }
 
 int LevelManager::CycleIndex(int stored) {

@@ -6,7 +6,15 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Context.h"
 #include "services/analytics/LevelPlayData.h"
+
+// Per game: the counts of the level being played, and whether the run's `--level` has picked
+// its first level yet.
+struct LevelRun {
+    Services::Analytics::Data::LevelPlayData playData;
+    bool commandLineLevelApplied = false;
+};
 
 class LevelManager : public Engine::Component {
 public:
@@ -16,9 +24,9 @@ public:
     // "layouts/layout_01.json" ... "layouts/layout_33.json".
     std::vector<std::string> levels;
 
-    static const LevelPlayData& CurrentLevelPlayData() { return _currentLevelPlayData; }
-    static void RegisterMove() { ++_currentLevelPlayData.moveCount; }
-    static void RegisterBoosterUse() { ++_currentLevelPlayData.usedBoosterCount; }
+    static const LevelPlayData& CurrentLevelPlayData() { return Engine::Shared<LevelRun>().playData; }
+    static void RegisterMove() { ++Engine::Shared<LevelRun>().playData.moveCount; }
+    static void RegisterBoosterUse() { ++Engine::Shared<LevelRun>().playData.usedBoosterCount; }
 
     // The file of layout `index` (1..33) among `files` (or the default list); empty if none.
     static std::string LayoutFile(int index, const std::vector<std::string>& files = {});
@@ -28,13 +36,6 @@ public:
     // Builds a layout file into the scene; logs every error and builds nothing on a bad file.
     static bool BuildLayout(const std::string& path);
 
-    // Process start: the play data and the once-only command-line level are forgotten.
-    static void ResetClassState();
-
     void Awake() override;
     void Start() override;
-
-private:
-    static inline LevelPlayData _currentLevelPlayData{};
-    static inline bool _commandLineLevelApplied = false;
 };

@@ -17,7 +17,6 @@ using Engine::Vector3;
 class LaunchControl : public PuckTest {
 protected:
     LaunchControl() {
-        LevelManager::ResetClassState();
         puck = MakePuck("Control", 2, {0, 0}, {.shooting = false, .enabled = false});
         Engine::GameObject* obj = puck->gameObject();
         puck->_rigidbody->SetBodyType(Engine::RigidbodyType2D::Kinematic);
@@ -37,9 +36,6 @@ protected:
 
         listening += launchEvents.OnCheckToChangeSpawner.Connect([this] { Note("check"); });
         listening += launchEvents.OnPuckLaunch.Connect([this] { Note("launch"); });
-    }
-    ~LaunchControl() override {
-        LevelManager::ResetClassState();
     }
     void Note(const char* what) {
         order.push_back(std::string(what) + " moves=" + std::to_string(LevelManager::CurrentLevelPlayData().moveCount) +

@@ -11,6 +11,7 @@
 #include "game/level/GoalsController.h"
 #include "game/level/Keys.h"
 #include "game/level/LevelEvents.h"
+#include "game/level/LevelManager.h"
 #include "game/level/WinGoalPicture.h"
 #include "game/pucks/PuckEvents.h"
 
@@ -288,7 +289,6 @@ TEST_F(GameManagerTest, GameOverShowsDefeatWithTheLevelText) {
 TEST_F(GameManagerTest, CountingIceBreakSlowsTimeOncePerLevel) {
     Level(2);
     Frames(1);
-    IceObstacle::isSlowmoShowed = false;
     context.Get<IceEvents>().OnIceSlowMo.Raise();
     Run(0.24f);
     EXPECT_FLOAT_EQ(Engine::Time::timeScale(), 1.0f);

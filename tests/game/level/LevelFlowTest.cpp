@@ -7,6 +7,7 @@
 #include "game/level/ButtonRestart.h"
 #include "game/level/GameManager.h"
 #include "game/level/Keys.h"
+#include "game/level/LevelManager.h"
 #include "game/level/Scenes.h"
 
 using namespace LevelTesting;
@@ -98,6 +99,19 @@ TEST_F(LevelFlowTest, CommandLineLevelPicksOnlyTheFirstLevel) {
     Press("continue");
     EXPECT_EQ(Engine::Prefs::GetInt(Keys::Level), 22);
     EXPECT_EQ(gm->winValue, 128);
+}
+
+TEST_F(LevelFlowTest, EachGameAppliesTheCommandLineLevelToItsOwnFirstLevel) {
+    Engine::CommandLine::Set("level", "21");
+    Start(3, 5);
+    Press("continue");
+    ASSERT_EQ(Engine::Prefs::GetInt(Keys::Level), 22);
+
+    // A second game in the same process: its first level is the command line's again.
+    Engine::Context second;
+    Engine::Context::Scope scope(second);
+    second.runtime().CreateObject("Managers")->AddComponent<LevelManager>()->levels = {""};
+    EXPECT_EQ(Engine::Prefs::GetInt(Keys::Level), 21);
 }
 
 }  // namespace
