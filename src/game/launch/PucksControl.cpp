@@ -40,6 +40,7 @@ void PucksControl::OnEnable() {
     _connections += context().Get<LevelEvents>().OnStopSpawner.Connect([this] { ControlOff(); });
     _connections += context().Get<LevelEvents>().OnPuckMaxValueClear.Connect([this] { ClearGameStopValue(); });
     _connections += context().Get<LevelEvents>().OnLockControl.Connect([this](bool isLock) { CheckLock(isLock); });
+    CheckLock(context().Get<LevelEvents>().controlLocked);  // the lock is raised on change only
 }
 
 void PucksControl::OnDisable() {

@@ -22,10 +22,21 @@ void FailChecker::FixedUpdate() {
     const float d = !_hit ? 0.0f : isHorizontalHit ? 0.0f : std::fabs(_hit.point.y - origin.y);
     if (_hit && d < checkDistance) {
         isCollider = true;
-        context().Get<FailEvents>().OnAddChecker.Raise(gameObject());
+        Tell(Report::Hit);
     } else if (!_hit || d > checkDistance) {
         isCollider = false;
-        context().Get<FailEvents>().OnRemoveChecker.Raise(gameObject());
+        Tell(Report::Clear);
     }
     // A hit exactly at checkDistance keeps the previous state and reports nothing.
+}
+
+void FailChecker::Tell(Report report) {
+    FailEvents& events = context().Get<FailEvents>();
+    if (report == _told && _toldInRound == events.reportRound) return;
+    _told = report;
+    _toldInRound = events.reportRound;
+    if (report == Report::Hit)
+        events.OnAddChecker.Raise(gameObject());
+    else
+        events.OnRemoveChecker.Raise(gameObject());
 }

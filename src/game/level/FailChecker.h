@@ -1,6 +1,8 @@
 #pragma once
 // One fail sensor: every physics step it casts a short ray and reports whether something sits
-// within reach of it. The fail controller counts the sensors that report.
+// within reach of it, when that changes. The fail controller counts the sensors that report.
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/physics/RaycastHit2D.h"
 
@@ -17,5 +19,10 @@ public:
     void FixedUpdate() override;
 
 private:
+    enum class Report { None, Hit, Clear };
+    void Tell(Report report);
+
     Engine::RaycastHit2D _hit;
+    Report _told = Report::None;  // what the listeners last heard from this sensor
+    uint32_t _toldInRound = 0;
 };

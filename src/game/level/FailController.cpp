@@ -22,6 +22,7 @@ void FailController::OnEnable() {
     auto& events = context().Get<FailEvents>();
     _connections += events.OnAddChecker.Connect([this](Engine::GameObject* c) { AddChecker(c); });
     _connections += events.OnRemoveChecker.Connect([this](Engine::GameObject* c) { RemoveChecker(c); });
+    ++events.reportRound;  // what the sensors saw while this was off counts from the next step
     if (auto* ok = ModalButton()) ok->onClick.AddListener(this, [this] { TimeNormalize(); });
     _routine = StartCoroutine(CheckOnInterval());
 }
@@ -47,6 +48,7 @@ void FailController::RemoveChecker(Engine::GameObject* checker) {
 
 void FailController::ClearAllCheckers() {
     container.clear();
+    ++context().Get<FailEvents>().reportRound;  // sensors still on report again at their next step
     if (warningArea) warningArea->SetActive(false);
 }
 

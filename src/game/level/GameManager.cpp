@@ -78,7 +78,11 @@ void GameManager::OnEnable() {
     _connections += context().Get<IceEvents>().OnIceSlowMo.Connect([this] { SlowMoDelay(); });
 }
 
-void GameManager::OnDisable() { _connections.Clear(); }
+void GameManager::OnDisable() {
+    _connections.Clear();
+    _lockPublished = false;
+    if (auto* events = context().Find<LevelEvents>()) events->controlLocked = false;  // a control starting now is free
+}
 
 void GameManager::Start() {
     Invoke([this] { DelayClearValueOnPucks(); }, CLEAR_DELAY);
@@ -86,7 +90,15 @@ void GameManager::Start() {
     if (levelNum) levelNum->SetText(LevelText());
 }
 
-void GameManager::Update() { context().Get<LevelEvents>().OnLockControl.Raise(isLockControl); }
+void GameManager::Update() { PublishLock(); }
+
+void GameManager::PublishLock() {
+    LevelEvents& events = context().Get<LevelEvents>();
+    if (_lockPublished && events.controlLocked == isLockControl) return;
+    _lockPublished = true;
+    events.controlLocked = isLockControl;
+    events.OnLockControl.Raise(isLockControl);
+}
 
 void GameManager::DelayClearValueOnPucks() {
     // The merge state is cleared here too: on a fresh layout no enabled puck hears the event yet,

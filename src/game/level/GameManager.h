@@ -56,6 +56,8 @@ public:
     void OnDisable() override;
 
 private:
+    // Tells the launch controls the lock when it changed, or first after this manager came on.
+    void PublishLock();
     void DelayClearValueOnPucks();
     void Shake();
     void ShakeWin();
@@ -71,5 +73,6 @@ private:
     // "level " and the shown level number.
     static std::string LevelText();
     Engine::InvokeId _unsetSlowMoCall;
+    bool _lockPublished = false;
     Engine::Connections _connections;
 };

@@ -13,6 +13,9 @@ struct LevelEvents {
     Engine::Event<> OnWinGame{"GameManager.OnWinGame"};
     // The launch control is locked (true) or free again; raised when that changes.
     Engine::Event<bool> OnLockControl{"GameManager.OnLockControl"};
+    // What OnLockControl last said, for a control that starts listening later; false while no
+    // game manager is on.
+    bool controlLocked = false;
     // Every enabled puck answers with its value (PuckEvents::OnAddValueToClearField).
     Engine::Event<> OnGetPuckValues{"ClearField.OnGetPuckValues"};
 };

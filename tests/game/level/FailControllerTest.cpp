@@ -136,6 +136,45 @@ INSTANTIATE_TEST_SUITE_P(Reach, FailCheckerTest,
                                            SensorCase{1.5f, true, false, true},    // sideways: any hit counts
                                            SensorCase{2.5f, true, true, false}));  // beyond the ray
 
+// A live sensor sees a box; the others see nothing.
+class LiveSensorsTest : public FailControllerTest {
+protected:
+    LiveSensorsTest() {
+        fc = Controller(3, 25, 30, true);
+        Engine::GameObject* box = Object("Box", {0, -39.5f});
+        Add<Engine::BoxCollider2D>(box, [](Engine::BoxCollider2D& b) { b.size = {0.5f, 0.5f}; });
+        auto& events = context.Get<FailEvents>();
+        counting += events.OnAddChecker.Connect([this](Engine::GameObject*) { ++adds; });
+        counting += events.OnRemoveChecker.Connect([this](Engine::GameObject*) { ++removes; });
+    }
+    FailController* fc = nullptr;
+    int adds = 0, removes = 0;
+    Engine::Connections counting;
+};
+
+TEST_F(LiveSensorsTest, AnIdleFieldIsToldOncePerSensorNotEveryStep) {
+    Run(5.0f);
+    EXPECT_EQ(adds, 1);
+    EXPECT_EQ(removes, 2);
+    EXPECT_EQ(fc->container.size(), 1u);
+}
+
+TEST_F(LiveSensorsTest, AClearedOrLateControllerHearsTheSensorsAgainAtTheNextStep) {
+    Frames(1);
+    ASSERT_EQ(fc->container.size(), 1u);
+    fc->ClearAllCheckers();
+    EXPECT_TRUE(fc->container.empty());
+    Frames(1);
+    EXPECT_EQ(fc->container.size(), 1u) << "the sensor still sees the box";
+
+    fc->SetEnabled(false);
+    fc->container.clear();
+    Frames(3);
+    fc->SetEnabled(true);
+    Frames(1);
+    EXPECT_EQ(fc->container.size(), 1u) << "a controller coming on learns what the sensors see";
+}
+
 TEST_F(FailControllerTest, SwitchedOffSensorStaysCountedUntilCleared) {
     FailController* fc = Controller(2, 25, 30, true);
     Engine::GameObject* box = Object("Box", {0, -39.5f});

@@ -6,6 +6,7 @@
 #include "engine/render/ui/Picture.h"
 #include "engine/render/ui/Text.h"
 #include "game/field/IceEvents.h"
+#include "game/launch/PucksControl.h"
 #include "game/level/FailEvents.h"
 #include "game/level/GameManager.h"
 #include "game/level/GoalsController.h"
@@ -169,22 +170,23 @@ TEST_F(GameManagerTest, SecondGoalCountsDownToCheckMarkAndStaysAtZero) {
     EXPECT_FALSE(goals->secondWinWalue->gameObject()->activeSelf());
 }
 
-TEST_F(GameManagerTest, ControlIsLockedForTheFirstOneAndAHalfSeconds) {
+TEST_F(GameManagerTest, ControlIsLockedForTheFirstOneAndAHalfSecondsAndTheLockIsToldOnChangeOnly) {
     Level(3);
     std::vector<std::pair<float, bool>> seen;
     Engine::Connection watching =
         context.Get<LevelEvents>().OnLockControl.Connect([&](bool locked) { seen.push_back({Engine::Time::time(), locked}); });
-    Run(2.0f);
-    watching.Disconnect();
-    ASSERT_FALSE(seen.empty());
-    for (auto& [t, locked] : seen) {
-        if (t < 1.49f) {
-            EXPECT_TRUE(locked) << "at " << t;
-        }
-        if (t > 1.52f) {
-            EXPECT_FALSE(locked) << "at " << t;
-        }
-    }
+    Run(1.0f);
+    // A control that starts listening within the lock is locked without waiting for a change.
+    PucksControl* late = Object("Late")->AddComponent<PucksControl>();
+    EXPECT_TRUE(late->IsLocked());
+    Run(4.0f);  // an idle level
+    ASSERT_EQ(seen.size(), 2u) << "told at the start and when it opens, not every frame";
+    EXPECT_TRUE(seen[0].second);
+    EXPECT_LT(seen[0].first, 0.05f);
+    EXPECT_FALSE(seen[1].second);
+    EXPECT_NEAR(seen[1].first, GameManager::UNLOCK_DELAY, 0.05f);  // invoked after the first frame, told at the next
+    EXPECT_FALSE(late->IsLocked());
+    EXPECT_FALSE(Object("Later")->AddComponent<PucksControl>()->IsLocked());
 }
 
 TEST_F(GameManagerTest, FieldMaximumIsClearedATenthOfASecondAfterTheStart) {
