@@ -289,8 +289,8 @@ std::string Velmora::GetLocalizedText(const std::string& key, const std::string*
     return VelmoraSpace::VelmoraLocalization::GetLocalizedText(key, val1, val2, val3, val4, val5);
 }
 
-void Velmora::OverrideLanugage(VelmoraLanguages language) {
-    VelmoraSpace::VelmoraLocalization::OverrideLanugage(language);
+void Velmora::OverrideLanguage(VelmoraLanguages language) {
+    VelmoraSpace::VelmoraLocalization::OverrideLanguage(language);
 }
 
 void Velmora::SendConversionData(ConversionDataDictionary conversionDataDictionary, std::string conversionData) {

@@ -77,7 +77,9 @@ public:
     static std::string GetLocalizedText(const std::string& key, const std::string* val1 = nullptr,
                                         const std::string* val2 = nullptr, const std::string* val3 = nullptr,
                                         const std::string* val4 = nullptr, const std::string* val5 = nullptr);
-    static void OverrideLanugage(VelmoraLanguages language);
+    static void OverrideLanguage(VelmoraLanguages language);
+    // The spelling the kit published, kept for games that call it.
+    static void OverrideLanugage(VelmoraLanguages language) { OverrideLanguage(language); }
     static void SendConversionData(ConversionDataDictionary conversionDataDictionary, std::string conversionData);
     void TrackingPopupCallback(const std::string& status) { trackingPopupStatus = status; }
 

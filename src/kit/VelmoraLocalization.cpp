@@ -43,6 +43,7 @@ void VelmoraLocalization::Setup(const std::vector<LocalizationData>& localizatio
     currentLanguage = DeviceLanguage();
     if (currentLanguage == L::Unknown) currentLanguage = GetNativeSystemLanguage() == "hi" ? L::Hindi : L::English;
     if (std::find(supportedLanguages.begin(), supportedLanguages.end(), currentLanguage) == supportedLanguages.end()) {
+        // The kit's own warning text, its spelling included: log readers match on it.
         Engine::Log::Warning("Lanugage: " + LanguageName(currentLanguage) + " is not supported! Changing to English!");
         currentLanguage = L::English;
     }

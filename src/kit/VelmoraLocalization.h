@@ -32,7 +32,7 @@ public:
     static std::string LocalizedOrEnglish(const std::string& key, const std::string& english,
                                           const std::vector<std::string>& values = {});
     static std::string GetNativeSystemLanguage();
-    static void OverrideLanugage(VelmoraLanguages language) {
+    static void OverrideLanguage(VelmoraLanguages language) {
         currentLanguage = language;
         ++_revision;
     }

@@ -230,7 +230,16 @@ TEST_F(VelmoraLocalizationTest, CaseFollowsTheLanguage) {
         {VelmoraLanguages::Arabic, "الإعدادات", TextTransformation::ToUpper, "الإعدادات"},
     };
     for (const Case& c : cases) {
-        VelmoraLocalization::OverrideLanugage(c.language);
+        VelmoraLocalization::OverrideLanguage(c.language);
         EXPECT_EQ(VelmoraLocalizationText::Transform(c.text, c.how), c.expected) << c.text;
     }
+}
+
+TEST_F(VelmoraLocalizationTest, TheKitSetsTheLanguageUnderItsPublishedSpellingToo) {
+    VelmoraLocalization::Setup(Document());
+    Velmora::OverrideLanguage(VelmoraLanguages::German);
+    EXPECT_EQ(VelmoraLocalization::currentLanguage, VelmoraLanguages::German);
+    Velmora::OverrideLanugage(VelmoraLanguages::Hindi);
+    EXPECT_EQ(VelmoraLocalization::currentLanguage, VelmoraLanguages::Hindi);
+    EXPECT_EQ(Velmora::GetLocalizedText("hello"), "नमस्ते");
 }

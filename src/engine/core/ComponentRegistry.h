@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -37,6 +38,16 @@ public:
     TypeBuilder& Field(const char* name, F T::*member) {
         _type.fields[name] = [member](Component& c, const nlohmann::json& j, FieldContext& ctx) {
             FieldCodec<F>::Read(j, static_cast<T&>(c).*member, ctx);
+        };
+        return *this;
+    }
+    // Values a new component of this registration starts with, where they differ from the
+    // type's own (one type registered under a second name with other defaults).
+    TypeBuilder& Defaults(std::function<void(T&)> set) {
+        _type.create = [create = std::move(_type.create), set = std::move(set)] {
+            std::unique_ptr<Component> c = create();
+            set(static_cast<T&>(*c));
+            return c;
         };
         return *this;
     }
@@ -69,9 +80,17 @@ public:
         };
         return TypeBuilder<T>(type);
     }
-    const ComponentType* Find(const std::string& name) const {
-        auto it = _types.find(name);
-        return it == _types.end() ? nullptr : &it->second;
+    // A type by its name in data; an old spelling finds the type it became.
+    const ComponentType* Find(const std::string& name) const;
+    // The setter for a field key in data (an old spelling resolved) and the field's name, or null.
+    using FieldSetter = std::function<void(Component&, const nlohmann::json&, FieldContext&)>;
+    const FieldSetter* FindField(const ComponentType& type, const std::string& key, std::string& name) const;
+
+    // Old spellings that stored layouts and templates still use; the game lists all of its
+    // own in one table. They are resolved when looked up, so registration order does not matter.
+    void AliasType(const std::string& oldName, const std::string& name) { _typeAliases[oldName] = name; }
+    void AliasField(const std::string& typeName, const std::string& oldField, const std::string& field) {
+        _fieldAliases[{typeName, oldField}] = field;
     }
     const std::map<std::string, ComponentType>& types() const { return _types; }
 
@@ -81,6 +100,8 @@ public:
 private:
     static void Describe(Component& c, const char* name, uint8_t handlers, const void* typeKey);
     std::map<std::string, ComponentType> _types;
+    std::map<std::string, std::string> _typeAliases;
+    std::map<std::pair<std::string, std::string>, std::string> _fieldAliases;  // (type, old field)
 };
 
 }  // namespace Engine

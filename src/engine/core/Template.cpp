@@ -200,11 +200,13 @@ private:
                 else _errors.push_back(_file + ": " + where + ": expected true or false");
                 continue;
             }
-            auto f = type->fields.find(key);
-            if (f == type->fields.end()) { _errors.push_back(_file + ": " + where + ": unknown field"); continue; }
+            std::string field;
+            const auto* set = ComponentRegistry::Instance().FindField(*type, key, field);
+            if (!set) { _errors.push_back(_file + ": " + where + ": unknown field"); continue; }
             try {
-                f->second(*probe, value, ctx);
-                componentData.fields[key] = value;
+                (*set)(*probe, value, ctx);
+                // Kept under the field's own name: an old spelling and the new one are one field.
+                componentData.fields[field] = value;
             } catch (const FieldError& e) {
                 _errors.push_back(_file + ": " + where + ": " + e.what());
             } catch (const std::exception& e) {

@@ -114,7 +114,7 @@ bool FieldSnapshot::Capture(const PucksControl& control, int targetValue, FieldS
         sensor.origin = {at.x, at.y};
         sensor.horizontal = s->isHorizontalHit;
         sensor.direction = s->isHorizontalHit ? b2Vec2{1, 0} : b2Vec2{0, 1};
-        sensor.length = s->hitLenght;
+        sensor.length = s->hitLength;
         sensor.checkDistance = s->checkDistance;
         out.sensors.push_back(sensor);
     }

@@ -8,7 +8,7 @@
 #include "game/level/FailEvents.h"
 
 REGISTER_COMPONENT(FailChecker) {
-    type.Field("hitLenght", &FailChecker::hitLenght)
+    type.Field("hitLength", &FailChecker::hitLength)
         .Field("checkDistance", &FailChecker::checkDistance)
         .Field("isHorizontalHit", &FailChecker::isHorizontalHit)
         .Field("isCollider", &FailChecker::isCollider);
@@ -17,7 +17,7 @@ REGISTER_COMPONENT(FailChecker) {
 void FailChecker::FixedUpdate() {
     const Engine::Vector2 origin = transform()->position().XY();
     const Engine::Vector2 direction = isHorizontalHit ? Engine::Vector2{1, 0} : Engine::Vector2{0, 1};
-    _hit = Engine::Physics2D::Raycast(origin, direction, hitLenght);
+    _hit = Engine::Physics2D::Raycast(origin, direction, hitLength);
     // A horizontal ray measures nothing in y: any hit along it counts.
     const float d = !_hit ? 0.0f : isHorizontalHit ? 0.0f : std::fabs(_hit.point.y - origin.y);
     if (_hit && d < checkDistance) {

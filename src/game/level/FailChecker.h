@@ -8,7 +8,7 @@
 
 class FailChecker : public Engine::Component {
 public:
-    float hitLenght = 2.0f;       // ray length, world units
+    float hitLength = 2.0f;       // ray length, world units
     float checkDistance = 1.0f;   // a hit counts when closer than this in y
     bool isHorizontalHit = false; // ray along +x instead of +y
     bool isCollider = false;      // reported a hit at the last step

@@ -145,15 +145,15 @@ std::vector<Finding> Check(const std::vector<GameObject*>& roots, const std::vec
     for (const FailChecker* sensor : sensors) {
         const Vector2 from = sensor->transform()->position().XY();
         const Vector2 dir = sensor->isHorizontalHit ? Vector2{1, 0} : Vector2{0, 1};
-        restBottom = std::max(restBottom, from.y + (sensor->isHorizontalHit ? 0.0f : sensor->hitLenght));
+        restBottom = std::max(restBottom, from.y + (sensor->isHorizontalHit ? 0.0f : sensor->hitLength));
         std::set<const GameObject*> seen;
-        for (float d = 0; d <= sensor->hitLenght + 1e-4f; d += GRID_STEP / 4) {
+        for (float d = 0; d <= sensor->hitLength + 1e-4f; d += GRID_STEP / 4) {
             const Vector2 p{from.x + dir.x * d, from.y + dir.y * d};
             for (const Shape& e : elements)
                 if (!seen.count(e.owner) && e.DistanceTo(p) <= 0) {
                     seen.insert(e.owner);
                     findings.push_back({"object '" + sensor->gameObject()->Path() + "', component 'FailChecker'",
-                                        "its ray of " + Engine::Trace::Number(sensor->hitLenght) +
+                                        "its ray of " + Engine::Trace::Number(sensor->hitLength) +
                                             " reaches the field element '" + e.owner->Path() + "'"});
                 }
         }

@@ -6,5 +6,5 @@ class Puck;
 class IMergable {
 public:
     virtual ~IMergable() = default;
-    virtual void Merge(int firtsValue, int secondValue, Puck* mergeValue) = 0;
+    virtual void Merge(int firstValue, int secondValue, Puck* mergeValue) = 0;
 };

@@ -18,7 +18,7 @@
 #include "game/field/IceEvents.h"
 #include "game/level/Keys.h"
 #include "game/level/LevelEvents.h"
-#include "game/pucks/FrezeeRotation.h"
+#include "game/pucks/FreezeRotation.h"
 #include "game/pucks/MergeLock.h"
 #include "game/pucks/PuckEvents.h"
 #include "game/pucks/PuckMergeState.h"
@@ -61,7 +61,7 @@ void Puck::OnEnable() {
 
     const int layout = Engine::Prefs::GetInt(Keys::Level);
     if (layout >= 7 && layout <= 9)
-        if (auto* hold = GetComponent<FrezeeRotation>()) hold->SetEnabled(true);
+        if (auto* hold = GetComponent<FreezeRotation>()) hold->SetEnabled(true);
 
     if (_isShooting && cursor) {
         Engine::Destroy(cursor.get());
@@ -103,9 +103,9 @@ void Puck::BurstTorus() {
     if (torus) torus->TorusExplosion();
 }
 
-void Puck::Merge(int firtsValue, int secondValue, Puck* otherPuck) {
+void Puck::Merge(int firstValue, int secondValue, Puck* otherPuck) {
     PuckMergeState& state = context().Get<PuckMergeState>();
-    if (state._isDelayMerge || firtsValue != secondValue || !_isShooting || !otherPuck || !otherPuck->_isShooting) return;
+    if (state._isDelayMerge || firstValue != secondValue || !_isShooting || !otherPuck || !otherPuck->_isShooting) return;
     // A switched-off puck is absorbed, winning or blasted: it neither survives nor is absorbed
     // again (a second absorption would count its value twice).
     if (!isActiveAndEnabled() || !otherPuck->isActiveAndEnabled()) return;

@@ -62,7 +62,7 @@ public:
     void SetIsTorus(bool v) { isTorus = v; }
 
     // The merge rule; `otherPuck` is absorbed when this puck survives.
-    void Merge(int firtsValue, int secondValue, Puck* otherPuck) override;
+    void Merge(int firstValue, int secondValue, Puck* otherPuck) override;
     void RemoveValue(int value);
     // Field clear: shrink this puck 0.6 s from now (strong top pull, no solid outline).
     void DelaySetColliderSize();

@@ -6,7 +6,7 @@
 #include "engine/physics/Collision2D.h"
 #include "engine/tween/Tweens.h"
 #include "game/launch/LaunchEvents.h"
-#include "game/pucks/FrezeeRotation.h"
+#include "game/pucks/FreezeRotation.h"
 #include "game/pucks/Puck.h"
 #include "game/pucks/PuckEvents.h"
 
@@ -37,7 +37,7 @@ void PuckComboMerger::OnCollisionEnter2D(const Engine::Collision2D& collision) {
 void PuckComboMerger::Jump() {
     Engine::GameObject* target = targetObject.get();
     if (!target) return;
-    if (auto* hold = GetComponent<FrezeeRotation>()) hold->SetEnabled(false);
+    if (auto* hold = GetComponent<FreezeRotation>()) hold->SetEnabled(false);
     Engine::Transform* t = transform();
     const Engine::Vector3 to = target->transform()->position();
     targetPos = {to.x, to.y, t->position().z};
@@ -50,7 +50,7 @@ void PuckComboMerger::Jump() {
     Invoke([this] { BackOnFloor(); }, SECOND_LANDING_DELAY);
     Invoke([this] { BackOnFloor(); }, JUMP_TIME);
     // On the hold itself, so that it comes back even when the merger is gone by then.
-    if (auto* hold = GetComponent<FrezeeRotation>())
+    if (auto* hold = GetComponent<FreezeRotation>())
         hold->Invoke([hold] { hold->SetEnabled(true); }, JUMP_TIME);
     StartRotate();
 }

@@ -186,3 +186,31 @@ TEST_F(TemplateTest, SecondComponentOfATypeIsNamedAndOverriddenByItsNumber) {
         }
     }
 }
+
+// Stored layouts keep old spellings while the templates they place move to the new names.
+TEST_F(TemplateTest, OldSpellingsLoadAsTheTypeAndFieldTheyBecame) {
+    ComponentRegistry& registry = ComponentRegistry::Instance();
+    registry.AliasType("TestMoover", "TestMover");
+    registry.AliasField("TestMover", "sped", "speed");
+    EXPECT_EQ(registry.Find("TestMoover"), registry.Find("TestMover"));
+    EXPECT_EQ(registry.Find("TestMooover"), nullptr);
+    std::vector<std::string> errors;
+    TemplateLibrary::Instance().Add(Template::FromJson(
+        json::parse(R"({"name": "Mover", "components": [{"type": "TestMover", "speed": 1, "hits": 2}]})"), "mover.json",
+        errors));
+    // The instance's override under the old names sets the template's component, not a second one.
+    auto list = ObjectList::FromJson(json::parse(R"([{"name": "Layout", "children": [{"name": "M", "template": "Mover",
+        "components": [{"type": "TestMoover", "sped": 4}]}]}])"), "layout.json", errors);
+    ASSERT_TRUE(list) << errors[0];
+    std::vector<TestMover*> movers;
+    list->Instantiate()[0]->transform()->Find("M")->gameObject()->GetComponents(movers);
+    ASSERT_EQ(movers.size(), 1u);
+    EXPECT_STREQ(movers[0]->TypeName(), "TestMover");
+    EXPECT_FLOAT_EQ(movers[0]->speed, 4);
+    EXPECT_EQ(movers[0]->hits, 2);
+
+    Template::FromJson(json::parse(R"({"name": "Bad", "components": [{"type": "TestMover", "spd": 1}]})"), "bad.json",
+                       errors);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("field 'spd': unknown field"), std::string::npos) << errors[0];
+}

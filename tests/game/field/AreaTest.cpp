@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "../level/LevelFixture.h"
+#include "engine/core/ComponentRegistry.h"
 #include "game/field/ForceArea.h"
 #include "game/field/Kickable.h"
 #include "game/field/PunctArea.h"
-#include "game/field/SlowArea.h"
 #include "game/field/SphereUpMagnetism.h"
 #include "game/pucks/PuckMagnetism.h"
 
@@ -46,9 +46,14 @@ TEST_P(VelocityAreaTest, PuckEnteringGetsVelocityTimesFactorOnceAndTheAreaCloses
     const VelocityAreaCase c = GetParam();
     Engine::Collider2D* trigger = nullptr;
     if (c.slow) {
-        trigger = Area<SlowArea>([](SlowArea&) {})->GetComponent<Engine::CircleCollider2D>();  // default 2.5
+        // The braking area as data names it, with its default factor of 2.5.
+        Engine::GameObject* o = Object("Area", {0, 0});
+        trigger = Circle(o, 1.0f, true);
+        o->SetActive(false);
+        ASSERT_NE(Engine::ComponentRegistry::Instance().Add(*o, "SlowArea"), nullptr);
+        o->SetActive(true);
     } else {
-        trigger = Area<ForceArea>([&](ForceArea& a) { a.forceModyfier = c.factor; })->GetComponent<Engine::CircleCollider2D>();
+        trigger = Area<ForceArea>([&](ForceArea& a) { a.forceModifier = c.factor; })->GetComponent<Engine::CircleCollider2D>();
     }
     Puck* first = LaunchedPuck("First", {-1.2f, -1.6f}, 2, {3, 4});  // 2 m out along its path
     auto [before, after] = UntilVelocityChanges(first);

@@ -5,7 +5,7 @@
 #include "engine/core/Template.h"
 #include "engine/render/ui/Text.h"
 #include "game/pucks/ComboParticles.h"
-#include "game/pucks/FrezeeRotation.h"
+#include "game/pucks/FreezeRotation.h"
 #include "game/pucks/PuckMaterial.h"
 
 using namespace PuckTesting;
@@ -106,7 +106,7 @@ TEST_F(ComboTest, ControlPuckWaitingThroughThreeMergesJumpsOntoItsValueAtItsFirs
     auto* merger = obj->AddComponent<PuckComboMerger>();
     merger->SetEnabled(false);
     particles->comboMerger = merger;
-    auto* hold = obj->AddComponent<FrezeeRotation>();
+    auto* hold = obj->AddComponent<FreezeRotation>();
     launchEvents.OnNewControlPuck.Raise(particles);
 
     for (int i = 0; i < 3; ++i) {

@@ -1,7 +1,7 @@
 #include "PuckFixture.h"
 
 #include "engine/render/ParticleEmitter.h"
-#include "game/pucks/FrezeeRotation.h"
+#include "game/pucks/FreezeRotation.h"
 #include "game/pucks/Torus.h"
 #include "game/level/Keys.h"
 #include "game/level/LevelEvents.h"
@@ -150,7 +150,7 @@ TEST_F(PuckExplosion, RotationHoldOnLayoutsSevenToNineAndItsUnparenting) {
         holder->transform()->SetPosition({0, 16, 0});
         Puck* p = MakePuck("P", 2, {0, 16}, {.enabled = false});
         p->transform()->SetParent(holder->transform());
-        auto* hold = p->gameObject()->AddComponent<FrezeeRotation>();
+        auto* hold = p->gameObject()->AddComponent<FreezeRotation>();
         hold->SetEnabled(false);
         p->SetEnabled(true);
         EXPECT_EQ(hold->enabled(), layout != 6);

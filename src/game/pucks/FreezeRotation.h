@@ -4,7 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
-class FrezeeRotation : public Engine::Component {
+class FreezeRotation : public Engine::Component {
 public:
     Engine::Vector3 lockRotaionvector{0, 0, 0};  // Euler degrees
     float unParetUpValue = 15.5f;
