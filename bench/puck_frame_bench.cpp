@@ -60,7 +60,7 @@ public:
         std::uniform_real_distribution<float> speed(-6.0f, 6.0f);
         for (int i = 0; i < PUCKS; ++i) {
             const int value = 2 << (i % 5);
-            const Template* t = TemplateLibrary::Instance().Find("Puck" + std::to_string(value));
+            const Template* t = TemplateLibrary::Current().Find("Puck" + std::to_string(value));
             const Vector3 at{-7.2f + 1.6f * static_cast<float>(i % 10), -4.0f + 1.6f * static_cast<float>(i / 10), 0};
             GameObject* o = t->Instantiate(at, Quaternion::Euler(-90, 0, 0));
             auto* rb = o->GetComponent<Rigidbody2D>();
@@ -133,8 +133,8 @@ double BestFrame(bool withGame, Play play) {
 
 int main(int argc, char** argv) {
     Engine::Log::SetEchoToStderr(false);
-    const auto errors = Engine::TemplateLibrary::Instance().LoadFolder(std::string(PUCKMERGE_ASSETS_DIR) + "/templates");
-    if (!Engine::TemplateLibrary::Instance().Find("Puck2")) {
+    const auto errors = Engine::TemplateLibrary::Current().LoadFolder(std::string(PUCKMERGE_ASSETS_DIR) + "/templates");
+    if (!Engine::TemplateLibrary::Current().Find("Puck2")) {
         std::printf("puck templates missing\n");
         return 1;
     }

@@ -25,7 +25,7 @@ void LoadTemplates() {
     static bool done = false;
     if (done) return;
     done = true;
-    const auto refused = Engine::TemplateLibrary::Instance().LoadFolder(std::string(PUCKMERGE_ASSETS_DIR) + "/templates");
+    const auto refused = Engine::TemplateLibrary::Current().LoadFolder(std::string(PUCKMERGE_ASSETS_DIR) + "/templates");
     if (!refused.empty()) Fail("the bundled templates do not load: " + refused.front());
 }
 

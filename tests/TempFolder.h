@@ -1,5 +1,6 @@
 #pragma once
-// A fresh data folder per test, removed afterwards.
+// A fresh folder per test, removed afterwards; the current game context (if any) takes it as
+// its data folder.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -12,7 +13,7 @@ public:
         std::string tmpl = (std::filesystem::temp_directory_path() / "puckmerge-test-XXXXXX").string();
         char* made = ::mkdtemp(tmpl.data());
         _path = made ? made : tmpl;
-        Engine::DataFolder::Use(_path);
+        if (Engine::Context::HasCurrent()) Engine::DataFolder::Use(_path);
     }
     ~TempFolder() {
         std::error_code ec;

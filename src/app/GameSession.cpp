@@ -54,7 +54,7 @@ GameSession::GameSession(const SessionOptions& options) : _context(std::make_uni
 
     for (const char* sub : {"/templates", "/ui"}) {
         const std::string path = AssetsDir() + sub;
-        if (std::filesystem::exists(path) && !TemplateLibrary::Instance().LoadFolder(path).empty())
+        if (std::filesystem::exists(path) && !TemplateLibrary::Current().LoadFolder(path).empty())
             Log::Error("Some templates in " + path + " could not be loaded; the game may be incomplete");
     }
     RegisterScenes();
@@ -63,7 +63,7 @@ GameSession::GameSession(const SessionOptions& options) : _context(std::make_uni
     _firstScene = options.firstScene;
     // Each load of "Game" is one level: the kit is told its shown number, so that every kit
     // event of the level carries it and the settings file keeps it.
-    Runtime::SceneLoaded.Subscribe(this, [](const std::string& scene) {
+    _levelStarts = runtime().SceneLoaded.Connect([](const std::string& scene) {
         if (scene == Scenes::GAME) Velmora::LevelStart(Prefs::GetInt(Keys::Level_GUI));
     });
 }
@@ -100,12 +100,12 @@ GameSession::~GameSession() {
     End();
     {
         Context::Scope scope(*_context);
-        Runtime::SceneLoaded.Unsubscribe(this);
+        _levelStarts.Disconnect();
         _adPause.reset();
         _tweens.reset();
         _physics.reset();
         runtime().RemoveAllObjects();
-        TemplateLibrary::Instance().Clear();
+        TemplateLibrary::Current().Clear();
         Trace::Close();
         Log::SetFolder("");
         DataFolder::Unlock();

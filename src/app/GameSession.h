@@ -49,6 +49,7 @@ public:
 private:
     void RegisterScenes();
     std::unique_ptr<Engine::Context> _context;
+    Engine::Connection _levelStarts;
     std::unique_ptr<Engine::PhysicsWorld> _physics;
     std::unique_ptr<Engine::TweenSystem> _tweens;
     std::unique_ptr<AdPause> _adPause;

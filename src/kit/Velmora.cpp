@@ -187,9 +187,9 @@ void Velmora::Update() {
     else _http->Poll();
 }
 
-void Velmora::OnEnable() { Engine::Log::MessageReceived.Subscribe(this, &VelmoraDebug::LogCallback); }
+void Velmora::OnEnable() { Engine::Log::MessageReceived().Subscribe(this, &VelmoraDebug::LogCallback); }
 
-void Velmora::OnDisable() { Engine::Log::MessageReceived.Unsubscribe(this); }
+void Velmora::OnDisable() { Engine::Log::MessageReceived().Unsubscribe(this); }
 
 void Velmora::OnApplicationFocus(bool hasFocus) {
     const int64_t now = Now();

@@ -24,6 +24,7 @@
 #include "engine/core/AtomicFile.h"
 #include "engine/core/CommandLine.h"
 #include "engine/core/DataFolder.h"
+#include "engine/core/Prefs.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "kit/Velmora.h"
@@ -50,7 +51,6 @@ protected:
     void SetUp() override {
         char pattern[] = "/tmp/puckmerge_kit_XXXXXX";
         folder = mkdtemp(pattern);
-        Engine::DataFolder::Use(folder);
         for (const char* v : TRANSPORT_VARIABLES) unsetenv(v);
         for (const char* v : {"PUCKMERGE_CONFIG_HOST", "PUCKMERGE_GAME_ID", "PUCKMERGE_APP_TOKEN", "LANGUAGE",
                               "LC_ALL", "LC_MESSAGES", "LANG"})
@@ -70,16 +70,20 @@ protected:
         std::filesystem::remove_all(folder);
     }
 
-    // A new process start: a fresh Runtime and kit statics, the same data folder.
+    // A new process start: a fresh game context on the same data folder, with the preferences
+    // that the last one left in it.
     void NewRuntime() {
         context = std::make_unique<Engine::Context>();
         runtime = &context->runtime();
-        Engine::Log::MessageReceived.Subscribe(this, [this](const std::string& m, const std::string&, Engine::LogLevel l) {
+        Engine::DataFolder::Use(folder);
+        Engine::Prefs::Load();
+        Engine::Log::MessageReceived().Subscribe(this, [this](const std::string& m, const std::string&, Engine::LogLevel l) {
             logs.push_back({m, l});
         });
     }
     void EndRuntime() {
-        Engine::Log::MessageReceived.Unsubscribe(this);
+        Engine::Log::MessageReceived().Unsubscribe(this);
+        Engine::Prefs::Save();
         context.reset();
         runtime = nullptr;
     }

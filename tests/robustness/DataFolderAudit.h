@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/Context.h"
 #include "engine/core/Prefs.h"
 #include "kit/VelmoraRemoteJSONConfig.h"
 #include "kit/VelmoraSavedSettings.h"
@@ -76,6 +77,9 @@ private:
         if (!text) return "cannot be read";
         std::string error;
         if (name == Engine::Prefs::FILE_NAME || name == std::string(Engine::Prefs::FILE_NAME) + ".bak") {
+            // Read by a store of its own, whatever game is current here.
+            Engine::Context reader;
+            Engine::Context::Scope scope(reader);
             if (!Engine::Prefs::Parse(*text, error)) return error;
             // The store reads its backup when the main file is missing (a kill inside Save).
             const bool main = name == Engine::Prefs::FILE_NAME;

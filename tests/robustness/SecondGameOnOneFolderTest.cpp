@@ -34,6 +34,8 @@ TEST(SecondGameOnOneFolder, SaysTheFolderIsInUseAndExitsWithoutWriting) {
     ASSERT_EQ(::pipe(fromChild), 0);
     const pid_t first = ::fork();
     if (first == 0) {
+        Engine::Context game;
+        Engine::DataFolder::Use(folder.path());
         char ready = Engine::DataFolder::Lock() ? 'y' : 'n';
         (void)!::write(fromChild[1], &ready, 1);
         (void)!::read(toChild[0], &ready, 1);

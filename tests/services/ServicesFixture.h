@@ -18,6 +18,7 @@
 #include "engine/core/Connection.h"
 #include "engine/core/Context.h"
 #include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "kit/Velmora.h"
@@ -47,24 +48,21 @@ struct LogLine {
 class ServicesFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        StartGame();
         folder = std::make_unique<TempFolder>();
         Engine::CommandLine::Clear();
         Platform::BuildSettings::Reload();
         ResetStatics();
         Velmora::initialized = true;
         Velmora::velmoraSavePath = folder->File(Velmora::SETTINGS_FILE);
-        StartGame();
-        logConnection = Engine::Log::MessageReceived.Connect([this](const std::string& m, const std::string&, Engine::LogLevel l) {
-            logs.push_back({m, l});
-        });
     }
     void TearDown() override {
         logConnection.Disconnect();
         Platform::Ads::AdNetwork::Reset();
-        context.reset();
-        runtime = nullptr;
         ResetStatics();
         folder.reset();
+        context.reset();
+        runtime = nullptr;
     }
     static void ResetStatics() {
         Platform::Ads::AdNetwork::Reset();
@@ -75,6 +73,8 @@ protected:
     // The game ends and a new one starts on the same data folder and clocks, as after a restart
     // of the process: what the services kept in memory is gone.
     void RestartGame() {
+        Engine::Prefs::Save();  // as the game's exit does
+        logConnection.Disconnect();
         context.reset();
         StartGame();
     }
@@ -153,6 +153,13 @@ protected:
     void StartGame() {
         context = std::make_unique<Engine::Context>();
         runtime = &context->runtime();
+        if (folder) {
+            Engine::DataFolder::Use(folder->path());
+            Engine::Prefs::Load();
+        }
+        logConnection = Engine::Log::MessageReceived().Connect([this](const std::string& m, const std::string&, Engine::LogLevel l) {
+            logs.push_back({m, l});
+        });
         runtime->SetRealClock([this] { return realNow; });
         Game::TrackingModule::Impressions::ImpressionHelper::SetUnixClock([this] { return unixNow; });
     }

@@ -31,22 +31,22 @@ namespace ShellTest {
 class ShellFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = std::make_unique<TempFolder>();
-        ResetStatics();
         context = std::make_unique<Engine::Context>();
         runtime = &context->runtime();
+        folder = std::make_unique<TempFolder>();
+        ResetStatics();
         tweens = std::make_unique<Engine::TweenSystem>();
-        logConnection = Engine::Log::MessageReceived.Connect([this](const std::string& m, const std::string&, Engine::LogLevel l) {
+        logConnection = Engine::Log::MessageReceived().Connect([this](const std::string& m, const std::string&, Engine::LogLevel l) {
             logs.push_back({m, l});
         });
     }
     void TearDown() override {
         logConnection.Disconnect();
         tweens.reset();
-        context.reset();
-        runtime = nullptr;
         ResetStatics();
         folder.reset();
+        context.reset();
+        runtime = nullptr;
     }
     static void ResetStatics() {
         Engine::Prefs::DeleteAll();

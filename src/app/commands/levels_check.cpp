@@ -30,7 +30,7 @@ using nlohmann::json;
 std::map<std::string, json> ComponentsOf(const json& node) {
     std::map<std::string, json> out;
     if (auto t = node.find("template"); t != node.end() && t->is_string())
-        if (const Engine::Template* tpl = Engine::TemplateLibrary::Instance().Find(t->get<std::string>()))
+        if (const Engine::Template* tpl = Engine::TemplateLibrary::Current().Find(t->get<std::string>()))
             for (auto& componentData : tpl->root().components) out[componentData.type->name] = componentData.fields;
     if (auto cs = node.find("components"); cs != node.end() && cs->is_array())
         for (auto& c : *cs)
@@ -66,7 +66,7 @@ std::set<std::string> ScenePaths(const std::string& sceneFile) {
                 paths.insert("/" + p);
                 // An instanced template brings its own children.
                 if (auto t = node.find("template"); t != node.end() && t->is_string())
-                    if (const Engine::Template* tpl = Engine::TemplateLibrary::Instance().Find(t->get<std::string>()))
+                    if (const Engine::Template* tpl = Engine::TemplateLibrary::Current().Find(t->get<std::string>()))
                         for (auto& child : tpl->root().children) AddNodePaths(child, "/" + p, paths);
             });
     } catch (const std::exception&) {
@@ -193,8 +193,8 @@ int RunLevels(const std::vector<std::string>& args) {
     Engine::Context context;
     Engine::Runtime& runtime = context.runtime();
     const std::string assets = Platform::BuildSettings::AssetsDir();
-    std::vector<std::string> errors = Engine::TemplateLibrary::Instance().LoadFolder(assets + "/templates");
-    for (auto& e : Engine::TemplateLibrary::Instance().LoadFolder(assets + "/ui")) errors.push_back(e);
+    std::vector<std::string> errors = Engine::TemplateLibrary::Current().LoadFolder(assets + "/templates");
+    for (auto& e : Engine::TemplateLibrary::Current().LoadFolder(assets + "/ui")) errors.push_back(e);
     const std::set<std::string> scenePaths = ScenePaths(assets + "/scenes/Game.json");
     const std::vector<std::string> obstaclePictures = ObstaclePictures(assets + "/ui/GameUI.json");
 

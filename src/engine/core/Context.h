@@ -32,6 +32,7 @@ public:
         return *_current;
     }
     static bool HasCurrent() { return _current != nullptr; }
+    static Context* TryCurrent() { return _current; }
 
     Runtime& runtime() { return *_runtime; }
     // Written by the runtime; read through Time.

@@ -13,6 +13,16 @@
 
 namespace Engine {
 
+DataFolder::State::~State() {
+    if (lockFd >= 0) ::close(lockFd);
+}
+
+const std::string& DataFolder::Path() {
+    static const std::string none = ".";  // never written
+    const State* s = Find();
+    return s ? s->path : none;
+}
+
 std::string DataFolder::DefaultPath() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && *xdg) return std::string(xdg) + "/puckmerge";
@@ -21,8 +31,8 @@ std::string DataFolder::DefaultPath() {
 }
 
 bool DataFolder::Use(const std::string& folder) {
-    _path = folder;
-    _chosen = true;
+    S().path = folder;
+    S().chosen = true;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) {
@@ -35,24 +45,26 @@ bool DataFolder::Use(const std::string& folder) {
 bool DataFolder::Lock() {
     Unlock();
     // The folder itself carries the lock: no lock file to leave behind or to plant a link on.
-    _lockFd = ::open(_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (_lockFd < 0) {
-        Log::Error("Cannot lock the data folder " + _path + ": " + std::strerror(errno));
+    S().lockFd = ::open(S().path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (S().lockFd < 0) {
+        Log::Error("Cannot lock the data folder " + S().path + ": " + std::strerror(errno));
         return false;
     }
-    if (::flock(_lockFd, LOCK_EX | LOCK_NB) == 0) return true;
+    if (::flock(S().lockFd, LOCK_EX | LOCK_NB) == 0) return true;
     const int failure = errno;
     Unlock();
     if (failure == EWOULDBLOCK)
-        Log::Error("The data folder " + _path + " is in use by another running game; exiting");
+        Log::Error("The data folder " + S().path + " is in use by another running game; exiting");
     else
-        Log::Error("Cannot lock the data folder " + _path + ": " + std::strerror(failure));
+        Log::Error("Cannot lock the data folder " + S().path + ": " + std::strerror(failure));
     return false;
 }
 
 void DataFolder::Unlock() {
-    if (_lockFd >= 0) ::close(_lockFd);
-    _lockFd = -1;
+    State* s = Find();
+    if (!s) return;
+    if (s->lockFd >= 0) ::close(s->lockFd);
+    s->lockFd = -1;
 }
 
 }  // namespace Engine

@@ -1,7 +1,10 @@
 #pragma once
 // The persistent data folder: $XDG_DATA_HOME/puckmerge, else ~/.local/share/puckmerge, or the
-// folder given with --data-dir.
+// folder given with --data-dir. Each game context chooses its own; without a context there is
+// none.
 #include <string>
+
+#include "engine/core/Context.h"
 
 namespace Engine {
 
@@ -12,9 +15,12 @@ public:
     static std::string DefaultPath();
     // False until Use() is called: programs without a data folder (benchmarks, tools) keep
     // preferences in memory instead of scattering files into the working directory.
-    static bool Chosen() { return _chosen; }
-    static const std::string& Path() { return _path; }
-    static std::string File(const std::string& name) { return _path + "/" + name; }
+    static bool Chosen() {
+        const State* s = Find();
+        return s && s->chosen;
+    }
+    static const std::string& Path();
+    static std::string File(const std::string& name) { return Path() + "/" + name; }
 
     // Takes an advisory lock on the folder for this process, so that a second game on the same
     // folder does not overwrite the first one's files. False (and one line) when another
@@ -23,9 +29,17 @@ public:
     static void Unlock();
 
 private:
-    static inline std::string _path = ".";
-    static inline bool _chosen = false;
-    static inline int _lockFd = -1;
+    struct State {
+        std::string path = ".";
+        bool chosen = false;
+        int lockFd = -1;
+        ~State();  // a context that ends unlocks its folder
+    };
+    static State* Find() {
+        Context* c = Context::TryCurrent();
+        return c ? c->Find<State>() : nullptr;
+    }
+    static State& S() { return Shared<State>(); }
 };
 
 }  // namespace Engine

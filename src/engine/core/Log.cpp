@@ -4,24 +4,37 @@
 
 #include <cstdio>
 
+#include "engine/core/Context.h"
 #include "engine/core/LogRepeats.h"
 #include "engine/core/StoredFile.h"
 
 namespace Engine {
 
-namespace {
-FILE* g_logFile = nullptr;
-LogRepeats g_repeats;
+struct Log::State {
+    FILE* file = nullptr;
+    LogRepeats repeats;
+    bool writing = false;
+    MessageEvent messageReceived{"Log.MessageReceived"};
+    ~State();
+};
 
-void Emit(const std::string& text, bool echo) {
+namespace {
+void Emit(const std::string& text, bool echo, FILE* file) {
     if (text.empty()) return;
     if (echo) std::fputs(text.c_str(), stderr);
-    if (g_logFile) {
-        std::fputs(text.c_str(), g_logFile);
-        std::fflush(g_logFile);
+    if (file) {
+        std::fputs(text.c_str(), file);
+        std::fflush(file);
     }
 }
 }  // namespace
+
+Log::State::~State() {
+    for (const std::string& count : repeats.Close()) Emit(count, _echo, file);
+    if (file) std::fclose(file);
+}
+
+Log::MessageEvent& Log::MessageReceived() { return Shared<State>().messageReceived; }
 
 const char* Log::LevelName(LogLevel level) {
     switch (level) {
@@ -34,14 +47,15 @@ const char* Log::LevelName(LogLevel level) {
 }
 
 void Log::SetFolder(const std::string& folder) {
-    for (const std::string& count : g_repeats.Close()) Emit(count, _echo);
-    if (g_logFile) std::fclose(g_logFile);
-    g_logFile = nullptr;
+    State& s = Shared<State>();
+    for (const std::string& count : s.repeats.Close()) Emit(count, _echo, s.file);
+    if (s.file) std::fclose(s.file);
+    s.file = nullptr;
     if (folder.empty()) return;
     std::string error;
     const int fd = OpenStoredFileForAppending(folder + "/" + FILE_NAME, error);
-    if (fd >= 0 && !(g_logFile = ::fdopen(fd, "a"))) ::close(fd);
-    if (!g_logFile) Warning("The log is not kept in a file: " + error);
+    if (fd >= 0 && !(s.file = ::fdopen(fd, "a"))) ::close(fd);
+    if (!s.file) Warning("The log is not kept in a file: " + error);
 }
 
 void Log::Write(LogLevel level, const std::string& message, const std::string& stack) {
@@ -50,7 +64,13 @@ void Log::Write(LogLevel level, const std::string& message, const std::string& s
     line.append("[").append(LevelName(level)).append("] ").append(message);
     if (!stack.empty()) line.append("\n").append(stack);
     line.append("\n");
-    Emit(g_repeats.Admit(line), _echo);
+    Context* context = Context::TryCurrent();
+    if (!context) {
+        Emit(line, _echo, nullptr);
+        return;
+    }
+    State& s = context->Get<State>();
+    Emit(s.repeats.Admit(line), _echo, s.file);
     if (Trace::Enabled()) {
         std::string args = Trace::Quote(LevelName(level));
         args.insert(args.begin(), '[');
@@ -58,10 +78,10 @@ void Log::Write(LogLevel level, const std::string& message, const std::string& s
         Trace::Record("log", message, args);
     }
     // A subscriber that logs must not recurse into itself.
-    if (_writing) return;
-    _writing = true;
-    MessageReceived.Raise(message, stack, level);
-    _writing = false;
+    if (s.writing) return;
+    s.writing = true;
+    s.messageReceived.Raise(message, stack, level);
+    s.writing = false;
 }
 
 }  // namespace Engine

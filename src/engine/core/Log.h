@@ -1,6 +1,8 @@
 #pragma once
 // The engine log: stderr, "puckmerge.log" in the data folder, the trace, and a notification
-// that services (the kit's error forwarding) subscribe to.
+// that services (the kit's error forwarding) subscribe to. The file, the folding of repeated
+// lines and the notification belong to the current game context; without one (a worker
+// thread, a command before its game starts) a line goes to stderr only.
 #include <string>
 
 #include "engine/core/Event.h"
@@ -27,12 +29,14 @@ public:
     static void SetEchoToStderr(bool on) { _echo = on; }
     static const char* LevelName(LogLevel level);
 
-    // message, stack, level
-    static inline Event<const std::string&, const std::string&, LogLevel> MessageReceived{"Log.MessageReceived"};
+    using MessageEvent = Event<const std::string&, const std::string&, LogLevel>;  // message, stack, level
+    // The current context's notification.
+    static MessageEvent& MessageReceived();
 
 private:
+    struct State;
+    // A process-wide switch that tests and benchmarks set once.
     static inline bool _echo = true;
-    static inline bool _writing = false;
 };
 
 }  // namespace Engine

@@ -3,10 +3,13 @@
 // in the data folder, or in memory only while no folder is chosen. Save() writes atomically
 // and keeps the previous good copy as "prefs.json.bak", which Load() falls back to when the
 // main file is missing or broken. A main file that exists but cannot be read is set aside
-// as "prefs.json.unreadable" at the next save, never rotated over the backup.
+// as "prefs.json.unreadable" at the next save, never rotated over the backup. Each game context
+// has its own store.
 #include <map>
 #include <string>
 #include <variant>
+
+#include "engine/core/Context.h"
 
 namespace Engine {
 
@@ -21,13 +24,13 @@ public:
     static int GetInt(const std::string& key, int defaultValue = 0);
     static float GetFloat(const std::string& key, float defaultValue = 0.0f);
     static std::string GetString(const std::string& key, const std::string& defaultValue = "");
-    static void SetInt(const std::string& key, int value) { _values[key] = value; }
+    static void SetInt(const std::string& key, int value) { S().values[key] = value; }
     // A value that is not finite cannot be stored; the key keeps its value.
     static void SetFloat(const std::string& key, float value);
-    static void SetString(const std::string& key, const std::string& value) { _values[key] = value; }
-    static bool HasKey(const std::string& key) { return _values.count(key) != 0; }
-    static void DeleteKey(const std::string& key) { _values.erase(key); }
-    static void DeleteAll() { _values.clear(); }
+    static void SetString(const std::string& key, const std::string& value) { S().values[key] = value; }
+    static bool HasKey(const std::string& key) { return S().values.count(key) != 0; }
+    static void DeleteKey(const std::string& key) { S().values.erase(key); }
+    static void DeleteAll() { S().values.clear(); }
 
     // Parses the file's text; on failure returns false with the reason in `error`.
     static bool Parse(const std::string& text, std::string& error);
@@ -35,9 +38,12 @@ public:
 
 private:
     using Value = std::variant<int, float, std::string>;
-    static inline std::map<std::string, Value> _values;
-    static inline bool _mainUnreadable = false;
-    static inline bool _backupFailing = false;  // reported once, not at every save
+    struct State {
+        std::map<std::string, Value> values;
+        bool mainUnreadable = false;
+        bool backupFailing = false;  // reported once, not at every save
+    };
+    static State& S() { return Shared<State>(); }
 };
 
 }  // namespace Engine

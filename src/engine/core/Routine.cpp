@@ -7,13 +7,14 @@
 namespace Engine {
 
 namespace {
-// Conditions between WaitUntil() and the routine's suspension; slot 0 is never used.
+// Conditions between WaitUntil() and the routine's suspension (which follows at once, on the
+// same thread); slot 0 is never used.
 std::vector<std::function<bool()>>& Conditions() {
-    static std::vector<std::function<bool()>> slots(1);
+    thread_local std::vector<std::function<bool()>> slots(1);
     return slots;
 }
 std::vector<uint32_t>& FreeSlots() {
-    static std::vector<uint32_t> free;
+    thread_local std::vector<uint32_t> free;
     return free;
 }
 }  // namespace

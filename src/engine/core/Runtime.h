@@ -100,7 +100,7 @@ public:
     const std::string& activeScene() const { return _activeScene; }
     int SceneIndex(const std::string& name) const;
     // Scene name, raised after a scene has been built.
-    static inline Event<const std::string&> SceneLoaded{"SceneManager.sceneLoaded"};
+    Event<const std::string&> SceneLoaded{"SceneManager.sceneLoaded"};
 
     // --- used by Component
     InvokeId AddInvoke(Component* owner, float delay, float period, std::function<void()> call);

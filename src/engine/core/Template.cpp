@@ -1,5 +1,7 @@
 #include "engine/core/Template.h"
 
+#include "engine/core/Context.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -63,7 +65,7 @@ public:
         return nullptr;
     }
     const Template* ResolveTemplate(const std::string& name) override {
-        return TemplateLibrary::Instance().Find(name);
+        return TemplateLibrary::Current().Find(name);
     }
     bool Validating() const override { return false; }
 
@@ -130,7 +132,7 @@ private:
             (void)value;
             if (!known.count(key)) Error(place, "unknown key \"" + key + "\"");
         }
-        if (!node.templateRef.empty() && _checkTemplates && !TemplateLibrary::Instance().Find(node.templateRef))
+        if (!node.templateRef.empty() && _checkTemplates && !TemplateLibrary::Current().Find(node.templateRef))
             Error(place, "unknown template \"" + node.templateRef + "\"");
         if (auto it = j.find("active"); it != j.end()) {
             if (!it->is_boolean()) Error(place, "\"active\" must be true or false");
@@ -216,7 +218,7 @@ private:
         for (auto& name : ctx.templateNames) {
             std::string where = place + ", component '" + typeName + "'";
             if (!_checkTemplates) templateFieldRefs.push_back({where, name});
-            else if (!TemplateLibrary::Instance().Find(name))
+            else if (!TemplateLibrary::Current().Find(name))
                 _errors.push_back(_file + ": " + where + ": unknown template \"" + name + "\"");
         }
         _pathChecks.push_back({&node, ctx.objectPaths, place + ", component '" + typeName + "'"});
@@ -270,7 +272,7 @@ GameObject* Build(const TemplateNode& node, Transform* parent, std::vector<Pendi
     GameObject* obj = nullptr;
     GameObject* contextRoot = nullptr;
     if (!node.templateRef.empty()) {
-        const Template* t = TemplateLibrary::Instance().Find(node.templateRef);
+        const Template* t = TemplateLibrary::Current().Find(node.templateRef);
         if (!t || depth > 32) {
             Log::Error("Cannot instance template \"" + node.templateRef + "\"" + (t ? " (nested too deep)" : " (unknown)"));
             obj = rt.CreateObject(node.name, parent);
@@ -402,7 +404,7 @@ public:
     void Check(const TemplateNode& node, double place, double scale, const std::string& parentPath, int depth) {
         const Template* t = node.templateRef.empty() || depth > MAX_TEMPLATE_DEPTH
                                 ? nullptr
-                                : TemplateLibrary::Instance().Find(node.templateRef);
+                                : TemplateLibrary::Current().Find(node.templateRef);
         const TemplateNode* own = t ? &t->root() : nullptr;
         const Vector3 position = node.hasPosition || !own ? node.position : own->position;
         const Vector3 size = node.hasScale || !own ? node.scale : own->scale;
@@ -487,7 +489,7 @@ bool LoadSceneFile(const std::string& path) {
 
 // --- TemplateLibrary -------------------------------------------------------------------------
 
-TemplateLibrary& TemplateLibrary::Instance() {
+TemplateLibrary& TemplateLibrary::Current() {
     static TemplateLibrary library;
     return library;
 }

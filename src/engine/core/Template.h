@@ -83,9 +83,11 @@ private:
     std::vector<TemplateNode> _nodes;
 };
 
+// The templates one game has loaded (a slot of its context).
 class TemplateLibrary {
 public:
-    static TemplateLibrary& Instance();
+    // The current game context's library.
+    static TemplateLibrary& Current();
     // Loads every *.json below `folder`; returns the messages of the files it refused (also
     // logged), after checking that every template reference names a loaded template.
     std::vector<std::string> LoadFolder(const std::string& folder);

@@ -7,23 +7,31 @@
 
 namespace Engine {
 
+Trace::State::~State() {
+    if (file) std::fclose(file);
+}
+
 bool Trace::Open(const std::string& path) {
     Close();
-    _file = std::fopen(path.c_str(), "w");
-    return _file != nullptr;
+    State& s = Shared<State>();
+    s.file = std::fopen(path.c_str(), "w");
+    return s.file != nullptr;
 }
 
 void Trace::Close() {
-    if (_file) std::fclose(_file);
-    _file = nullptr;
+    State* s = Find();
+    if (!s) return;
+    if (s->file) std::fclose(s->file);
+    s->file = nullptr;
 }
 
 void Trace::Record(std::string_view kind, std::string_view name, std::string_view argsJson) {
-    if (!_file) return;
-    std::string line = "{\"frame\":" + std::to_string(_frame) + ",\"t\":" + Number(_time) +
+    State* s = Find();
+    if (!s || !s->file) return;
+    std::string line = "{\"frame\":" + std::to_string(s->frame) + ",\"t\":" + Number(s->time) +
                        ",\"kind\":" + Quote(kind) + ",\"name\":" + Quote(name) +
                        ",\"args\":" + std::string(argsJson) + "}\n";
-    std::fwrite(line.data(), 1, line.size(), _file);
+    std::fwrite(line.data(), 1, line.size(), s->file);
 }
 
 std::string Trace::Number(double v) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "engine/core/Context.h"
 #include "engine/core/Math.h"
 
 namespace Engine {
@@ -17,8 +18,18 @@ class Trace {
 public:
     static bool Open(const std::string& path);
     static void Close();
-    static bool Enabled() { return _file != nullptr; }
-    static void SetClock(uint64_t frame, double time) { _frame = frame; _time = time; }
+    // Off without a context (a worker thread) and in a context that opened none.
+    static bool Enabled() {
+        const Context* c = Context::TryCurrent();
+        const State* s = c ? c->Find<State>() : nullptr;
+        return s && s->file;
+    }
+    static void SetClock(uint64_t frame, double time) {
+        if (State* s = Find()) {
+            s->frame = frame;
+            s->time = time;
+        }
+    }
 
     // `argsJson` is a JSON array text, for instance "[1,2]".
     static void Record(std::string_view kind, std::string_view name, std::string_view argsJson = "[]");
@@ -62,9 +73,16 @@ public:
 private:
     template <class T>
     static const GameObject* ObjectOf(T* c) { return c->gameObject(); }
-    static inline FILE* _file = nullptr;
-    static inline uint64_t _frame = 0;
-    static inline double _time = 0;
+    struct State {
+        FILE* file = nullptr;
+        uint64_t frame = 0;
+        double time = 0;
+        ~State();  // a context that ends closes its trace
+    };
+    static State* Find() {
+        Context* c = Context::TryCurrent();
+        return c ? c->Find<State>() : nullptr;
+    }
 };
 
 }  // namespace Engine

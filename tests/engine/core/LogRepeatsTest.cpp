@@ -3,6 +3,7 @@
 #include <string>
 
 #include "TempFolder.h"
+#include "engine/core/Context.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/LogRepeats.h"
@@ -19,6 +20,7 @@ int Occurrences(const std::string& text, const std::string& piece) {
 
 // A save failing at every scene load, between the lines of the game going on.
 TEST(LogRepeats, AFailureAtEverySaveIsWrittenTwiceThenCounted) {
+    Engine::Context game;  // whose data folder and preferences these are
     TempFolder dir;
     Log::SetEchoToStderr(false);
     Log::SetFolder(dir.path());

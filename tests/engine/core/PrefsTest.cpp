@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "TempFolder.h"
+#include "engine/core/Context.h"
 #include "UnreadableFile.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
@@ -20,11 +21,11 @@ void WriteRaw(const std::string& path, const std::string& text) {
 }
 std::vector<std::string> ErrorsDuring(const std::function<void()>& work) {
     std::vector<std::string> errors;
-    Log::MessageReceived.Subscribe(&errors, [&](const std::string& m, const std::string&, LogLevel l) {
+    Log::MessageReceived().Subscribe(&errors, [&](const std::string& m, const std::string&, LogLevel l) {
         if (l == LogLevel::Error) errors.push_back(m);
     });
     work();
-    Log::MessageReceived.Unsubscribe(&errors);
+    Log::MessageReceived().Unsubscribe(&errors);
     return errors;
 }
 // Two saves, so that the main file holds Level 6 and its backup Level 5; returns the main file.
@@ -39,6 +40,7 @@ std::string SaveSixOverFive(const TempFolder& dir) {
 }  // namespace
 
 TEST(Prefs, RoundTripOfEveryKind) {
+    Engine::Context game;  // whose data folder and preferences these are
     TempFolder dir;
     Prefs::DeleteAll();
     Prefs::SetInt("Level", 12);
@@ -55,6 +57,7 @@ TEST(Prefs, RoundTripOfEveryKind) {
 }
 
 TEST(Prefs, KillBetweenTwoSavesLeavesTheOldOrTheNewContent) {
+    Engine::Context game;  // whose data folder and preferences these are
     TempFolder dir;
     Prefs::DeleteAll();
     Prefs::SetInt("Level", 1);
@@ -72,6 +75,7 @@ TEST(Prefs, KillBetweenTwoSavesLeavesTheOldOrTheNewContent) {
 }
 
 TEST(Prefs, BrokenFileIsReportedOnceAndTheGoodCopyIsKept) {
+    Engine::Context game;  // whose data folder and preferences these are
     TempFolder dir;
     const std::string main = SaveSixOverFive(dir);
     WriteRaw(main, "{\"ints\": {\"Level\": 6,,}");
@@ -84,6 +88,7 @@ TEST(Prefs, BrokenFileIsReportedOnceAndTheGoodCopyIsKept) {
 }
 
 TEST(Prefs, AnUnreadableFileIsReportedAndNeverRotatedOverTheBackup) {
+    Engine::Context game;  // whose data folder and preferences these are
     TempFolder dir;
     const std::string main = SaveSixOverFive(dir);
     std::vector<std::string> errors;
@@ -109,6 +114,7 @@ TEST(Prefs, AnUnreadableFileIsReportedAndNeverRotatedOverTheBackup) {
 }
 
 TEST(Prefs, ABackupPathThatIsADirectoryIsReportedOnce) {
+    Engine::Context game;  // whose data folder and preferences these are
     TempFolder dir;
     const std::string main = dir.File(Prefs::FILE_NAME);
     ASSERT_TRUE(std::filesystem::create_directory(main + ".bak"));
@@ -130,6 +136,7 @@ TEST(Prefs, ABackupPathThatIsADirectoryIsReportedOnce) {
 }
 
 TEST(Prefs, WrongTypesAreRefusedWhole) {
+    Engine::Context game;  // whose data folder and preferences these are
     TempFolder dir;
     std::string error;
     Prefs::DeleteAll();
@@ -155,6 +162,7 @@ TEST(Prefs, WithoutAChosenFolderNothingIsWrittenToTheWorkingDirectory) {
     EXPECT_EXIT(
         {
             std::filesystem::current_path(cwd);
+            Engine::Context game;
             Prefs::SetInt("Level", 3);
             const bool saved = Prefs::Save();
             std::exit(saved && Prefs::GetInt("Level") == 3 ? 0 : 1);

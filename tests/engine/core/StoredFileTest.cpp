@@ -8,6 +8,7 @@
 #include <string>
 
 #include "TempFolder.h"
+#include "engine/core/Context.h"
 #include "UnreadableFile.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
@@ -23,6 +24,7 @@ mode_t ModeOf(const std::string& path) {
 }
 
 TEST(StoredFile, ReadTellsMissingFromRefusedFromUnreadable) {
+    Engine::Context game;  // whose data folder and preferences these are
     TempFolder dir;
     const std::string file = dir.File("kept.json"), link = dir.File("link.json"), folder = dir.File("folder.json"),
                       fifo = dir.File("fifo.json");
@@ -56,6 +58,7 @@ TEST(StoredFile, ReadTellsMissingFromRefusedFromUnreadable) {
 }
 
 TEST(StoredFile, WritesAndAppendsNeverGoThroughALink) {
+    Engine::Context game;  // whose data folder and preferences these are
     TempFolder dir;
     const std::string target = dir.File("target.txt");
     ASSERT_EQ(WriteFileAtomically(target, "target\n"), "");
@@ -72,6 +75,7 @@ TEST(StoredFile, WritesAndAppendsNeverGoThroughALink) {
 }
 
 TEST(StoredFile, NewFilesArePrivateToTheUser) {
+    Engine::Context game;  // whose data folder and preferences these are
     TempFolder dir;
     const std::string written = dir.File("VelmoraSettings.json"), appended = dir.File("kit_events.jsonl");
     ASSERT_EQ(WriteFileAtomically(written, "{}"), "");
@@ -81,16 +85,17 @@ TEST(StoredFile, NewFilesArePrivateToTheUser) {
 }
 
 TEST(StoredFile, TheLogFileIsNotOpenedThroughALink) {
+    Engine::Context game;  // whose data folder and preferences these are
     TempFolder dir;
     const std::string target = dir.File("elsewhere.log");
     ASSERT_EQ(::symlink(target.c_str(), dir.File(Log::FILE_NAME).c_str()), 0);
     std::vector<std::string> warnings;
-    Log::MessageReceived.Subscribe(&warnings, [&](const std::string& m, const std::string&, LogLevel) { warnings.push_back(m); });
+    Log::MessageReceived().Subscribe(&warnings, [&](const std::string& m, const std::string&, LogLevel) { warnings.push_back(m); });
     Log::SetEchoToStderr(false);
     Log::SetFolder(dir.path());
     Log::Info("a line");
     Log::SetFolder("");
-    Log::MessageReceived.Unsubscribe(&warnings);
+    Log::MessageReceived().Unsubscribe(&warnings);
     EXPECT_FALSE(FileExists(target));
     ASSERT_FALSE(warnings.empty());
     EXPECT_NE(warnings[0].find("is a symbolic link"), std::string::npos) << warnings[0];

@@ -37,7 +37,7 @@ const char* GOOD = R"({
 
 class TemplateTest : public ::testing::Test {
 protected:
-    void TearDown() override { TemplateLibrary::Instance().Clear(); }
+    void TearDown() override { TemplateLibrary::Current().Clear(); }
     Context context;
     Runtime& rt = context.runtime();
 };
@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TemplateTest, InstancesOverrideFieldsAndSceneListsReferToEachOther) {
     std::vector<std::string> errors;
-    TemplateLibrary::Instance().Add(Template::FromJson(json::parse(GOOD), "mover.json", errors));
+    TemplateLibrary::Current().Add(Template::FromJson(json::parse(GOOD), "mover.json", errors));
     ASSERT_TRUE(errors.empty());
     json scene = json::parse(R"([
       { "template": "Mover", "name": "Fast", "components": [ { "type": "TestMover", "speed": 9, "spawn": "Mover" } ] },
@@ -106,7 +106,7 @@ TEST_F(TemplateTest, InstancesOverrideFieldsAndSceneListsReferToEachOther) {
     EXPECT_EQ(roots[0]->name, "Fast");
     EXPECT_FLOAT_EQ(fast->speed, 9);
     EXPECT_EQ(fast->hits, 3) << "fields not overridden keep the template's value";
-    EXPECT_EQ(fast->spawn, TemplateLibrary::Instance().Find("Mover"));
+    EXPECT_EQ(fast->spawn, TemplateLibrary::Current().Find("Mover"));
     EXPECT_EQ(roots[1]->GetComponent<TestMover>()->tip->name, "Arm");
 
     json unknown = json::parse(R"([{ "template": "Missing" }])");
@@ -117,7 +117,7 @@ TEST_F(TemplateTest, InstancesOverrideFieldsAndSceneListsReferToEachOther) {
 // A layout's slider names its end point, a sibling of the instance, not a part of it.
 TEST_F(TemplateTest, AnOverrideOnAnInstanceFindsItsOwnPartsFirstThenTheTreeAroundIt) {
     std::vector<std::string> errors;
-    TemplateLibrary::Instance().Add(Template::FromJson(json::parse(GOOD), "mover.json", errors));
+    TemplateLibrary::Current().Add(Template::FromJson(json::parse(GOOD), "mover.json", errors));
     json scene = json::parse(R"([{ "name": "Layout", "children": [
       { "template": "Mover", "name": "ToEnd", "components": [ { "type": "TestMover", "tip": "End" } ] },
       { "template": "Mover", "name": "ToArm", "components": [ { "type": "TestMover", "tip": "Arm" } ] },
@@ -125,9 +125,9 @@ TEST_F(TemplateTest, AnOverrideOnAnInstanceFindsItsOwnPartsFirstThenTheTreeAroun
     auto list = ObjectList::FromJson(scene, "layout.json", errors);
     ASSERT_TRUE(list) << errors[0];
     std::vector<std::string> logged;
-    Log::MessageReceived.Subscribe(this, [&](const std::string& m, const std::string&, LogLevel) { logged.push_back(m); });
+    Log::MessageReceived().Subscribe(this, [&](const std::string& m, const std::string&, LogLevel) { logged.push_back(m); });
     GameObject* layout = list->Instantiate()[0];
-    Log::MessageReceived.Unsubscribe(this);
+    Log::MessageReceived().Unsubscribe(this);
     EXPECT_TRUE(logged.empty()) << logged[0];
     GameObject* end = layout->transform()->Find("End")->gameObject();
     GameObject* toArm = layout->transform()->Find("ToArm")->gameObject();
@@ -149,7 +149,7 @@ REGISTER_COMPONENT(TestPair) { type.Field("first", &TestPair::first).Field("seco
 // second, and the second override of a type on an instance sets the second component.
 TEST_F(TemplateTest, SecondComponentOfATypeIsNamedAndOverriddenByItsNumber) {
     std::vector<std::string> errors;
-    TemplateLibrary::Instance().Add(Template::FromJson(
+    TemplateLibrary::Current().Add(Template::FromJson(
         json::parse(R"({"name":"Twin","components":[{"type":"TestMover","hits":1},{"type":"TestMover","hits":2}]})"),
         "twin.json", errors));
     ASSERT_TRUE(errors.empty()) << errors[0];
@@ -177,9 +177,9 @@ TEST_F(TemplateTest, SecondComponentOfATypeIsNamedAndOverriddenByItsNumber) {
         auto l = ObjectList::FromJson(wrong, "layout.json", errors);
         if (l) {
             std::vector<std::string> logged;
-            Log::MessageReceived.Subscribe(this, [&](const std::string& m, const std::string&, LogLevel) { logged.push_back(m); });
+            Log::MessageReceived().Subscribe(this, [&](const std::string& m, const std::string&, LogLevel) { logged.push_back(m); });
             l->Instantiate();
-            Log::MessageReceived.Unsubscribe(this);
+            Log::MessageReceived().Unsubscribe(this);
             EXPECT_FALSE(logged.empty()) << bad;
         } else {
             EXPECT_FALSE(errors.empty()) << bad;

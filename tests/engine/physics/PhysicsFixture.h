@@ -54,12 +54,12 @@ private:
 class PhysicsTest : public ::testing::Test {
 protected:
     PhysicsTest() {
-        Engine::Log::MessageReceived.Subscribe(this, [this](const std::string& m, const std::string&,
+        Engine::Log::MessageReceived().Subscribe(this, [this](const std::string& m, const std::string&,
                                                             Engine::LogLevel level) {
             if (level != Engine::LogLevel::Info) problems.push_back(m);
         });
     }
-    ~PhysicsTest() override { Engine::Log::MessageReceived.Unsubscribe(this); }
+    ~PhysicsTest() override { Engine::Log::MessageReceived().Unsubscribe(this); }
 
     void Steps(int n) {
         for (int i = 0; i < n; ++i) runtime.Frame(STEP);
@@ -97,9 +97,9 @@ protected:
 
     Engine::PhysicsWorld& physics() { return *world; }
 
-    TempFolder folder;
     Engine::Context context;
     Engine::Runtime& runtime = context.runtime();
+    TempFolder folder;
     std::optional<Engine::PhysicsWorld> world{std::in_place};
     ContactLog contacts;
     std::vector<std::string> problems;

@@ -27,17 +27,17 @@ struct Rgb {
 class RenderFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        context = std::make_unique<Engine::Context>();
+        runtime = &context->runtime();
         folder = std::make_unique<TempFolder>();
         Engine::Prefs::DeleteAll();
         Engine::Input::Reset();
-        context = std::make_unique<Engine::Context>();
-        runtime = &context->runtime();
     }
     void TearDown() override {
         renderer.reset();
+        folder.reset();
         context.reset();
         runtime = nullptr;
-        folder.reset();
     }
     std::vector<Engine::GameObject*> Build(const std::string& nodesJson) {
         std::vector<std::string> errors;

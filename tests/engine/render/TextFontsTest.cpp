@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/render/TextFonts.h"
 #include "engine/render/TextUtf8.h"
@@ -25,15 +26,16 @@ class TextFontsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
-        Engine::Log::MessageReceived.Subscribe(this, [this](const std::string& m, const std::string&, Engine::LogLevel l) {
+        Engine::Log::MessageReceived().Subscribe(this, [this](const std::string& m, const std::string&, Engine::LogLevel l) {
             if (l == Engine::LogLevel::Warning) warnings.push_back(m);
         });
     }
     void TearDown() override {
-        Engine::Log::MessageReceived.Unsubscribe(this);
+        Engine::Log::MessageReceived().Unsubscribe(this);
         fonts.Close();
         TTF_Quit();
     }
+    Engine::Context context;  // whose log the warnings go to
     std::vector<TextRun> Runs(const std::string& line, std::vector<char32_t>* missing = nullptr) {
         return Engine::SplitRuns(Engine::Utf8::Decode(line), [this](char32_t c, int prev) { return fonts.FaceFor(c, prev); },
                                  missing);

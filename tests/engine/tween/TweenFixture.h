@@ -21,12 +21,12 @@ class TweenTest : public ::testing::Test {
 protected:
     TweenTest() {
         Engine::Random::Seed(7);
-        Engine::Log::MessageReceived.Subscribe(this, [this](const std::string& m, const std::string&,
+        Engine::Log::MessageReceived().Subscribe(this, [this](const std::string& m, const std::string&,
                                                             Engine::LogLevel level) {
             if (level != Engine::LogLevel::Info) problems.push_back(m);
         });
     }
-    ~TweenTest() override { Engine::Log::MessageReceived.Unsubscribe(this); }
+    ~TweenTest() override { Engine::Log::MessageReceived().Unsubscribe(this); }
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) runtime.Frame(FRAME);

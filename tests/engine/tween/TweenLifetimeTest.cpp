@@ -179,12 +179,12 @@ TEST_F(TweenTest, PoolStopsGrowingInSteadyState) {
 
 TEST(TweenWithoutSystem, FactoriesAndHandlesDoNothingSafely) {
     std::vector<std::string> warnings;
-    Log::MessageReceived.Subscribe(&warnings, [&](const std::string& m, const std::string&, LogLevel level) {
-        if (level == LogLevel::Warning) warnings.push_back(m);
-    });
     {
         Context context;
         Runtime& runtime = context.runtime();
+        Log::MessageReceived().Subscribe(&warnings, [&](const std::string& m, const std::string&, LogLevel level) {
+            if (level == LogLevel::Warning) warnings.push_back(m);
+        });
         Transform* t = runtime.CreateObject("o")->transform();
         TweenHandle h = Tweens::MoveX(t, 1, 1).SetEase(Ease::Linear).OnComplete([] {});
         TweenSequence s = Tweens::Sequence();
@@ -209,8 +209,8 @@ TEST(TweenWithoutSystem, FactoriesAndHandlesDoNothingSafely) {
         EXPECT_FALSE(old.IsActive());
         old.Stop();
         EXPECT_TRUE(fresh.IsActive());
+        Log::MessageReceived().Unsubscribe(&warnings);
     }
-    Log::MessageReceived.Unsubscribe(&warnings);
 }
 
 }  // namespace

@@ -72,6 +72,7 @@ TEST(ShotPlannerTest, ThreadsChangeNothingInWhatIsChosen) {
 // The careful player shoots one of its candidates; the loose one strays from one by at most
 // its aim's error, and the same draws of the run's generator give the same shot.
 TEST(ShotPlannerTest, LooseAimStraysALittleFromACandidateAndFollowsTheRunsSeed) {
+    Engine::Context game;  // its generator makes the loose aim's choices
     const FieldSnapshot field = CrowdedField(2);
     auto angleOf = [](Engine::Vector2 pull) { return std::atan2(-pull.y, -pull.x) * 180.0f / 3.14159265f; };
     auto nearestCandidate = [](const ShotPlanner& p, float angle) {

@@ -157,8 +157,8 @@ protected:
     static constexpr Vector2 LAUNCH_POINT{0, 2.5f};
 
     LaunchFromTemplate() {
-        Engine::TemplateLibrary::Instance().Clear();
-        Engine::TemplateLibrary::Instance().LoadFolder(std::string(PUCKMERGE_ASSETS_DIR) + "/templates/pucks");
+        Engine::TemplateLibrary::Current().Clear();
+        Engine::TemplateLibrary::Current().LoadFolder(std::string(PUCKMERGE_ASSETS_DIR) + "/templates/pucks");
         Engine::GameObject* cam = runtime.CreateObject("Camera");
         cam->transform()->SetPosition({0, 12.5f, -25});
         cam->AddComponent<Engine::Camera>();
@@ -167,10 +167,10 @@ protected:
     }
     ~LaunchFromTemplate() override {
         Engine::Camera::SetViewSize(Engine::Renderer::DEFAULT_WIDTH, Engine::Renderer::DEFAULT_HEIGHT);
-        Engine::TemplateLibrary::Instance().Clear();
+        Engine::TemplateLibrary::Current().Clear();
     }
     PucksControl* Spawn(const std::string& name, Vector2 at) {
-        return Engine::TemplateLibrary::Instance()
+        return Engine::TemplateLibrary::Current()
             .Find(name)
             ->Instantiate({at, 0}, Engine::Quaternion::Euler(-90, 0, 0))
             ->GetComponent<PucksControl>();
@@ -209,7 +209,7 @@ TEST_F(LaunchFromTemplate, APullOfExactlyTheMinimumDistanceDoesNotLaunch) {
 
 TEST_F(LaunchFromTemplate, OnlyTheControlShowsTheAimRingAndArrow) {
     // A layout places the same template on the field with its control off.
-    Engine::GameObject* placed = Engine::TemplateLibrary::Instance().Find("Puck4")->Instantiate(
+    Engine::GameObject* placed = Engine::TemplateLibrary::Current().Find("Puck4")->Instantiate(
         {3, 10, 0}, Engine::Quaternion::Euler(-90, 0, 0), nullptr);
     placed->GetComponent<PucksControl>()->SetEnabled(false);
     Steps(1);

@@ -80,9 +80,9 @@ protected:
         return p;
     }
 
-    TempFolder folder;
     Engine::Context context;
     Engine::Runtime& runtime = context.runtime();
+    TempFolder folder;
     std::optional<Engine::PhysicsWorld> physics{std::in_place};
     std::optional<Engine::TweenSystem> tweens{std::in_place};
 };

@@ -132,12 +132,12 @@ protected:
 
     static Engine::Vector2 Velocity(const Puck* p) { return p->_rigidbody->velocity(); }
 
-    TempFolder folder;
     Engine::Context context;
     Engine::Runtime& runtime = context.runtime();
     PuckEvents& puckEvents = context.Get<PuckEvents>();
     LaunchEvents& launchEvents = context.Get<LaunchEvents>();
     PuckMergeState& mergeState = context.Get<PuckMergeState>();
+    TempFolder folder;
     Engine::PhysicsWorld physics;
     Engine::TweenSystem tweens;
     EventLog events{puckEvents};

@@ -24,18 +24,18 @@ struct SizeSetting {
 class PuckNumberSize : public PuckTest {
 protected:
     PuckNumberSize() {
-        Engine::TemplateLibrary::Instance().Clear();
-        Engine::TemplateLibrary::Instance().LoadFolder(std::string(PUCKMERGE_ASSETS_DIR) + "/templates/pucks");
+        Engine::TemplateLibrary::Current().Clear();
+        Engine::TemplateLibrary::Current().LoadFolder(std::string(PUCKMERGE_ASSETS_DIR) + "/templates/pucks");
         // The game's camera.
         Engine::GameObject* cam = runtime.CreateObject("Camera");
         cam->transform()->SetPosition({0, 12.5f, -25});
         cam->AddComponent<Engine::Camera>();
     }
-    ~PuckNumberSize() override { Engine::TemplateLibrary::Instance().Clear(); }
+    ~PuckNumberSize() override { Engine::TemplateLibrary::Current().Clear(); }
 
     Puck* LaunchedTwo() {
         Engine::GameObject* o =
-            Engine::TemplateLibrary::Instance().Find("Puck2")->Instantiate({0, 12, 0}, Engine::Quaternion::Euler(-90, 0, 0));
+            Engine::TemplateLibrary::Current().Find("Puck2")->Instantiate({0, 12, 0}, Engine::Quaternion::Euler(-90, 0, 0));
         o->GetComponent<PucksControl>()->SetEnabled(false);
         Puck* p = o->GetComponent<Puck>();
         p->_rigidbody->SetBodyType(Engine::RigidbodyType2D::Dynamic);

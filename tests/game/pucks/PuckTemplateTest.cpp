@@ -12,12 +12,12 @@ using namespace PuckTesting;
 class PuckTemplates : public PuckTest {
 protected:
     PuckTemplates() {
-        Engine::TemplateLibrary::Instance().Clear();
-        errors = Engine::TemplateLibrary::Instance().LoadFolder(std::string(PUCKMERGE_ASSETS_DIR) + "/templates/pucks");
+        Engine::TemplateLibrary::Current().Clear();
+        errors = Engine::TemplateLibrary::Current().LoadFolder(std::string(PUCKMERGE_ASSETS_DIR) + "/templates/pucks");
     }
-    ~PuckTemplates() override { Engine::TemplateLibrary::Instance().Clear(); }
+    ~PuckTemplates() override { Engine::TemplateLibrary::Current().Clear(); }
     Puck* Spawn(const std::string& name, Engine::Vector2 at) {
-        const Engine::Template* t = Engine::TemplateLibrary::Instance().Find(name);
+        const Engine::Template* t = Engine::TemplateLibrary::Current().Find(name);
         EXPECT_NE(t, nullptr) << name;
         if (!t) return nullptr;
         return t->Instantiate({at, 0}, Engine::Quaternion::Euler(-90, 0, 0))->GetComponent<Puck>();

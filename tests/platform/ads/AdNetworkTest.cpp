@@ -27,7 +27,7 @@ protected:
         Engine::Input::Reset();
         Engine::CommandLine::Clear();
         runtime.SetRealClock([this] { return now; });
-        connections += Engine::Log::MessageReceived.Connect([this](const std::string& m, const std::string&, Engine::LogLevel l) {
+        connections += Engine::Log::MessageReceived().Connect([this](const std::string& m, const std::string&, Engine::LogLevel l) {
             if (l != Engine::LogLevel::Info) problems.push_back(m);
         });
         FullscreenAdEvents& rewarded = events().Rewarded;
@@ -59,9 +59,9 @@ protected:
         ASSERT_TRUE(AdNetwork::IsRewardedAdReady(UNIT));
     }
 
-    TempFolder folder;
     Engine::Context context;
     Engine::Runtime& runtime = context.runtime();
+    TempFolder folder;
     double now = 0;
     std::vector<std::string> journal;
     std::vector<std::string> problems;

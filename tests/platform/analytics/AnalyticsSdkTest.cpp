@@ -26,17 +26,18 @@ class AnalyticsSdkTest : public ::testing::Test {
 protected:
     AnalyticsSdkTest() {
         AnalyticsSdk::Close();
-        Engine::Log::MessageReceived.Subscribe(this, [this](const std::string& m, const std::string&, Engine::LogLevel l) {
+        Engine::Log::MessageReceived().Subscribe(this, [this](const std::string& m, const std::string&, Engine::LogLevel l) {
             if (l == Engine::LogLevel::Error) errors.push_back(m);
         });
     }
     ~AnalyticsSdkTest() override {
-        Engine::Log::MessageReceived.Unsubscribe(this);
+        Engine::Log::MessageReceived().Unsubscribe(this);
         AnalyticsSdk::Close();
     }
-    TempFolder folder;
+
     Engine::Context context;
     Engine::Runtime& runtime = context.runtime();
+    TempFolder folder;
     std::vector<std::string> errors;
 };
 

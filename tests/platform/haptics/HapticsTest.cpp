@@ -15,6 +15,7 @@ namespace {
 class HapticsTest : public ::testing::Test {
 protected:
     HapticsTest() { Haptics::Reset(); }
+    Engine::Context context;  // taps are traced in its trace
     ~HapticsTest() override {
         Engine::Trace::Close();
         Haptics::Reset();

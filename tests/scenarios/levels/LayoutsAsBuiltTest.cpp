@@ -20,10 +20,10 @@ namespace {
 class LayoutsAsBuiltTest : public LevelTesting::LevelTest {
 protected:
     LayoutsAsBuiltTest() {
-        Engine::TemplateLibrary::Instance().LoadFolder(std::string(PUCKMERGE_ASSETS_DIR) + "/templates");
-        Engine::TemplateLibrary::Instance().LoadFolder(std::string(PUCKMERGE_ASSETS_DIR) + "/ui");
+        Engine::TemplateLibrary::Current().LoadFolder(std::string(PUCKMERGE_ASSETS_DIR) + "/templates");
+        Engine::TemplateLibrary::Current().LoadFolder(std::string(PUCKMERGE_ASSETS_DIR) + "/ui");
     }
-    ~LayoutsAsBuiltTest() override { Engine::TemplateLibrary::Instance().Clear(); }
+    ~LayoutsAsBuiltTest() override { Engine::TemplateLibrary::Current().Clear(); }
 };
 
 TEST_F(LayoutsAsBuiltTest, TopPuckCollidersAreNamedAndOffUntilTheRelease) {
