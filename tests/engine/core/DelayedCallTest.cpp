@@ -115,14 +115,14 @@ TEST(DelayedCall, WithoutAHandlerMisuseIsAnErrorLineAndTheGameGoesOn) {
     MisuseCatcher outer;  // restores the test main's handler afterwards
     SetMisuseHandler(nullptr);
     std::vector<std::string> errors;
-    Log::MessageReceived.Subscribe(&errors, [&](const std::string& m, const std::string&, LogLevel level) {
-        if (level == LogLevel::Error) errors.push_back(m);
-    });
     Context context;
     Runtime& rt = context.runtime();
+    Connection logged = Log::MessageReceived().Connect([&](const std::string& m, const std::string&, LogLevel level) {
+        if (level == LogLevel::Error) errors.push_back(m);
+    });
     auto* p = rt.CreateObject("o")->AddComponent<Probe>();
     p->CancelInvoke(InvokeId{7});
-    Log::MessageReceived.Unsubscribe(&errors);
+    logged.Disconnect();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].rfind("Misuse: CancelInvoke: delayed call 7 was never given to this", 0), 0u) << errors[0];
 }
