@@ -195,7 +195,7 @@ TEST_F(TemplateTest, OldSpellingsLoadAsTheTypeAndFieldTheyBecame) {
     EXPECT_EQ(registry.Find("TestMoover"), registry.Find("TestMover"));
     EXPECT_EQ(registry.Find("TestMooover"), nullptr);
     std::vector<std::string> errors;
-    TemplateLibrary::Instance().Add(Template::FromJson(
+    TemplateLibrary::Current().Add(Template::FromJson(
         json::parse(R"({"name": "Mover", "components": [{"type": "TestMover", "speed": 1, "hits": 2}]})"), "mover.json",
         errors));
     // The instance's override under the old names sets the template's component, not a second one.
