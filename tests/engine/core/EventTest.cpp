@@ -1,68 +1,119 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Event.h"
 
+using Engine::Connection;
+using Engine::Connections;
 using Engine::Event;
 
-namespace {
-Event<int> OnValue{"Test.OnValue"};
-}
-
 TEST(EventHub, RaiseCallsSubscribersInOrder) {
+    Event<int> onValue{"Test.OnValue"};
     std::vector<std::string> calls;
-    int a, b;
-    OnValue.Subscribe(&a, [&](int v) { calls.push_back("a" + std::to_string(v)); });
-    OnValue.Subscribe(&b, [&](int v) { calls.push_back("b" + std::to_string(v)); });
-    OnValue.Raise(4);
-    OnValue.Unsubscribe(&a);
-    OnValue.Raise(8);
-    OnValue.Unsubscribe(&b);
-    OnValue.Raise(16);  // nobody listens: nothing happens
+    Connection a = onValue.Connect([&](int v) { calls.push_back("a" + std::to_string(v)); });
+    Connection b = onValue.Connect([&](int v) { calls.push_back("b" + std::to_string(v)); });
+    onValue.Raise(4);
+    a.Disconnect();
+    onValue.Raise(8);
+    b.Disconnect();
+    onValue.Raise(16);  // nobody listens: nothing happens
     EXPECT_EQ(calls, (std::vector<std::string>{"a4", "b4", "b8"}));
 }
 
 TEST(EventHub, SubscribeDuringRaiseTakesEffectNextRaise) {
+    Event<int> onValue{"Test.OnValue"};
     std::vector<std::string> calls;
-    int a, late;
-    OnValue.Subscribe(&a, [&](int) {
+    Connection late;
+    Connection a = onValue.Connect([&](int) {
         calls.push_back("a");
-        if (!OnValue.HasSubscriber(&late)) OnValue.Subscribe(&late, [&](int) { calls.push_back("late"); });
+        if (!late.connected()) late = onValue.Connect([&](int) { calls.push_back("late"); });
     });
-    OnValue.Raise(1);
+    onValue.Raise(1);
     EXPECT_EQ(calls, std::vector<std::string>{"a"});
-    OnValue.Raise(2);
+    onValue.Raise(2);
     EXPECT_EQ(calls, (std::vector<std::string>{"a", "a", "late"}));
-    OnValue.Unsubscribe(&a);
-    OnValue.Unsubscribe(&late);
 }
 
 TEST(EventHub, UnsubscribeDuringRaiseTakesEffectNextRaise) {
+    Event<int> onValue{"Test.OnValue"};
     std::vector<std::string> calls;
-    int a, b;
-    OnValue.Subscribe(&a, [&](int) {
+    Connection b;
+    Connection a = onValue.Connect([&](int) {
         calls.push_back("a");
-        OnValue.Unsubscribe(&b);
+        b.Disconnect();
     });
-    OnValue.Subscribe(&b, [&](int) { calls.push_back("b"); });
-    OnValue.Raise(1);
+    b = onValue.Connect([&](int) { calls.push_back("b"); });
+    onValue.Raise(1);
     EXPECT_EQ(calls, (std::vector<std::string>{"a", "b"})) << "b was registered when the raise began";
-    OnValue.Raise(2);
+    onValue.Raise(2);
     EXPECT_EQ(calls, (std::vector<std::string>{"a", "b", "a"}));
-    OnValue.Unsubscribe(&a);
-    EXPECT_EQ(OnValue.SubscriberCount(), 0u);
+    a.Disconnect();
+    EXPECT_EQ(onValue.SubscriberCount(), 0u);
 }
 
 TEST(EventHub, NestedRaiseSeesItsOwnSnapshot) {
+    Event<int> onValue{"Test.OnValue"};
     std::vector<int> seen;
-    int a;
-    OnValue.Subscribe(&a, [&](int v) {
+    Connection a = onValue.Connect([&](int v) {
         seen.push_back(v);
-        if (v < 3) OnValue.Raise(v + 1);
+        if (v < 3) onValue.Raise(v + 1);
     });
-    OnValue.Raise(1);
-    OnValue.Unsubscribe(&a);
+    onValue.Raise(1);
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
+}
+
+// A listener that goes away, however it goes, is never called again.
+TEST(ScopedConnection, EndsWhenItsOwnerGoesAndSurvivesTheEvent) {
+    struct Listener {
+        explicit Listener(Event<int>& e, std::vector<int>& seen) { connections += e.Connect([&seen](int v) { seen.push_back(v); }); }
+        Connections connections;
+    };
+    std::vector<int> seen;
+    auto event = std::make_unique<Event<int>>("Test.OnValue");
+    {
+        Listener listener(*event, seen);
+        event->Raise(1);
+    }
+    event->Raise(2);  // the listener is gone: its handler must not run
+    EXPECT_EQ(seen, std::vector<int>{1});
+    EXPECT_EQ(event->SubscriberCount(), 0u);
+
+    // Moved, a connection still ends its own subscription once, from its new owner.
+    std::optional<Connection> moved;
+    {
+        Connection c = event->Connect([&](int v) { seen.push_back(10 * v); });
+        moved.emplace(std::move(c));
+    }
+    event->Raise(3);
+    EXPECT_TRUE(moved->connected());
+    moved.reset();
+    event->Raise(4);
+    EXPECT_EQ(seen, (std::vector<int>{1, 30}));
+
+    // The event may end first (a game's hubs end with its context); its listeners' connections
+    // then have nothing left to end.
+    Listener outlives(*event, seen);
+    Connection single = event->Connect([](int) {});
+    event.reset();
+    EXPECT_FALSE(single.connected());
+    single.Disconnect();
+    outlives.connections.Clear();
+}
+
+TEST(ScopedConnection, ADisconnectInsideARaiseStopsOnlyLaterRaises) {
+    Event<> onTick{"Test.OnTick"};
+    int calls = 0;
+    Connections held;
+    held += onTick.Connect([&] {
+        ++calls;
+        held.Clear();  // the listener leaves from inside its own handler
+    });
+    held += onTick.Connect([&] { ++calls; });
+    onTick.Raise();
+    onTick.Raise();
+    EXPECT_EQ(calls, 2) << "both ran in the first raise, none in the second";
 }

@@ -113,7 +113,7 @@ TEST_F(LifecycleTest, ComponentRemovalIsDeferredToo) {
 
 TEST_F(LifecycleTest, ExceptionInAHandlerIsLoggedAndTheFrameGoesOn) {
     std::vector<std::pair<std::string, LogLevel>> logged;
-    Log::MessageReceived().Subscribe(this, [&](const std::string& m, const std::string& stack, LogLevel l) {
+    Engine::Connection listening = Log::MessageReceived().Connect([&](const std::string& m, const std::string& stack, LogLevel l) {
         logged.push_back({m, l});
         EXPECT_NE(stack.find("Update"), std::string::npos);
     });
@@ -122,7 +122,7 @@ TEST_F(LifecycleTest, ExceptionInAHandlerIsLoggedAndTheFrameGoesOn) {
     o->AddComponent<Recorder>();
     rt.Frame(1 / 60.f);
     rt.Frame(1 / 60.f);
-    Log::MessageReceived().Unsubscribe(this);
+    listening.Disconnect();
     EXPECT_EQ(t->updates, 2);
     ASSERT_EQ(logged.size(), 2u);
     EXPECT_EQ(logged[0].first, "boom");

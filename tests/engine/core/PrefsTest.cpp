@@ -21,11 +21,11 @@ void WriteRaw(const std::string& path, const std::string& text) {
 }
 std::vector<std::string> ErrorsDuring(const std::function<void()>& work) {
     std::vector<std::string> errors;
-    Log::MessageReceived().Subscribe(&errors, [&](const std::string& m, const std::string&, LogLevel l) {
+    Engine::Connection listening = Log::MessageReceived().Connect([&](const std::string& m, const std::string&, LogLevel l) {
         if (l == LogLevel::Error) errors.push_back(m);
     });
     work();
-    Log::MessageReceived().Unsubscribe(&errors);
+    listening.Disconnect();
     return errors;
 }
 // Two saves, so that the main file holds Level 6 and its backup Level 5; returns the main file.

@@ -90,12 +90,12 @@ TEST(StoredFile, TheLogFileIsNotOpenedThroughALink) {
     const std::string target = dir.File("elsewhere.log");
     ASSERT_EQ(::symlink(target.c_str(), dir.File(Log::FILE_NAME).c_str()), 0);
     std::vector<std::string> warnings;
-    Log::MessageReceived().Subscribe(&warnings, [&](const std::string& m, const std::string&, LogLevel) { warnings.push_back(m); });
+    Engine::Connection listening = Log::MessageReceived().Connect([&](const std::string& m, const std::string&, LogLevel) { warnings.push_back(m); });
     Log::SetEchoToStderr(false);
     Log::SetFolder(dir.path());
     Log::Info("a line");
     Log::SetFolder("");
-    Log::MessageReceived().Unsubscribe(&warnings);
+    listening.Disconnect();
     EXPECT_FALSE(FileExists(target));
     ASSERT_FALSE(warnings.empty());
     EXPECT_NE(warnings[0].find("is a symbolic link"), std::string::npos) << warnings[0];

@@ -125,9 +125,9 @@ TEST_F(TemplateTest, AnOverrideOnAnInstanceFindsItsOwnPartsFirstThenTheTreeAroun
     auto list = ObjectList::FromJson(scene, "layout.json", errors);
     ASSERT_TRUE(list) << errors[0];
     std::vector<std::string> logged;
-    Log::MessageReceived().Subscribe(this, [&](const std::string& m, const std::string&, LogLevel) { logged.push_back(m); });
+    Engine::Connection listening = Log::MessageReceived().Connect([&](const std::string& m, const std::string&, LogLevel) { logged.push_back(m); });
     GameObject* layout = list->Instantiate()[0];
-    Log::MessageReceived().Unsubscribe(this);
+    listening.Disconnect();
     EXPECT_TRUE(logged.empty()) << logged[0];
     GameObject* end = layout->transform()->Find("End")->gameObject();
     GameObject* toArm = layout->transform()->Find("ToArm")->gameObject();
@@ -177,9 +177,9 @@ TEST_F(TemplateTest, SecondComponentOfATypeIsNamedAndOverriddenByItsNumber) {
         auto l = ObjectList::FromJson(wrong, "layout.json", errors);
         if (l) {
             std::vector<std::string> logged;
-            Log::MessageReceived().Subscribe(this, [&](const std::string& m, const std::string&, LogLevel) { logged.push_back(m); });
+            Engine::Connection listening = Log::MessageReceived().Connect([&](const std::string& m, const std::string&, LogLevel) { logged.push_back(m); });
             l->Instantiate();
-            Log::MessageReceived().Unsubscribe(this);
+            listening.Disconnect();
             EXPECT_FALSE(logged.empty()) << bad;
         } else {
             EXPECT_FALSE(errors.empty()) << bad;
