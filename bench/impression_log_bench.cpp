@@ -29,8 +29,8 @@ void BM_SaveNewImpression(benchmark::State& state) {
     Engine::Log::SetEchoToStderr(false);
     std::string pattern = (std::filesystem::temp_directory_path() / "puckmerge-bench-XXXXXX").string();
     const std::string folder = ::mkdtemp(pattern.data());
-    Engine::DataFolder::Use(folder);
     auto context = std::make_unique<Engine::Context>();
+    Engine::DataFolder::Use(folder);
     Velmora::ResetState();
     Velmora::initialized = state.range(0) != 0;
     Velmora::velmoraSavePath = Engine::DataFolder::File(Velmora::SETTINGS_FILE);
