@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "app/GameSession.h"
-#include "app/windowed_run.h"
+#include "app/WindowedRun.h"
 #include "engine/core/CommandLine.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"

@@ -10,7 +10,7 @@
 #include "app/GameSession.h"
 #include "app/LanguageOption.h"
 #include "app/Options.h"
-#include "app/windowed_run.h"
+#include "app/WindowedRun.h"
 #include "engine/core/AssetFolder.h"
 #include "engine/core/CommandLine.h"
 #include "engine/render/Renderer.h"

@@ -12,7 +12,7 @@
 
 #include "TempFolder.h"
 #include "app/GameSession.h"
-#include "app/windowed_run.h"
+#include "app/WindowedRun.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"

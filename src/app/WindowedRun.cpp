@@ -1,4 +1,4 @@
-#include "app/windowed_run.h"
+#include "app/WindowedRun.h"
 
 #include <SDL.h>
 
@@ -13,7 +13,7 @@
 
 #include <unistd.h>
 
-#include "app/windowed_ad_overlay.h"
+#include "app/WindowedAdOverlay.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"

@@ -1,4 +1,4 @@
-#include "app/windowed_ad_overlay.h"
+#include "app/WindowedAdOverlay.h"
 
 #include <cmath>
 
