@@ -31,9 +31,8 @@ void BM_SaveNewImpression(benchmark::State& state) {
     const std::string folder = ::mkdtemp(pattern.data());
     auto context = std::make_unique<Engine::Context>();
     Engine::DataFolder::Use(folder);
-    Velmora::ResetState();
-    Velmora::initialized = state.range(0) != 0;
-    Velmora::velmoraSavePath = Engine::DataFolder::File(Velmora::SETTINGS_FILE);
+    Velmora::State().initialized = state.range(0) != 0;
+    Velmora::State().velmoraSavePath = Engine::DataFolder::File(Velmora::SETTINGS_FILE);
 
     ImpressionLog log;
     log.firstStartTimestamp = START;
@@ -52,7 +51,6 @@ void BM_SaveNewImpression(benchmark::State& state) {
     state.counters["stored"] = static_cast<double>(ImpressionLogService::Log().impressions.size());
 
     Platform::Analytics::AnalyticsSdk::Close();
-    Velmora::ResetState();
     context.reset();
     std::filesystem::remove_all(folder);
 }

@@ -31,7 +31,7 @@ int main() {
         Engine::Context context;
         Engine::Runtime& runtime = context.runtime();
         VelmoraConfig::Init();
-        while (!Velmora::initialized && frames < 100) {
+        while (!Velmora::State().initialized && frames < 100) {
             runtime.Frame(1.0f / 60.0f);
             ++frames;
         }

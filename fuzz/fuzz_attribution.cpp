@@ -37,13 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Engine::CommandLine::Set("headless", "1");
     Engine::CommandLine::Set("attribution", file);
     Platform::BuildSettings::Reload();
-    Velmora::ResetState();
     {
-        Engine::Runtime runtime;
+        Engine::Context context;  // a fresh kit
         VelmoraConfig::Init();
-        for (int i = 0; i < FRAMES; ++i) runtime.Frame(1.0f / 60.0f);
+        for (int i = 0; i < FRAMES; ++i) context.runtime().Frame(1.0f / 60.0f);
     }
-    Velmora::ResetState();
     Engine::CommandLine::Clear();
     return 0;
 }

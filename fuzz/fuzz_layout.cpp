@@ -10,7 +10,6 @@
 #include "engine/core/CommandLine.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/DataFolder.h"
-#include "kit/Velmora.h"
 #include "platform/BuildSettings.h"
 
 namespace {
@@ -20,7 +19,6 @@ constexpr int FRAMES = 180;  // three seconds: past the control lock, the first 
 // The class-wide state a process starts with, so every input runs as its own process would.
 void FreshProcessState() {
     ResetGameState();
-    Velmora::ResetState();
     Platform::BuildSettings::Reload();
 }
 

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "FuzzSupport.h"
+#include "engine/core/Context.h"
 #include "kit/VelmoraLocalization.h"
 #include "kit/VelmoraRemoteJSONConfig.h"
 
@@ -16,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     using VelmoraSpace::VelmoraLocalization;
+    Engine::Context context;  // fresh texts for each input
     VelmoraLocalization::Setup(config.localization);
     const std::string value = "x";
     for (auto language : VelmoraLocalization::supportedLanguages) {
@@ -23,6 +25,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const auto& row : config.localization)
             (void)VelmoraLocalization::GetLocalizedText(row.code, &value, nullptr, &value, &value, &value);
     }
-    VelmoraLocalization::Reset();
     return 0;
 }

@@ -6,7 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics2D.h"
-#include "platform/haptics/Haptics.h"
+#include "platform/haptics/Haptics.h"  // for the tests that count taps
 
 inline void ResetGameState() {
     Engine::Prefs::DeleteAll();
@@ -14,5 +14,4 @@ inline void ResetGameState() {
     Engine::Input::Reset();
     Engine::Time::SetTimeScale(1);
     Engine::Physics2D::ResetSettings();
-    Platform::Haptics::Reset();
 }

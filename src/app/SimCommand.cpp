@@ -18,6 +18,7 @@
 #include "game/bot/PlaytestBot.h"
 #include "game/bot/ShotPlanner.h"
 #include "game/level/LevelGoals.h"
+#include "platform/ads/AdNetwork.h"
 
 namespace App {
 
@@ -126,7 +127,8 @@ int RunSim(const std::vector<std::string>& args) {
     GameSession session(so);
     if (!session.ok()) return 1;
     session.Start();
-    auto script = std::make_unique<ScriptedInput>(std::move(steps));
+    auto script = std::make_unique<ScriptedInput>(
+        std::move(steps), [](const std::string& outcome) { Platform::Ads::AdNetwork::QueueAdOutcome(outcome); });
 
     if (opts.Flag("bot")) {
         GameObject* bot = session.runtime().CreateObject("[Bot]");

@@ -1,7 +1,7 @@
 #pragma once
 // The game's part of the remote configuration: ad pacing and the impression log's milestones.
-// Readers go through Velmora::remoteConfig each time they need a value, so a document that
-// arrives later applies from then on.
+// Readers go through Velmora::State().remoteConfig each time they need a value, so a document
+// that arrives later applies from then on.
 #include <cstdint>
 #include <string>
 #include <vector>

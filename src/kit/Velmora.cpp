@@ -37,14 +37,12 @@ constexpr int32_t PING_SAMPLES_PER_REPORT = 20;
 
 Velmora::Velmora() : _http(std::make_unique<Platform::Http::HttpClient>()) {}
 
-Velmora::~Velmora() {
-    if (instance == this) instance = nullptr;
-}
+Velmora::~Velmora() = default;
 
 Platform::Http::HttpClient& Velmora::Http() { return *_http; }
 
 int64_t Velmora::Now() {
-    if (unixNow) return unixNow();
+    if (const auto& unixNow = State().unixNow) return unixNow();
     using namespace std::chrono;
     return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
 }
@@ -52,40 +50,44 @@ int64_t Velmora::Now() {
 // --- start-up
 
 void Velmora::Init() {
-    if (instance && !instance->IsRemoved()) {
+    VelmoraState& s = State();
+    if (s.instance) {
         Engine::Log::Warning("Velmora is already initialized");
         return;
     }
-    velmoraSavePath = Engine::DataFolder::File(SETTINGS_FILE);
-    appToken = Platform::BuildSettings::Current().appToken;
+    s.velmoraSavePath = Engine::DataFolder::File(SETTINGS_FILE);
+    s.appToken = Platform::BuildSettings::Current().appToken;
 
     auto& runtime = Engine::Runtime::Current();
     Engine::GameObject* object = runtime.CreateObject(OBJECT_NAME);
     runtime.DontDestroyOnLoad(object);
-    instance = static_cast<Velmora*>(Engine::ComponentRegistry::Instance().Add(*object, "Velmora"));
+    auto* kit = static_cast<Velmora*>(Engine::ComponentRegistry::Instance().Add(*object, "Velmora"));
+    s.instance = kit;
 
-    velmoraSavedSettings = VelmoraSavedSettings{};
+    s.velmoraSavedSettings = VelmoraSavedSettings{};
     LoadSettings();
-    appVersion = Platform::BuildSettings::Current().appVersion;
-    device = VelmoraSpace::DeviceModel();
-    if (velmoraSavedSettings.deviceId.empty()) {
-        velmoraSavedSettings.deviceId = VelmoraSpace::NewDeviceIdentifier();
-        _settingsNeedSave = true;
+    s.appVersion = Platform::BuildSettings::Current().appVersion;
+    s.device = VelmoraSpace::DeviceModel();
+    if (s.velmoraSavedSettings.deviceId.empty()) {
+        s.velmoraSavedSettings.deviceId = VelmoraSpace::NewDeviceIdentifier();
+        s.settingsNeedSave = true;
     }
-    if (_settingsNeedSave) {
+    if (s.settingsNeedSave) {
         SaveSettings();
-        _settingsNeedSave = false;
+        s.settingsNeedSave = false;
     }
-    deviceId = velmoraSavedSettings.deviceId;
-    source = velmoraSavedSettings.source;
-    deviceOS = VelmoraSpace::OperatingSystem();
-    instance->StartCoroutine(instance->InitRoutine());
+    s.deviceId = s.velmoraSavedSettings.deviceId;
+    s.source = s.velmoraSavedSettings.source;
+    s.deviceOS = VelmoraSpace::OperatingSystem();
+    kit->StartCoroutine(kit->InitRoutine());
 
     // The install-attribution SDK starts beside the kit and lives as long as it does.
     Engine::ComponentRegistry::Instance().Add(*object, "AttributionInit");
 }
 
 void Velmora::LoadSettings() {
+    VelmoraState& s = State();
+    std::string& velmoraSavePath = s.velmoraSavePath;
     if (velmoraSavePath.empty()) velmoraSavePath = Engine::DataFolder::File(SETTINGS_FILE);
     const Engine::StoredFileRead stored = Engine::ReadStoredFile(velmoraSavePath);
     if (!stored.exists()) return;
@@ -95,12 +97,12 @@ void Velmora::LoadSettings() {
         Engine::Log::Error("Velmora save file was invalid!");
         Engine::Log::Error("Velmora save file " + velmoraSavePath + " cannot be read (" + stored.error +
                            "); it is left as it is and the settings of this session are not saved");
-        _settingsFileKeptAsIs = true;
+        s.settingsFileKeptAsIs = true;
         return;
     }
     std::vector<std::string> problems;
     try {
-        velmoraSavedSettings = VelmoraSavedSettings::FromJson(stored.text, &problems);
+        s.velmoraSavedSettings = VelmoraSavedSettings::FromJson(stored.text, &problems);
         for (std::string& problem : problems) problem += "; its default is used";
     } catch (const std::exception&) {
         problems.push_back("it does not read as a JSON object; nothing of it could be kept");
@@ -110,14 +112,15 @@ void Velmora::LoadSettings() {
     for (const std::string& problem : problems) Engine::Log::Warning("Velmora save file: " + problem);
     // The members that read are kept; the file as found is kept aside and written anew. One
     // that cannot be moved aside is not written over either: nothing of it is lost.
-    if (Platform::KeptFile::SetAside(velmoraSavePath, "The damaged Velmora save file")) _settingsNeedSave = true;
-    else _settingsFileKeptAsIs = true;
+    if (Platform::KeptFile::SetAside(velmoraSavePath, "The damaged Velmora save file")) s.settingsNeedSave = true;
+    else s.settingsFileKeptAsIs = true;
 }
 
 void Velmora::SaveSettings() {
-    if (velmoraSavePath.empty()) velmoraSavePath = Engine::DataFolder::File(SETTINGS_FILE);
-    if (_settingsFileKeptAsIs) return;  // said once when it was read
-    if (auto error = Engine::WriteFileAtomically(velmoraSavePath, velmoraSavedSettings.ToJson()); !error.empty())
+    VelmoraState& s = State();
+    if (s.velmoraSavePath.empty()) s.velmoraSavePath = Engine::DataFolder::File(SETTINGS_FILE);
+    if (s.settingsFileKeptAsIs) return;  // said once when it was read
+    if (auto error = Engine::WriteFileAtomically(s.velmoraSavePath, s.velmoraSavedSettings.ToJson()); !error.empty())
         Engine::Log::Error("Setting save exception: " + error);
 }
 
@@ -129,11 +132,13 @@ Engine::Routine Velmora::InitRoutine() {
     co_await untilIdfa;
 
     StartCoroutine(VelmoraRemoteConfig::RemoteConfigRoutine());
-    while (!VelmoraRemoteConfig::initialized) co_await Engine::WaitForSeconds(CONFIG_CHECK_INTERVAL);
+    const auto& config = context().Get<VelmoraSpace::VelmoraRemoteConfigState>();
+    while (!config.initialized) co_await Engine::WaitForSeconds(CONFIG_CHECK_INTERVAL);
 
-    if (!VelmoraRemoteConfig::version.empty()) appVersion = VelmoraRemoteConfig::version;
-    VelmoraPlatformManager::Init(appToken, VelmoraConfig::gameId());
-    initialized = true;
+    VelmoraState& s = context().Get<VelmoraState>();
+    if (!config.version.empty()) s.appVersion = config.version;
+    VelmoraPlatformManager::Init(s.appToken, VelmoraConfig::gameId());
+    s.initialized = true;
     SendEvent("app_start", "");
     StartCoroutine(PingRoutine());
 }
@@ -142,14 +147,16 @@ Engine::Routine Velmora::CheckIdfa(std::shared_ptr<bool> finished) {
     VelmoraJava::determineAdvertisingInfo();
     co_await Engine::NextFrame();
     while (VelmoraJava::CheckIdfa()) co_await Engine::NextFrame();
-    deviceIDFA = VelmoraJava::IDFA();
+    context().Get<VelmoraState>().deviceIDFA = VelmoraJava::IDFA();
     *finished = true;
 }
 
 Engine::Routine Velmora::PingRoutine() {
+    VelmoraState& s = context().Get<VelmoraState>();
+    int32_t& framesCountFPS = s.framesCountFPS;
     double timeFPS = Engine::Time::unscaledTime();
     int32_t timeSendFPS = 0;
-    bool prevLevelState = _level_started;
+    bool prevLevelState = s.levelStarted;
     std::vector<int32_t> fpsList;
     framesCountFPS = 0;
     for (;;) {
@@ -161,100 +168,109 @@ Engine::Routine Velmora::PingRoutine() {
         timeFPS = now;
         framesCountFPS = 0;
 
-        if (_level_started != prevLevelState || timeSendFPS >= PING_SAMPLES_PER_REPORT) {
+        if (s.levelStarted != prevLevelState || timeSendFPS >= PING_SAMPLES_PER_REPORT) {
             std::string text = "[";
             for (size_t i = 0; i < fpsList.size(); ++i) text += (i ? "," : "") + std::to_string(fpsList[i]);
             text += "]";
-            const int32_t level = prevLevelState ? velmoraSavedSettings.level : 0;
-            const int32_t stage = prevLevelState ? velmoraSavedSettings.stage : 0;
+            const int32_t level = prevLevelState ? s.velmoraSavedSettings.level : 0;
+            const int32_t stage = prevLevelState ? s.velmoraSavedSettings.stage : 0;
             SendFPSEvent("ping", level, stage, text);
             fpsList.clear();
             timeSendFPS = 0;
         }
         // A sample taken across a change of the level flag belongs to neither side.
-        if (_level_started == prevLevelState) fpsList.push_back(fps);
-        prevLevelState = _level_started;
+        if (s.levelStarted == prevLevelState) fpsList.push_back(fps);
+        prevLevelState = s.levelStarted;
     }
 }
 
 // --- frame, enable and focus handlers
 
 void Velmora::Update() {
-    ++framesCountFPS;
+    ++context().Get<VelmoraState>().framesCountFPS;
     // Headless frames take no real time: a frame would pass the whole configuration wait
     // before the answer could arrive, so there the frame waits for the request instead.
     if (Engine::CommandLine::Headless()) _http->PollUntilDone();
     else _http->Poll();
 }
 
-void Velmora::OnEnable() { Engine::Log::MessageReceived().Subscribe(this, &VelmoraDebug::LogCallback); }
+void Velmora::OnEnable() {
+    _logConnection = Engine::Log::MessageReceived().Connect(
+        [this](const std::string& condition, const std::string& stackTrace, Engine::LogLevel type) {
+            context().Get<VelmoraDebug>().LogCallback(condition, stackTrace, type);
+        });
+}
 
-void Velmora::OnDisable() { Engine::Log::MessageReceived().Unsubscribe(this); }
+void Velmora::OnDisable() { _logConnection.Disconnect(); }
 
 void Velmora::OnApplicationFocus(bool hasFocus) {
+    VelmoraState& s = context().Get<VelmoraState>();
     const int64_t now = Now();
     if (!hasFocus) {
-        timePause = now;
+        s.timePause = now;
         return;
     }
-    if (timePause > 0 && now - timePause >= RESTART_AFTER_SECONDS) {
-        VelmoraPlatformManager::Init(appToken, VelmoraConfig::gameId());
+    if (s.timePause > 0 && now - s.timePause >= RESTART_AFTER_SECONDS) {
+        VelmoraPlatformManager::Init(s.appToken, VelmoraConfig::gameId());
         SendEvent("app_start", "");
     }
 }
 
 void Velmora::OnApplicationPause(bool paused) {
-    if (paused) timePause = Now();
+    if (paused) context().Get<VelmoraState>().timePause = Now();
 }
 
 // --- event API
 
 void Velmora::SendEvent(const std::string& eventName, const std::string& context) {
-    SendEvent(eventName, velmoraSavedSettings.level, velmoraSavedSettings.stage, context);
+    const VelmoraSavedSettings& saved = State().velmoraSavedSettings;
+    SendEvent(eventName, saved.level, saved.stage, context);
 }
 
 void Velmora::SendEvent(const std::string& eventName, int32_t level, int32_t stage, const std::string& context) {
-    VelmoraPlatformManager::SendEvent(eventName, level, stage, context, appVersion, device, deviceId, deviceIDFA,
-                                      deviceOS, "");
+    const VelmoraState& s = State();
+    VelmoraPlatformManager::SendEvent(eventName, level, stage, context, s.appVersion, s.device, s.deviceId,
+                                      s.deviceIDFA, s.deviceOS, "");
 }
 
 void Velmora::SendFPSEvent(const std::string& eventName, int32_t level, int32_t stage, const std::string& fps) {
-    VelmoraPlatformManager::SendEvent(eventName, level, stage, "", appVersion, device, deviceId, deviceIDFA, deviceOS,
-                                      fps);
+    const VelmoraState& s = State();
+    VelmoraPlatformManager::SendEvent(eventName, level, stage, "", s.appVersion, s.device, s.deviceId, s.deviceIDFA,
+                                      s.deviceOS, fps);
 }
 
 void Velmora::LevelStart(int32_t level) {
     SendEvent("level_start", level, 0, "");
-    velmoraSavedSettings.level = level;
+    State().velmoraSavedSettings.level = level;
     SaveSettings();
-    _level_started = true;
+    State().levelStarted = true;
 }
 
 void Velmora::LevelComplete(int32_t level, const std::string& context) {
     SendEvent("level_complete", level, 0, context);
-    _level_started = false;
+    State().levelStarted = false;
 }
 
 void Velmora::LevelFail(int32_t level, const std::string& context) {
     SendEvent("level_fail", level, 0, context);
-    _level_started = false;
+    State().levelStarted = false;
 }
 
 void Velmora::StageStart(int32_t level, int32_t stage) {
     SendEvent("stage_start", level, stage, "");
-    velmoraSavedSettings.stage = stage;
+    State().velmoraSavedSettings.stage = stage;
     SaveSettings();
-    _stage_started = true;
+    State().stageStarted = true;
 }
 
 void Velmora::StageComplete(int32_t level, int32_t stage, const std::string& context) {
     SendEvent("stage_complete", level, stage, context);
-    _stage_started = false;
+    State().stageStarted = false;
 }
 
 void Velmora::StageFail(int32_t level, int32_t stage, const std::string& context) {
     SendEvent("stage_fail", level, stage, context);
-    _stage_started = false;
+    State().stageStarted = false;
 }
 
 std::string Velmora::CurrencyContext(int32_t amount, int32_t total, const std::string& place) {
@@ -279,8 +295,9 @@ void Velmora::HardOutcome(int32_t amount, int32_t total, const std::string& plac
 // --- other operations
 
 void Velmora::SetUserSource(const std::string& userSource) {
-    source = userSource;
-    velmoraSavedSettings.source = userSource;
+    VelmoraState& s = State();
+    s.source = userSource;
+    s.velmoraSavedSettings.source = userSource;
     SaveSettings();
 }
 
@@ -294,17 +311,18 @@ void Velmora::OverrideLanguage(VelmoraLanguages language) {
 }
 
 void Velmora::SendConversionData(ConversionDataDictionary conversionDataDictionary, std::string conversionData) {
-    if (!instance || instance->IsRemoved()) {
+    Velmora* kit = State().instance.get();
+    if (!kit) {
         Engine::Log::Warning("Conversion data arrived without the kit object; dropped");
         return;
     }
-    instance->StartCoroutine(instance->SendConversionDataRoutine(std::move(conversionDataDictionary),
-                                                                 std::move(conversionData)));
+    kit->StartCoroutine(kit->SendConversionDataRoutine(std::move(conversionDataDictionary), std::move(conversionData)));
 }
 
 Engine::Routine Velmora::SendConversionDataRoutine(ConversionDataDictionary dictionary, std::string data) {
-    auto untilStarted = Engine::WaitUntil([] { return initialized; });
-    if (!initialized) co_await untilStarted;
+    VelmoraState& s = context().Get<VelmoraState>();
+    auto untilStarted = Engine::WaitUntil([&s] { return s.initialized; });
+    if (!s.initialized) co_await untilStarted;
     try {
         // A value's text form; a null value has none, which ends the routine.
         auto text = [&dictionary](const char* key) -> std::optional<std::string> {
@@ -316,51 +334,22 @@ Engine::Routine Velmora::SendConversionDataRoutine(ConversionDataDictionary dict
         SendEvent("conversion_data", data);
         const std::string status = text("af_status").value_or("Unknown");
         if (status == "Organic") {
-            source = campaign = creative = "Organic";
+            s.source = s.campaign = s.creative = "Organic";
         } else {
-            source = text("media_source").value_or("Unknown");
-            campaign = text("campaign").value_or("Unknown");
+            s.source = text("media_source").value_or("Unknown");
+            s.campaign = text("campaign").value_or("Unknown");
             auto adset = text("af_adset");
             if (!adset) adset = text("adset");
             if (!adset) adset = text("adset_id");
-            creative = adset.value_or("Unknown");
+            s.creative = adset.value_or("Unknown");
         }
-        velmoraSavedSettings.source = source;
-        velmoraSavedSettings.campaign = campaign;
-        velmoraSavedSettings.creative = creative;
+        s.velmoraSavedSettings.source = s.source;
+        s.velmoraSavedSettings.campaign = s.campaign;
+        s.velmoraSavedSettings.creative = s.creative;
         // Kept at once: waiting for the next level start would lose them to a quit before it.
         SaveSettings();
-        SendEvent("conversion_data_saved", velmoraSavedSettings.ToJson());
+        SendEvent("conversion_data_saved", s.velmoraSavedSettings.ToJson());
     } catch (const std::exception&) {
         // Ends silently; values already set stay set.
     }
-}
-
-void Velmora::ResetState() {
-    instance = nullptr;
-    velmoraSavedSettings = {};
-    initialized = false;
-    trackingPopupStatus.clear();
-    remoteConfig = {};
-    framesCountFPS = 0;
-    timePause = 0;
-    appVersion.clear();
-    device.clear();
-    deviceId.clear();
-    deviceIDFA.clear();
-    deviceOS.clear();
-    velmoraSavePath.clear();
-    _level_started = false;
-    _stage_started = false;
-    source.clear();
-    campaign.clear();
-    creative.clear();
-    appToken.clear();
-    _settingsFileKeptAsIs = false;
-    _settingsNeedSave = false;
-    unixNow = nullptr;
-    VelmoraRemoteConfig::Reset();
-    VelmoraSpace::VelmoraLocalization::Reset();
-    VelmoraDebug::Reset();
-    VelmoraJava::Reset();
 }

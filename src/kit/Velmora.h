@@ -3,9 +3,9 @@
 // VelmoraConfig::Init() before the first scene. It keeps the settings file, waits for the
 // remote configuration, starts the native kit, sends "app_start" and frame-rate pings, and
 // offers the event API. Every event ends in the native kit's "SendEvent"; events sent before
-// `initialized` is set are dropped.
+// `initialized` is set are dropped. The static API is a facade: what it keeps lives per game
+// in VelmoraState.
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,9 +13,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Component.h"
-#include "kit/RemoteGameConfig.h"
+#include "engine/core/Connection.h"
+#include "engine/core/Context.h"
 #include "kit/VelmoraLanguages.h"
-#include "kit/VelmoraSavedSettings.h"
+#include "kit/VelmoraState.h"
 
 namespace Platform::Http {
 class HttpClient;
@@ -29,28 +30,8 @@ public:
     static constexpr const char* OBJECT_NAME = "[Velmora]";
     static constexpr const char* SETTINGS_FILE = "VelmoraSettings.json";
 
-    static inline Velmora* instance = nullptr;
-    static inline VelmoraSavedSettings velmoraSavedSettings;
-    static inline bool initialized = false;
-    static inline std::string trackingPopupStatus;
-    static inline RemoteGameConfig remoteConfig;
-    static inline int32_t framesCountFPS = 0;
-    static inline int64_t timePause = 0;
-    static inline std::string appVersion;
-    static inline std::string device;
-    static inline std::string deviceId;
-    static inline std::string deviceIDFA;
-    static inline std::string deviceOS;
-    static inline std::string velmoraSavePath;
-    static inline bool _level_started = false;
-    static inline bool _stage_started = false;
-    static inline std::string source;
-    static inline std::string campaign;
-    static inline std::string creative;
-    static inline std::string appToken;
-
-    // Now as Unix time in whole seconds; tests replace it to step through long absences.
-    static inline std::function<int64_t()> unixNow;
+    // The kit's state in the current game.
+    static VelmoraState& State() { return Engine::Shared<VelmoraState>(); }
 
     // --- start-up
     static void Init();
@@ -81,13 +62,10 @@ public:
     // The spelling the kit published, kept for games that call it.
     static void OverrideLanugage(VelmoraLanguages language) { OverrideLanguage(language); }
     static void SendConversionData(ConversionDataDictionary conversionDataDictionary, std::string conversionData);
-    void TrackingPopupCallback(const std::string& status) { trackingPopupStatus = status; }
+    void TrackingPopupCallback(const std::string& status) { context().Get<VelmoraState>().trackingPopupStatus = status; }
 
     // The compact JSON context of the currency events.
     static std::string CurrencyContext(int32_t amount, int32_t total, const std::string& place);
-
-    // Returns every static of the kit to its process-start value (tests).
-    static void ResetState();
 
     // The kit's HTTP client, polled once per frame by this component.
     Platform::Http::HttpClient& Http();
@@ -107,10 +85,6 @@ private:
     Engine::Routine SendConversionDataRoutine(ConversionDataDictionary dictionary, std::string data);
     static int64_t Now();
 
-    // The settings file exists but could not be read: never written over in this process.
-    static inline bool _settingsFileKeptAsIs = false;
-    // The file read had damage (set aside) or lacked an identifier: written once at the start.
-    static inline bool _settingsNeedSave = false;
-
     std::unique_ptr<Platform::Http::HttpClient> _http;
+    Engine::Connection _logConnection;  // uncaught errors become kit events while enabled
 };

@@ -1,6 +1,7 @@
 #pragma once
 // Turns each uncaught error (the engine's exception log level) into the kit event
-// "unity_exception" with the scene, the message and the stack.
+// "unity_exception" with the scene, the message and the stack. One per game, reached as
+// context().Get<VelmoraDebug>(); the kit's component feeds it the log while it is enabled.
 #include <string>
 
 #include "engine/core/Log.h"
@@ -14,8 +15,8 @@ public:
         std::string ToJson() const;
     };
 
-    static inline float _lastEventTimestamp = 0;
+    void LogCallback(const std::string& condition, const std::string& stackTrace, Engine::LogLevel type);
 
-    static void LogCallback(const std::string& condition, const std::string& stackTrace, Engine::LogLevel type);
-    static void Reset() { _lastEventTimestamp = 0; }
+private:
+    float _lastEventTimestamp = 0;
 };

@@ -25,9 +25,10 @@ std::string Substitute(std::string text, const std::string* const (&values)[5]) 
 // The key's text in the current language; an empty text (a column the document left out)
 // counts as missing and falls back to English. Null when neither has a text.
 const std::string* Lookup(const std::string& key) {
-    auto entry = VelmoraLocalization::localizationTexts.find(key);
-    if (entry == VelmoraLocalization::localizationTexts.end()) return nullptr;
-    for (VelmoraLanguages language : {VelmoraLocalization::currentLanguage, VelmoraLanguages::English}) {
+    const VelmoraLocalizationState& s = VelmoraLocalization::State();
+    auto entry = s.localizationTexts.find(key);
+    if (entry == s.localizationTexts.end()) return nullptr;
+    for (VelmoraLanguages language : {s.currentLanguage, VelmoraLanguages::English}) {
         auto it = entry->second.find(language);
         if (it != entry->second.end() && !it->second.empty()) return &it->second;
     }
@@ -40,6 +41,8 @@ std::string VelmoraLocalization::GetNativeSystemLanguage() { return Platform::Na
 
 void VelmoraLocalization::Setup(const std::vector<LocalizationData>& localizationDatas) {
     using L = VelmoraLanguages;
+    VelmoraLocalizationState& s = State();
+    VelmoraLanguages& currentLanguage = s.currentLanguage;
     currentLanguage = DeviceLanguage();
     if (currentLanguage == L::Unknown) currentLanguage = GetNativeSystemLanguage() == "hi" ? L::Hindi : L::English;
     if (std::find(supportedLanguages.begin(), supportedLanguages.end(), currentLanguage) == supportedLanguages.end()) {
@@ -48,14 +51,14 @@ void VelmoraLocalization::Setup(const std::vector<LocalizationData>& localizatio
         currentLanguage = L::English;
     }
     for (const LocalizationData& d : localizationDatas) {
-        localizationTexts[d.code] = {
+        s.localizationTexts[d.code] = {
             {L::Arabic, d.ar},  {L::German, d.de},     {L::English, d.en}, {L::French, d.fr},
             {L::Italian, d.it}, {L::Japanese, d.jp},   {L::Korean, d.ko},  {L::Portuguese, d.pt},
             {L::Russian, d.ru}, {L::Spanish, d.sp},    {L::Turkish, d.tr}, {L::Chinese, d.zh},
             {L::ChineseTraditional, d.zh}, {L::ChineseSimplified, d.zh}, {L::Hindi, d.hi},
         };
     }
-    ++_revision;
+    ++s.revision;
 }
 
 std::string VelmoraLocalization::GetLocalizedText(const std::string& key, const std::string* val1,
@@ -71,12 +74,6 @@ std::string VelmoraLocalization::LocalizedOrEnglish(const std::string& key, cons
     for (size_t n = 0; n < values.size() && n < 5; ++n) v[n] = &values[n];
     const std::string* text = Lookup(key);
     return Substitute(text ? *text : english, v);
-}
-
-void VelmoraLocalization::Reset() {
-    currentLanguage = VelmoraLanguages::English;
-    localizationTexts.clear();
-    ++_revision;
 }
 
 }  // namespace VelmoraSpace

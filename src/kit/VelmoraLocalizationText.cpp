@@ -73,7 +73,7 @@ const std::locale& Utf8Locale() {
 
 std::string VelmoraLocalizationText::Transform(const std::string& text, TextTransformation how) {
     if (how == TextTransformation::AsIs) return text;
-    const bool turkish = VelmoraSpace::VelmoraLocalization::currentLanguage == VelmoraLanguages::Turkish;
+    const bool turkish = VelmoraSpace::VelmoraLocalization::State().currentLanguage == VelmoraLanguages::Turkish;
     std::u32string s;
     for (char32_t c : Engine::Utf8::Decode(text)) {
         if (how == TextTransformation::ToUpper) {

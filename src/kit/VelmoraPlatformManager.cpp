@@ -16,9 +16,10 @@ void VelmoraPlatformManager::SendEvent(const std::string& eventName, int32_t lev
                                        const std::string& device, const std::string& deviceId,
                                        const std::string& deviceIDFA, const std::string& deviceOS,
                                        const std::string& fps) {
-    if (!Velmora::initialized) return;
+    const VelmoraState& kit = Velmora::State();
+    if (!kit.initialized) return;
     SendEventAndroid(eventName, level, stage, context, appVersion, device, deviceId, deviceIDFA, deviceOS, fps,
-                     Velmora::source, Velmora::campaign);
+                     kit.source, kit.campaign);
 }
 
 void VelmoraPlatformManager::SendEventAndroid(const std::string& eventName, int32_t level, int32_t stage,

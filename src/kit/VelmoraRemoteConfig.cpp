@@ -40,14 +40,15 @@ bool VelmoraRemoteConfig::Apply(const std::string& text, const std::string& orig
     }
     for (const std::string& problem : problems)
         Engine::Log::Warning("Remote configuration from " + origin + ": " + problem + "; its default is used");
-    remoteJsonConfig = std::move(parsed);
-    Velmora::remoteConfig = remoteJsonConfig.game_config;
-    VelmoraLocalization::Setup(remoteJsonConfig.localization);
-    gameSettings = remoteJsonConfig.game_settings;
-    gameInternalSettings = remoteJsonConfig.internals;
-    adsConfig = remoteJsonConfig.ad_config;
-    adsInternalSettings = remoteJsonConfig.ad_internals;
-    version = remoteJsonConfig.version;
+    VelmoraRemoteConfigState& s = State();
+    s.remoteJsonConfig = std::move(parsed);
+    Velmora::State().remoteConfig = s.remoteJsonConfig.game_config;
+    VelmoraLocalization::Setup(s.remoteJsonConfig.localization);
+    s.gameSettings = s.remoteJsonConfig.game_settings;
+    s.gameInternalSettings = s.remoteJsonConfig.internals;
+    s.adsConfig = s.remoteJsonConfig.ad_config;
+    s.adsInternalSettings = s.remoteJsonConfig.ad_internals;
+    s.version = s.remoteJsonConfig.version;
     return true;
 }
 
@@ -79,11 +80,12 @@ std::shared_ptr<const Platform::Http::HttpTransfer> VelmoraRemoteConfig::SendReq
         Engine::Log::Error("Error: no configuration host is set; starting with the local configuration");
         return nullptr;
     }
+    const VelmoraState& kit = Velmora::State();
     Platform::Http::HttpRequest request;
     request.url = RequestUrl(settings.configHost, settings.gameId, settings.appVersion,
-                             Engine::Random::Range(100000000, 900000000), Velmora::deviceIDFA, Velmora::deviceId);
-    request.headers.push_back({"Authorization", "Bearer " + Velmora::appToken});
-    return Velmora::instance->Http().Send(request);
+                             Engine::Random::Range(100000000, 900000000), kit.deviceIDFA, kit.deviceId);
+    request.headers.push_back({"Authorization", "Bearer " + kit.appToken});
+    return kit.instance->Http().Send(request);
 }
 
 void VelmoraRemoteConfig::OnResponse(const Platform::Http::HttpResponse& response, const std::string& gameId) {
@@ -108,24 +110,14 @@ Engine::Routine VelmoraRemoteConfig::RemoteConfigRoutine() {
     const BuildSettings settings = BuildSettings::Current();
     LoadLocalGameConfig(settings.gameId, settings.appVersion);
     std::shared_ptr<const Platform::Http::HttpTransfer> transfer;
-    if (Velmora::instance) transfer = SendRequest(settings);
+    if (Velmora::State().instance) transfer = SendRequest(settings);
     if (transfer && !transfer->done()) {
         // A named awaitable: GCC 12 destroys captures of a temporary in a co_await twice.
         auto untilDone = Engine::WaitUntil([transfer] { return transfer->done(); });
         co_await untilDone;
     }
     if (transfer) OnResponse(transfer->response(), settings.gameId);
-    initialized = true;
-}
-
-void VelmoraRemoteConfig::Reset() {
-    remoteJsonConfig = {};
-    gameSettings = {};
-    gameInternalSettings = {};
-    adsConfig = {};
-    adsInternalSettings = {};
-    version.clear();
-    initialized = false;
+    State().initialized = true;
 }
 
 }  // namespace VelmoraSpace

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Context.h"
 #include "engine/core/Routine.h"
 #include "kit/VelmoraRemoteJSONConfig.h"
 
@@ -20,19 +21,26 @@ struct HttpResponse;
 
 namespace VelmoraSpace {
 
+// The configuration of one game: the document last applied, in parts, and whether the start
+// has finished with it.
+struct VelmoraRemoteConfigState {
+    VelmoraRemoteJSONConfig remoteJsonConfig;
+    VelmoraGameSettings gameSettings;
+    VelmoraGameInternals gameInternalSettings;
+    VelmoraAdsConfig adsConfig;
+    VelmoraAdsInternals adsInternalSettings;
+    std::string version;
+    bool initialized = false;
+};
+
 class VelmoraRemoteConfig {
 public:
     static constexpr const char* CONFIG_PATH = "/mobile/configs/";
 
-    static inline VelmoraRemoteJSONConfig remoteJsonConfig;
-    static inline VelmoraGameSettings gameSettings;
-    static inline VelmoraGameInternals gameInternalSettings;
-    static inline VelmoraAdsConfig adsConfig;
-    static inline VelmoraAdsInternals adsInternalSettings;
-    static inline std::string version;
-    static inline bool initialized = false;
+    // The configuration of the current game.
+    static VelmoraRemoteConfigState& State() { return Engine::Shared<VelmoraRemoteConfigState>(); }
 
-    // Started by the kit on its component; runs once per process.
+    // Started by the kit on its component; runs once per game.
     static Engine::Routine RemoteConfigRoutine();
     static void LoadLocalGameConfig(const std::string& gameId, const std::string& appVersion);
     static void EmbedConfig(const std::string& jsonString, const std::string& gameId);
@@ -42,8 +50,6 @@ public:
     // The request URL for `host` (a base URL); query values are URL-encoded.
     static std::string RequestUrl(const std::string& host, const std::string& gameId, const std::string& appVersion,
                                   int requestId, const std::string& deviceIdfa, const std::string& deviceId);
-
-    static void Reset();
 
 private:
     // Null when there is nothing to ask (no host; logged).

@@ -1,6 +1,6 @@
 #pragma once
-// A fresh kit per test: temporary data folder, clean statics, no configuration host, a Runtime,
-// the log lines collected, and the native kit's stored calls readable.
+// A fresh kit per test: temporary data folder, no configuration host, a game context of its own
+// (so a fresh kit), the log lines collected, and the native kit's stored calls readable.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -57,12 +57,10 @@ protected:
             unsetenv(v);
         Engine::CommandLine::Clear();
         Platform::BuildSettings::Reload();
-        Velmora::ResetState();
         NewRuntime();
     }
     void TearDown() override {
         EndRuntime();
-        Velmora::ResetState();
         Engine::CommandLine::Clear();
         unsetenv("PUCKMERGE_CONFIG_HOST");
         for (const char* v : TRANSPORT_VARIABLES) unsetenv(v);
@@ -70,26 +68,24 @@ protected:
         std::filesystem::remove_all(folder);
     }
 
-    // A new process start: a fresh game context on the same data folder, with the preferences
-    // that the last one left in it.
+    // A new process start: a fresh game context (so a fresh kit) on the same data folder, with
+    // the preferences that the last one left in it.
     void NewRuntime() {
         context = std::make_unique<Engine::Context>();
         runtime = &context->runtime();
         Engine::DataFolder::Use(folder);
         Engine::Prefs::Load();
-        Engine::Log::MessageReceived().Subscribe(this, [this](const std::string& m, const std::string&, Engine::LogLevel l) {
-            logs.push_back({m, l});
-        });
+        logConnection = Engine::Log::MessageReceived().Connect(
+            [this](const std::string& m, const std::string&, Engine::LogLevel l) { logs.push_back({m, l}); });
     }
     void EndRuntime() {
-        Engine::Log::MessageReceived().Unsubscribe(this);
+        logConnection.Disconnect();
         Engine::Prefs::Save();
         context.reset();
         runtime = nullptr;
     }
     void Restart() {
         EndRuntime();
-        Velmora::ResetState();
         Platform::BuildSettings::Reload();
         logs.clear();
         NewRuntime();
@@ -111,7 +107,7 @@ protected:
     }
     bool StartKit(double realSeconds = 10) {
         VelmoraConfig::Init();
-        return FramesUntil([] { return Velmora::initialized; }, realSeconds);
+        return FramesUntil([] { return Velmora::State().initialized; }, realSeconds);
     }
 
     // The native kit's stored calls, optionally only SendEvent calls named `event`.
@@ -148,6 +144,7 @@ protected:
     std::unique_ptr<Engine::Context> context;
     Engine::Runtime* runtime = nullptr;
     std::vector<LogLine> logs;
+    Engine::Connection logConnection;
 };
 
 // The configuration server tool as a child process on a free loopback port.

@@ -71,7 +71,7 @@ TEST_F(VelmoraLocalizationTest, LocaleVariablesFollowThePosixOrderForBothChecks)
             else unsetenv(name);
         }
         VelmoraLocalization::Setup({});
-        EXPECT_EQ(VelmoraLocalization::currentLanguage, c.expected)
+        EXPECT_EQ(VelmoraLocalization::State().currentLanguage, c.expected)
             << (c.language ? c.language : "-") << " " << (c.all ? c.all : "-") << " " << (c.lang ? c.lang : "-");
     }
     for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) unsetenv(name);
@@ -81,10 +81,10 @@ TEST_F(VelmoraLocalizationTest, CommandLineOverridesTheEnvironment) {
     setenv("LANG", "de_DE.UTF-8", 1);
     Engine::CommandLine::Set("language", "hi");
     VelmoraLocalization::Setup(Document());
-    EXPECT_EQ(VelmoraLocalization::currentLanguage, VelmoraLanguages::Hindi);
+    EXPECT_EQ(VelmoraLocalization::State().currentLanguage, VelmoraLanguages::Hindi);
     Engine::CommandLine::Set("language", "ChineseTraditional");
     VelmoraLocalization::Setup(Document());
-    EXPECT_EQ(VelmoraLocalization::currentLanguage, VelmoraLanguages::ChineseTraditional);
+    EXPECT_EQ(VelmoraLocalization::State().currentLanguage, VelmoraLanguages::ChineseTraditional);
     unsetenv("LANG");
 }
 
@@ -134,7 +134,7 @@ TEST_F(VelmoraLocalizationTest, EveryKeyInUseHasItsTextInAllFifteenLanguages) {
     const std::string five = "5";
     EXPECT_EQ(Velmora::GetLocalizedText("level", &five), "niveau 5");
     std::map<std::string, const LocalizationData*> document;
-    for (const auto& d : VelmoraSpace::VelmoraRemoteConfig::remoteJsonConfig.localization) document[d.code] = &d;
+    for (const auto& d : VelmoraSpace::VelmoraRemoteConfig::State().remoteJsonConfig.localization) document[d.code] = &d;
     for (const std::string& key : keys) {
         ASSERT_TRUE(document.count(key)) << key << " is not in the bundled document";
         const LocalizationData& d = *document[key];

@@ -28,7 +28,7 @@ TEST_F(VelmoraRemoteConfigServer, ServerDownLogsOneErrorAndStarts) {
     UseHost("http://127.0.0.1:" + std::to_string(port));
     ASSERT_TRUE(StartKit());
     EXPECT_EQ(CountLogs("Error: ", LogLevel::Error), 1);
-    EXPECT_EQ(VelmoraRemoteConfig::version, "1.0.0");  // the bundled document stays
+    EXPECT_EQ(VelmoraRemoteConfig::State().version, "1.0.0");  // the bundled document stays
     EXPECT_EQ(ReadData(CacheName()), "<missing>");
 }
 
@@ -38,10 +38,10 @@ TEST_F(VelmoraRemoteConfigServer, FreshDocumentIsAppliedCachedAndUsedFirstAtTheN
         UseHost(server.Url());
         ASSERT_TRUE(StartKit());
         EXPECT_EQ(CountLogs("Error: ", LogLevel::Error), 0);
-        EXPECT_EQ(Velmora::remoteConfig.adConfig.skipAfterAppStart, 11);
-        EXPECT_EQ(Velmora::remoteConfig.adConfig.skipAfterAnyInterstitial, 35);  // absent: default
-        EXPECT_EQ(Velmora::remoteConfig.adConfig.impressionEvents, std::vector<std::string>{"imp_a"});
-        EXPECT_EQ(VelmoraRemoteConfig::version, "7");
+        EXPECT_EQ(Velmora::State().remoteConfig.adConfig.skipAfterAppStart, 11);
+        EXPECT_EQ(Velmora::State().remoteConfig.adConfig.skipAfterAnyInterstitial, 35);  // absent: default
+        EXPECT_EQ(Velmora::State().remoteConfig.adConfig.impressionEvents, std::vector<std::string>{"imp_a"});
+        EXPECT_EQ(VelmoraRemoteConfig::State().version, "7");
         EXPECT_EQ(ReadData(CacheName()), FRESH);
 
         auto requests = server.Requests();
@@ -52,7 +52,8 @@ TEST_F(VelmoraRemoteConfigServer, FreshDocumentIsAppliedCachedAndUsedFirstAtTheN
         const int id = std::stoi(requests[0].substr(prefix.size(), 9));
         EXPECT_GE(id, 100000000);
         EXPECT_LT(id, 900000000);
-        EXPECT_NE(requests[0].find("&device_idfa=" + Velmora::deviceIDFA + "&device_id=" + Velmora::deviceId +
+        const VelmoraState& kit = Velmora::State();
+        EXPECT_NE(requests[0].find("&device_idfa=" + kit.deviceIDFA + "&device_id=" + kit.deviceId +
                                    " authorization=present"),
                   std::string::npos)
             << requests[0];
@@ -65,16 +66,16 @@ TEST_F(VelmoraRemoteConfigServer, FreshDocumentIsAppliedCachedAndUsedFirstAtTheN
         UseHost(slow.Url());
         VelmoraConfig::Init();
         Frames(4);  // past the identifier lookup: the request is on its way
-        EXPECT_FALSE(VelmoraRemoteConfig::initialized);
-        EXPECT_EQ(VelmoraRemoteConfig::version, "7");
-        EXPECT_EQ(Velmora::remoteConfig.adConfig.skipAfterAppStart, 11);
+        EXPECT_FALSE(VelmoraRemoteConfig::State().initialized);
+        EXPECT_EQ(VelmoraRemoteConfig::State().version, "7");
+        EXPECT_EQ(Velmora::State().remoteConfig.adConfig.skipAfterAppStart, 11);
     }
     Restart();
     ConfigServer failing({"--mode", "500"});
     UseHost(failing.Url());
     VelmoraConfig::Init();
-    ASSERT_TRUE(FramesUntil([] { return Velmora::initialized; }));
-    EXPECT_EQ(VelmoraRemoteConfig::version, "7");
+    ASSERT_TRUE(FramesUntil([] { return Velmora::State().initialized; }));
+    EXPECT_EQ(VelmoraRemoteConfig::State().version, "7");
     EXPECT_EQ(failing.Requests().size(), 1u);
     ASSERT_EQ(logs.size(), 1u);  // another status is said in one line
     EXPECT_EQ(logs[0].message,
@@ -95,7 +96,7 @@ TEST_F(VelmoraRemoteConfigServer, UnreadableBodiesKeepTheLastGoodDocument) {
         UseHost(server.Url());
         ASSERT_TRUE(StartKit()) << c.mode;
         EXPECT_EQ(CountLogs(c.logged, LogLevel::Error), 1) << c.mode;
-        EXPECT_EQ(VelmoraRemoteConfig::version, "7") << c.mode;
+        EXPECT_EQ(VelmoraRemoteConfig::State().version, "7") << c.mode;
         EXPECT_EQ(ReadData(CacheName()), FRESH) << c.mode;
         Restart();
     }
@@ -108,13 +109,13 @@ TEST_F(VelmoraRemoteConfigServer, AMistypedMemberFallsBackAloneAndTheRestApplies
     ConfigServer server({"--document", DocumentFile(served)});
     UseHost(server.Url());
     ASSERT_TRUE(StartKit());
-    const AdConfig& ad = Velmora::remoteConfig.adConfig;
+    const AdConfig& ad = Velmora::State().remoteConfig.adConfig;
     EXPECT_EQ(ad.skipAfterAppStart, 30);         // "0" is text: its default
     EXPECT_EQ(ad.skipAfterAnyInterstitial, 20);  // 20.0 is the whole number 20
     EXPECT_EQ(ad.skipAfterAnyRewarded, 12);
     EXPECT_EQ(ad.impressionEvents.size(), 12u);  // one element is no name: the default list
     EXPECT_EQ(Velmora::GetLocalizedText("k"), "E");
-    EXPECT_EQ(VelmoraRemoteConfig::version, "");  // 12 is no text: the application's own version stays
+    EXPECT_EQ(VelmoraRemoteConfig::State().version, "");  // 12 is no text: the application's own version stays
     EXPECT_EQ(NativeEvents("app_start").back()[4], Platform::BuildSettings::Current().appVersion);
     EXPECT_EQ(ReadData(CacheName()), served);
     for (const char* member : {"game_config.adConfig.skipAfterAppStart must be a whole number",
@@ -141,7 +142,7 @@ TEST_F(VelmoraRemoteConfigServer, StatusesOtherThan200AreSaidInOneLine) {
         EXPECT_EQ(CountLogs(std::string("Remote configuration: the configuration host ") + c.said, LogLevel::Warning), 1)
             << c.mode;
         EXPECT_EQ(logs.size(), 1u) << c.mode;
-        EXPECT_EQ(VelmoraRemoteConfig::version, "7") << c.mode;
+        EXPECT_EQ(VelmoraRemoteConfig::State().version, "7") << c.mode;
         EXPECT_EQ(ReadData(CacheName()), FRESH) << c.mode;
         Restart();
     }
@@ -151,7 +152,7 @@ TEST_F(VelmoraRemoteConfigServer, ADamagedCacheIsSetAsideAndTheBundledDocumentSt
     WriteData(CacheName(), R"({"version":"7",)");  // cut short
     VelmoraConfig::Init();
     Frames(4);
-    EXPECT_EQ(VelmoraRemoteConfig::version, "1.0.0");  // the bundled document
+    EXPECT_EQ(VelmoraRemoteConfig::State().version, "1.0.0");  // the bundled document
     EXPECT_EQ(CountLogs("Remote configuration from the cache file", LogLevel::Error), 1);
     EXPECT_EQ(ReadData(CacheName()), "<missing>");
     EXPECT_EQ(ReadData(CacheName() + ".unreadable"), R"({"version":"7",)");

@@ -11,7 +11,7 @@ class VelmoraStart : public KitFixture {};
 TEST_F(VelmoraStart, WithoutHostStartsFromBundledDocumentAfterOneErrorLine) {
     ASSERT_TRUE(StartKit());
     EXPECT_EQ(CountLogs("Error: ", LogLevel::Error), 1);
-    EXPECT_EQ(VelmoraSpace::VelmoraRemoteConfig::version, "1.0.0");  // from the bundled document
+    EXPECT_EQ(VelmoraSpace::VelmoraRemoteConfig::State().version, "1.0.0");  // from the bundled document
     Engine::GameObject* kit = runtime->Find("[Velmora]");
     ASSERT_NE(kit, nullptr);
     EXPECT_TRUE(kit->persistent());
@@ -21,8 +21,8 @@ TEST_F(VelmoraStart, WithoutHostStartsFromBundledDocumentAfterOneErrorLine) {
     EXPECT_EQ(calls[0]["call"], "Init");
     EXPECT_EQ(calls[0]["args"][1], Platform::BuildSettings::Current().gameId);
     EXPECT_EQ(calls[1]["args"][0], "app_start");
-    EXPECT_EQ(calls[1]["args"][7], Velmora::deviceIDFA);
-    EXPECT_EQ(Velmora::deviceIDFA.size(), 36u);
+    EXPECT_EQ(calls[1]["args"][7], Velmora::State().deviceIDFA);
+    EXPECT_EQ(Velmora::State().deviceIDFA.size(), 36u);
 }
 
 TEST_F(VelmoraStart, AppTokenNeverReachesLogTraceOrFiles) {
@@ -50,7 +50,7 @@ TEST_F(VelmoraStart, EventsBeforeTheStartAreDropped) {
     VelmoraConfig::Init();
     Velmora::SendEvent("early", "");
     runtime->ReportException(nullptr, "Update", "boom during start");
-    ASSERT_TRUE(FramesUntil([] { return Velmora::initialized; }));
+    ASSERT_TRUE(FramesUntil([] { return Velmora::State().initialized; }));
     Velmora::SendEvent("late", "");
     EXPECT_TRUE(NativeEvents("early").empty());
     EXPECT_TRUE(NativeEvents("unity_exception").empty());
@@ -59,16 +59,17 @@ TEST_F(VelmoraStart, EventsBeforeTheStartAreDropped) {
 
 TEST_F(VelmoraStart, NativeSendEventCarriesTwelveValuesInOrder) {
     ASSERT_TRUE(StartKit());
-    Velmora::source = "src";
-    Velmora::campaign = "camp";
+    VelmoraState& kit = Velmora::State();
+    kit.source = "src";
+    kit.campaign = "camp";
     Velmora::SendEvent("probe", 3, 1, "");
     auto events = NativeEvents("probe");
     ASSERT_EQ(events.size(), 1u);
-    const nlohmann::json expected = {"probe", 3, 1, "", Velmora::appVersion, Velmora::device, Velmora::deviceId,
-                                     Velmora::deviceIDFA, Velmora::deviceOS, "", "src", "camp"};
+    const nlohmann::json expected = {"probe", 3, 1, "", kit.appVersion, kit.device, kit.deviceId,
+                                     kit.deviceIDFA, kit.deviceOS, "", "src", "camp"};
     EXPECT_EQ(events[0], expected);
-    EXPECT_FALSE(Velmora::device.empty());
-    EXPECT_FALSE(Velmora::deviceOS.empty());
+    EXPECT_FALSE(kit.device.empty());
+    EXPECT_FALSE(kit.deviceOS.empty());
 }
 
 TEST_F(VelmoraStart, LevelStartIsStoredAndCarriedByLaterEvents) {
@@ -82,9 +83,9 @@ TEST_F(VelmoraStart, LevelStartIsStoredAndCarriedByLaterEvents) {
     EXPECT_EQ(NativeEvents("after").at(0)[1], 7);
     EXPECT_EQ(NativeEvents("after").at(0)[3], "ctx");
     EXPECT_EQ(VelmoraSavedSettings::FromJson(ReadData("VelmoraSettings.json")).level, 7);
-    EXPECT_TRUE(Velmora::_level_started);
+    EXPECT_TRUE(Velmora::State().levelStarted);
     Velmora::LevelComplete(7, "");
-    EXPECT_FALSE(Velmora::_level_started);
+    EXPECT_FALSE(Velmora::State().levelStarted);
 }
 
 TEST_F(VelmoraStart, CurrencyContextIsAlwaysAJsonObject) {
@@ -143,7 +144,7 @@ TEST_F(VelmoraStart, PingFollowsAChangeOfTheLevelFlag) {
 TEST_F(VelmoraStart, LongAbsenceRestartsTheNativeKit) {
     ASSERT_TRUE(StartKit());
     int64_t now = 1'700'000'000;
-    Velmora::unixNow = [&now] { return now; };
+    Velmora::State().unixNow = [&now] { return now; };
     struct Case {
         int64_t away;
         size_t newStarts;

@@ -101,13 +101,12 @@ TEST_F(ConfigServerDropsConnection, KitLogsAndKeepsTheLastGoodDocument) {
         UseHost(server.Url());
         ASSERT_TRUE(StartKit());
         EXPECT_EQ(server.requests, 1);
-        EXPECT_EQ(VelmoraSpace::VelmoraRemoteConfig::version, "last-good");
-        EXPECT_EQ(Velmora::remoteConfig.adConfig.skipAfterAppStart, 11);
+        EXPECT_EQ(VelmoraSpace::VelmoraRemoteConfig::State().version, "last-good");
+        EXPECT_EQ(Velmora::State().remoteConfig.adConfig.skipAfterAppStart, 11);
         EXPECT_EQ(ReadData(CacheName()), LAST_GOOD) << "the cache must keep the last good document";
         int errors = 0;
         for (const auto& l : logs) errors += l.level == Engine::LogLevel::Error;
         EXPECT_GE(errors, 1) << "the failed fetch must be logged";
-        VelmoraSpace::VelmoraRemoteConfig::Reset();
         Restart();
     }
 }

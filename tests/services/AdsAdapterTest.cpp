@@ -129,7 +129,7 @@ TEST_F(AdsAdapterTest, AnInterstitialRunsItsCallbackOnceWhenHidden) {
 TEST_F(AdsAdapterTest, AnInterstitialThatFailsToDisplayCompletesOnceAndReloads) {
     StartAdapter();
     int runs = 0;
-    Engine::Input::QueueAdOutcome("failed");
+    Platform::Ads::AdNetwork::QueueAdOutcome("failed");
     ApplovinMax::ShowInterstitial("p", [&] { ++runs; });
     Run(1);
     EXPECT_EQ(runs, 1);  // the game moves on as if no ad had been ready
@@ -153,7 +153,7 @@ TEST_P(AdsRewardedOutcomeTest, TheCallerHearsAsTheAdEnds) {
     StartAdapter();
     std::vector<std::string> answers;
     bool rewShownAtAnswer = false;
-    Engine::Input::QueueAdOutcome(c.outcome);
+    Platform::Ads::AdNetwork::QueueAdOutcome(c.outcome);
     ApplovinMax::ShowRewardedAd("clear", [&](bool r) {
         answers.push_back(r ? "true" : "false");
         auto names = KitEventNames();
@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(AdsOutcomes, AdsRewardedOutcomeTest,
 TEST_F(AdsAdapterTest, ARewardedCloseWithoutRewardAnswersFalseOnceAndALaterShowHasItsOwnAnswer) {
     StartAdapter();
     std::vector<bool> first, second;
-    Engine::Input::QueueAdOutcome("closed_early");
+    Platform::Ads::AdNetwork::QueueAdOutcome("closed_early");
     ApplovinMax::ShowRewardedAd("a", [&](bool r) { first.push_back(r); });
     Run(1);
     EXPECT_EQ(AdKitEventNames(), (std::vector<std::string>{"rew_start", "rew_shown"}));

@@ -31,9 +31,7 @@ protected:
     }
     ~AdsRewardedClearFieldTest() override { ResetServices(); }
     static void ResetServices() {
-        AdNetwork::Reset();
         Platform::Analytics::AnalyticsSdk::Close();
-        Velmora::ResetState();
     }
     // The shrink of the collider is a puck's only delayed call.
     static bool Shrinking(Puck* p) { return p->IsInvoking() || !p->collider->enabled(); }

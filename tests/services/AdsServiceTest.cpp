@@ -49,7 +49,7 @@ protected:
 
     void RewardedEndsAt(double t, const char* outcome) {
         FrameAt(t - 1);
-        Engine::Input::QueueAdOutcome(outcome);
+        Platform::Ads::AdNetwork::QueueAdOutcome(outcome);
         AdsService::ShowRewardedAd(AdsConstants::AD_REWARDED_CLEAR_FIELD, [this](bool r) { rewardResults.push_back(r); });
         FrameAt(t - 0.5);
         FrameAt(t);
@@ -119,14 +119,14 @@ TEST_F(AdsServiceTest, ARequestThatFindsNoAdStillStartsTheWindow) {
 
 TEST_F(AdsServiceTest, StartDelayZeroFromTheConfigurationAllowsAnInterstitialAtOnce) {
     ApplyLocalDocument(R"({"game_config":{"adConfig":{"skipAfterAppStart":0}}})");
-    EXPECT_EQ(Velmora::remoteConfig.adConfig.skipAfterAnyInterstitial, 35);
+    EXPECT_EQ(Velmora::State().remoteConfig.adConfig.skipAfterAnyInterstitial, 35);
     EXPECT_FALSE(RequestAt(0.3));
     EXPECT_EQ(Count("int_start"), 1);
 }
 
 TEST_F(AdsServiceTest, ADocumentWithoutGameConfigKeepsTheDefaults) {
     ApplyLocalDocument(R"({"version":"7","game_config_typo":{"adConfig":{"skipAfterAppStart":0}}})");
-    const AdConfig& c = Velmora::remoteConfig.adConfig;
+    const AdConfig& c = Velmora::State().remoteConfig.adConfig;
     EXPECT_EQ(c.skipAfterAppStart, 30);
     EXPECT_EQ(c.skipAfterAnyInterstitial, 35);
     EXPECT_EQ(c.skipAfterAnyRewarded, 45);
@@ -135,7 +135,7 @@ TEST_F(AdsServiceTest, ADocumentWithoutGameConfigKeepsTheDefaults) {
 
 TEST_F(AdsServiceTest, AGameConfigLackingSomeMembersKeepsTheirDefaults) {
     ApplyLocalDocument(R"({"game_config":{"adConfig":{"skipAfterAnyRewarded":10}}})");
-    const AdConfig& c = Velmora::remoteConfig.adConfig;
+    const AdConfig& c = Velmora::State().remoteConfig.adConfig;
     EXPECT_EQ(c.skipAfterAppStart, 30);
     EXPECT_EQ(c.skipAfterAnyInterstitial, 35);
     EXPECT_EQ(c.skipAfterAnyRewarded, 10);

@@ -142,7 +142,7 @@ TEST_F(AnalyticsServiceTest, EachOperationReachesKitAndSdkInTheirOwnVocabulary) 
     AnalyticsService::Initialize();
     for (auto& c : TranslationCases()) {
         SCOPED_TRACE(c.operation);
-        Velmora::velmoraSavedSettings.level = 4;
+        Velmora::State().velmoraSavedSettings.level = 4;
         const size_t kitBefore = KitEvents().size();
         const size_t sdkBefore = Platform::Analytics::AnalyticsSdk::Calls().size();
         c.call(AnalyticsService::Instance());

@@ -120,7 +120,7 @@ TEST_F(ImpressionLogTest, AStartOfZeroBecomesOneSecondBeforeTheEarliestImpressio
 }
 
 TEST_F(ImpressionLogTest, ADayTwoMilestoneCountsUnitsFromDayOne) {
-    Velmora::remoteConfig.adConfig.impressionEvents = {"imp_d2_10", "imp_d1_10"};
+    Velmora::State().remoteConfig.adConfig.impressionEvents = {"imp_d2_10", "imp_d1_10"};
     ImpressionLogService::Init();
     for (int i = 0; i < 9; ++i) Impress(Impression::Type::Interstitial, 100 + i, 0);
     Impress(Impression::Type::Interstitial, kDay + 100, 0);  // the tenth unit, on day 2
@@ -129,7 +129,7 @@ TEST_F(ImpressionLogTest, ADayTwoMilestoneCountsUnitsFromDayOne) {
 
 TEST_F(ImpressionLogTest, DaysPassOnTheGamesRealTimeClockSoAVirtualDayReachesDayTwo) {
     ImpressionHelper::SetUnixClock(nullptr);  // the game's own clock: virtual here, as headless
-    Velmora::remoteConfig.adConfig.impressionEvents = {"imp_d2_10", "imp_d1_10"};
+    Velmora::State().remoteConfig.adConfig.impressionEvents = {"imp_d2_10", "imp_d1_10"};
     FrameAt(1);
     ImpressionLogService::Init();
     for (int i = 0; i < 9; ++i) {

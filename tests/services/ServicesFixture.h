@@ -53,21 +53,17 @@ protected:
         Engine::CommandLine::Clear();
         Platform::BuildSettings::Reload();
         ResetStatics();
-        Velmora::initialized = true;
-        Velmora::velmoraSavePath = folder->File(Velmora::SETTINGS_FILE);
+        UseKit();
     }
     void TearDown() override {
         logConnection.Disconnect();
-        Platform::Ads::AdNetwork::Reset();
         ResetStatics();
         folder.reset();
         context.reset();
         runtime = nullptr;
     }
     static void ResetStatics() {
-        Platform::Ads::AdNetwork::Reset();
         Platform::Analytics::AnalyticsSdk::Close();
-        Velmora::ResetState();
         Engine::Input::Reset();
     }
     // The game ends and a new one starts on the same data folder and clocks, as after a restart
@@ -150,12 +146,18 @@ protected:
         return std::any_of(logs.begin(), logs.end(), [&](auto& l) { return l.message.starts_with(prefix); });
     }
 
+    // The game's kit as if started: its events are sent, its settings go to the test's folder.
+    void UseKit() {
+        Velmora::State().initialized = true;
+        Velmora::State().velmoraSavePath = folder->File(Velmora::SETTINGS_FILE);
+    }
     void StartGame() {
         context = std::make_unique<Engine::Context>();
         runtime = &context->runtime();
         if (folder) {
             Engine::DataFolder::Use(folder->path());
             Engine::Prefs::Load();
+            UseKit();
         }
         logConnection = Engine::Log::MessageReceived().Connect([this](const std::string& m, const std::string&, Engine::LogLevel l) {
             logs.push_back({m, l});

@@ -17,7 +17,7 @@ class LoaderTest : public ShellFixture {
 protected:
     void SetUp() override {
         ShellFixture::SetUp();
-        VelmoraSpace::VelmoraRemoteConfig::version = "7";
+        VelmoraSpace::VelmoraRemoteConfig::State().version = "7";
         runtime->RegisterScene("Loader", [this] { ASSERT_TRUE(BuildSceneFile("scenes/Loader.json")); });
     }
     void RegisterGame() {
@@ -31,7 +31,7 @@ protected:
     void RunUntilGame(double limit, double kitReadyAt = -1) {
         while (gameLoadedAt < 0 && Engine::Time::time() < limit) {
             if (startedAt < 0 && Bar()) startedAt = Engine::Time::time();
-            if (kitReadyAt >= 0 && Engine::Time::time() >= kitReadyAt) Velmora::initialized = true;
+            if (kitReadyAt >= 0 && Engine::Time::time() >= kitReadyAt) Velmora::State().initialized = true;
             if (auto* bar = Bar()) {
                 if (bar->value() >= 1 && barFullAt < 0) barFullAt = Engine::Time::time();
             }
@@ -45,7 +45,7 @@ protected:
 
 TEST_F(LoaderTest, ReadyKitLeavesForTheGameAfterOneLookAndTheDelayedCall) {
     RegisterGame();
-    Velmora::initialized = true;
+    Velmora::State().initialized = true;
     runtime->LoadScene("Loader");
     Frame();
     ASSERT_NE(Bar(), nullptr);
@@ -92,7 +92,7 @@ size_t IndexOf(const std::vector<RecordedCall>& calls, RecordedCall::Kind kind, 
 TEST_F(LoaderTest, FirstStartIsReportedBeforeGameStartAndTheKeyIsFlushedAtOnce) {
     // No "Game" in the build: the scene load only logs, so nothing but the loader itself
     // can have written the store to disk.
-    Velmora::initialized = true;
+    Velmora::State().initialized = true;
     runtime->LoadScene("Loader");
     Run(0.5);
     EXPECT_TRUE(Logged("'Game' is not in the build", Engine::LogLevel::Error));
@@ -115,7 +115,7 @@ TEST_F(LoaderTest, FirstStartIsReportedBeforeGameStartAndTheKeyIsFlushedAtOnce) 
 TEST_F(LoaderTest, LaterStartsReportOnlyTheGameStart) {
     Engine::Prefs::SetString(LoaderData::KEY_INITIAL_VERSION, "6");
     RegisterGame();
-    Velmora::initialized = true;
+    Velmora::State().initialized = true;
     runtime->LoadScene("Loader");
     RunUntilGame(2);
     const auto calls = AnalyticsSdk::Calls();
@@ -126,7 +126,7 @@ TEST_F(LoaderTest, LaterStartsReportOnlyTheGameStart) {
 
 TEST_F(LoaderTest, MissingBarIsASetUpErrorButTheLoaderStillLeaves) {
     RegisterGame();
-    Velmora::initialized = true;
+    Velmora::State().initialized = true;
     runtime->RegisterScene("BareLoader", [this] { Build(R"([{"name": "L", "components": [{"type": "LoaderController"}]}])"); });
     runtime->LoadScene("BareLoader");
     RunUntilGame(2);

@@ -52,10 +52,7 @@ protected:
         Engine::Prefs::DeleteAll();
         Engine::Input::Reset();
         Engine::AudioDevice::ResetCounters();
-        Platform::Haptics::Reset();
         Platform::Analytics::AnalyticsSdk::Close();
-        Velmora::ResetState();
-        VelmoraSpace::VelmoraRemoteConfig::Reset();
     }
 
     // Builds root objects from a JSON array of nodes (the scene format); fails the test on errors.

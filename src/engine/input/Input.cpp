@@ -12,13 +12,6 @@ bool Input::WasButtonPressed(const std::string& name) {
     return std::find(_buttons.begin(), _buttons.end(), name) != _buttons.end();
 }
 
-bool Input::TakeAdOutcome(std::string& outcome) {
-    if (_adOutcomes.empty()) return false;
-    outcome = _adOutcomes.front();
-    _adOutcomes.pop_front();
-    return true;
-}
-
 void Input::EndFrame() {
     _down = _up = false;
     _keys.clear();
@@ -43,7 +36,6 @@ void Input::Reset() {
     EndFrame();
     _held = false;
     _position = {};
-    _adOutcomes.clear();
 }
 
 }  // namespace Engine

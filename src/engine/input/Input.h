@@ -2,7 +2,6 @@
 // The player's input for the current frame, whatever its source (SDL window or a script).
 // The pointer is in world x/y: the window's input source projects screen positions onto the
 // field plane (z = 0); scripts give world positions directly.
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -23,8 +22,6 @@ public:
     // Named UI buttons pressed this frame ("continue", "restart", "clear_field", "settings",
     // "modal_ok", ...). UI buttons with that name react as if clicked.
     static bool WasButtonPressed(const std::string& name);
-    // Ad outcomes a script asked for ("watched", "closed_early", "failed"), oldest first.
-    static bool TakeAdOutcome(std::string& outcome);
 
     // --- written by input sources before or during the frame's input phase; the runtime
     // clears the per-frame flags when the frame ends, so input given before Frame() is seen once.
@@ -34,14 +31,12 @@ public:
     static void PointerUp(Vector2 world);
     static void PressKey(const std::string& key) { _keys.push_back(key); }
     static void PressButton(const std::string& name) { _buttons.push_back(name); }
-    static void QueueAdOutcome(const std::string& outcome) { _adOutcomes.push_back(outcome); }
     static void Reset();
 
 private:
     static inline bool _down = false, _held = false, _up = false;
     static inline Vector2 _position{};
     static inline std::vector<std::string> _keys, _buttons;
-    static inline std::deque<std::string> _adOutcomes;
 };
 
 }  // namespace Engine

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/input/Input.h"
 
@@ -110,12 +111,18 @@ bool ScriptedInput::ParseFile(const std::string& path, std::vector<ScriptStep>& 
     return Parse(j, path, steps, errors, buttons);
 }
 
-ScriptedInput::ScriptedInput(std::vector<ScriptStep> steps) : _steps(std::move(steps)) {
+ScriptedInput::ScriptedInput(std::vector<ScriptStep> steps, AdOutcomeSink adOutcomes)
+    : _steps(std::move(steps)), _adOutcomes(std::move(adOutcomes)) {
     Runtime::Current().AddSystem(this);
 }
 
 ScriptedInput::~ScriptedInput() {
     if (Runtime::HasCurrent()) Runtime::Current().RemoveSystem(this);
+}
+
+void ScriptedInput::PlayAdOutcome(const std::string& outcome) {
+    if (_adOutcomes) _adOutcomes(outcome);
+    else Log::Warning("Script: the ad outcome \"" + outcome + "\" has no ads to go to; ignored");
 }
 
 void ScriptedInput::OnInput() {
@@ -134,7 +141,7 @@ void ScriptedInput::OnInput() {
             case ScriptStep::Kind::PointerUp: Input::PointerUp(s.position); name = "pointer_up"; break;
             case ScriptStep::Kind::Key: Input::PressKey(s.name); name = "key"; break;
             case ScriptStep::Kind::Button: Input::PressButton(s.name); name = "button"; break;
-            case ScriptStep::Kind::Ad: Input::QueueAdOutcome(s.name); name = "ad"; break;
+            case ScriptStep::Kind::Ad: PlayAdOutcome(s.name); name = "ad"; break;
         }
         pointerDone |= pointer && s.kind != ScriptStep::Kind::PointerMove;
         if (Trace::Enabled()) {

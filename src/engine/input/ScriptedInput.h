@@ -7,7 +7,9 @@
 //     {"t": 6.0, "button": "continue"}, {"t": 7.0, "key": "escape"}, {"t": 8.0, "ad": "closed_early"} ]
 //
 // `t` is seconds on the unscaled game clock since the start of the run, so a script can still
-// close a menu that stopped game time. Each step is traced when it is played.
+// close a menu that stopped game time. Each step is traced when it is played. Ad outcomes are
+// not input: they go to whoever plays the ads (the sink the script is given).
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -38,14 +40,20 @@ public:
     static bool ParseFile(const std::string& path, std::vector<ScriptStep>& steps, std::vector<std::string>& errors,
                           const std::set<std::string>* buttons = nullptr);
 
-    explicit ScriptedInput(std::vector<ScriptStep> steps);
+    // Receives each "ad" step's outcome as it is played.
+    using AdOutcomeSink = std::function<void(const std::string& outcome)>;
+
+    explicit ScriptedInput(std::vector<ScriptStep> steps, AdOutcomeSink adOutcomes = nullptr);
     ~ScriptedInput() override;
     void OnInput() override;
     bool Finished() const { return _next >= _steps.size(); }
     double LastStepTime() const { return _steps.empty() ? 0 : _steps.back().t; }
 
 private:
+    void PlayAdOutcome(const std::string& outcome);
+
     std::vector<ScriptStep> _steps;
+    AdOutcomeSink _adOutcomes;
     size_t _next = 0;
 };
 

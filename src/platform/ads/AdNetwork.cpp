@@ -1,13 +1,15 @@
 #include "platform/ads/AdNetwork.h"
 
+#include <deque>
 #include <map>
 
+#include "engine/core/Context.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Time.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Trace.h"
-#include "engine/input/Input.h"
 #include "platform/ads/AdNetworkEvents.h"
 #include "platform/ads/AdScreen.h"
 
@@ -43,6 +45,7 @@ struct Showing {
     bool closeRequested = false;
 };
 
+// The network as one game sees it.
 struct NetworkState {
     AdNetworkSettings settings;
     bool settingsChosen = false;
@@ -55,13 +58,11 @@ struct NetworkState {
     Showing show;
     std::vector<std::string> requests;
     uint64_t impressions = 0;
+    std::deque<std::string> scriptedOutcomes;  // how the next ads that open end, oldest first
     Engine::Ref<AdNetworkDriver> driver;
 };
 
-NetworkState& S() {
-    static NetworkState state;
-    return state;
-}
+NetworkState& S() { return Engine::Shared<NetworkState>(); }
 
 const AdNetworkSettings& CurrentSettings() {
     NetworkState& s = S();
@@ -180,8 +181,11 @@ void Close(bool watchedToEnd) {
 
 void Open() {
     NetworkState& s = S();
-    std::string outcome;
-    if (!Engine::Input::TakeAdOutcome(outcome)) outcome = "watched";
+    std::string outcome = "watched";
+    if (!s.scriptedOutcomes.empty()) {
+        outcome = std::move(s.scriptedOutcomes.front());
+        s.scriptedOutcomes.pop_front();
+    }
     if (outcome == "failed") {
         const Showing failed = s.show;
         s.show = Showing{};
@@ -217,7 +221,7 @@ void AdvanceShow() {
 }
 
 void AdNetworkDriver::Update() {
-    NetworkState& s = S();
+    NetworkState& s = context().Get<NetworkState>();
     const double now = Now() + 1e-7;
     std::vector<PendingAnswer> due;
     for (auto it = s.pending.begin(); it != s.pending.end();) {
@@ -327,13 +331,8 @@ void AdNetwork::Configure(const AdNetworkSettings& settings) {
 }
 
 const AdNetworkSettings& AdNetwork::Settings() { return CurrentSettings(); }
+void AdNetwork::QueueAdOutcome(const std::string& outcome) { S().scriptedOutcomes.push_back(outcome); }
 const std::vector<std::string>& AdNetwork::Requests() { return S().requests; }
-
-void AdNetwork::Reset() {
-    NetworkState& s = S();
-    if (Engine::Runtime::HasCurrent() && s.driver) Engine::Runtime::Current().Destroy(s.driver->gameObject());
-    s = NetworkState{};
-}
 
 AdScreenState AdScreen::State() {
     const Showing& show = S().show;

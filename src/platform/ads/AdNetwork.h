@@ -48,13 +48,13 @@ public:
     // --- behaviour (tests and QA). Settings apply to loads and shows requested afterwards.
     static void Configure(const AdNetworkSettings& settings);
     static const AdNetworkSettings& Settings();
+    // How the next ad that opens ends ("watched", "closed_early", "failed"), after those queued
+    // before it; an ad with none queued is watched. Scripts and tests queue them.
+    static void QueueAdOutcome(const std::string& outcome);
     // Recent calls the network was asked, "Name(args)" oldest first, for assertions: at least the
     // last REQUESTS_KEPT, never more than twice that.
     static constexpr size_t REQUESTS_KEPT = 1000;
     static const std::vector<std::string>& Requests();
-
-    // Forgets every unit, pending answer and the settings, as a new game.
-    static void Reset();
 };
 
 }  // namespace Platform::Ads

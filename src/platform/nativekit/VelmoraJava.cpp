@@ -12,9 +12,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/Context.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
-#include "engine/core/StoredFile.h"
 #include "engine/core/StoredFile.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
@@ -25,7 +25,8 @@ namespace Platform::NativeKit {
 
 namespace {
 
-struct State {
+// What the stand-in knows in one game.
+struct NativeKitState {
     bool lookupRunning = false;
     uint64_t lookupDoneFrame = 0;
     std::string idfa;
@@ -35,10 +36,7 @@ struct State {
     size_t recordLines = 0;
 };
 
-State& S() {
-    static State state;
-    return state;
-}
+NativeKitState& S() { return Engine::Shared<NativeKitState>(); }
 
 bool IsUuid(const std::string& id) {
     if (id.size() != 36) return false;
@@ -146,7 +144,7 @@ void TraceCall(const char* method, const nlohmann::json& args) {
 }  // namespace
 
 void VelmoraJava::Store(const std::string& jsonLine) {
-    State& s = S();
+    NativeKitState& s = S();
     const std::string path = Engine::DataFolder::File(EVENTS_FILE);
     if (!s.recordKnown || s.recordFolder != Engine::DataFolder::Path()) {
         const RecordExtent extent = MeasureRecord(path);
@@ -191,14 +189,14 @@ void VelmoraJava::SendEvent(const std::string& eventName, int32_t level, int32_t
 }
 
 void VelmoraJava::determineAdvertisingInfo() {
-    State& s = S();
+    NativeKitState& s = S();
     TraceCall("determineAdvertisingInfo", nlohmann::json::array());
     s.lookupRunning = true;
     s.lookupDoneFrame = Engine::Time::frameCount() + LOOKUP_FRAMES;
 }
 
 bool VelmoraJava::CheckIdfa() {
-    State& s = S();
+    NativeKitState& s = S();
     if (s.lookupRunning && Engine::Time::frameCount() >= s.lookupDoneFrame) {
         s.idfa = LoadOrCreateAdvertisingId();
         s.lookupRunning = false;
@@ -207,8 +205,6 @@ bool VelmoraJava::CheckIdfa() {
 }
 
 std::string VelmoraJava::IDFA() { return S().idfa; }
-
-void VelmoraJava::Reset() { S() = State{}; }
 
 std::string ProcessLocale() {
     for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {

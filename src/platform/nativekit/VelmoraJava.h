@@ -2,7 +2,8 @@
 // Local stand-in for the publisher's native kit, the Java class "com.Velmora.VelmoraJava".
 // It behaves like the device side: Init and SendEvent are appended as JSON lines to
 // "kit_events.jsonl" in the data folder and traced as "native" calls; the advertising
-// identifier lookup takes a few frames and yields an identifier kept in the data folder.
+// identifier lookup takes a few frames and yields an identifier kept in the data folder. What
+// it knows of the lookup and the record lives per game.
 //
 // The app token is a credential: the stand-in records only its length.
 #include <cstdint>
@@ -28,9 +29,6 @@ public:
     static void determineAdvertisingInfo();
     static bool CheckIdfa();      // true while the lookup runs
     static std::string IDFA();    // the identifier once the lookup has ended
-
-    // Forgets the lookup and what it knew of the record (tests; the data folder changes).
-    static void Reset();
 
 private:
     static void Store(const std::string& jsonLine);

@@ -21,7 +21,7 @@ struct AdPacing {
 // Reads the configuration at every check so that a document that arrives later applies.
 bool AdsService::CanShowInterstitial() {
     const float t = Engine::Time::realtimeSinceStartup();
-    const AdConfig& config = Velmora::remoteConfig.adConfig;
+    const AdConfig& config = Velmora::State().remoteConfig.adConfig;
     const AdPacing& pacing = Engine::Shared<AdPacing>();
     if (t < static_cast<float>(config.skipAfterAppStart)) return false;
     if (pacing.lastInterstitialPerformedAt > 0 &&

@@ -10,8 +10,8 @@ namespace Services::Config {
 
 class ConfigService {
 public:
-    static const RemoteGameConfig& Config() { return Velmora::remoteConfig; }
-    static const std::string& ConfigVersion() { return VelmoraSpace::VelmoraRemoteConfig::version; }
+    static const RemoteGameConfig& Config() { return Velmora::State().remoteConfig; }
+    static const std::string& ConfigVersion() { return VelmoraSpace::VelmoraRemoteConfig::State().version; }
 };
 
 }  // namespace Services::Config

@@ -8,8 +8,8 @@
 void DebugUI::Start() { Update(); }
 
 void DebugUI::Update() {
-    if (text && text->text != VelmoraSpace::VelmoraRemoteConfig::version)
-        text->SetText(VelmoraSpace::VelmoraRemoteConfig::version);
+    if (text && text->text != VelmoraSpace::VelmoraRemoteConfig::State().version)
+        text->SetText(VelmoraSpace::VelmoraRemoteConfig::State().version);
 }
 
 REGISTER_COMPONENT(DebugUI) { type.Field("text", &DebugUI::text); }

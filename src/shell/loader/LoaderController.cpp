@@ -34,7 +34,7 @@ void LoaderController::Start() {
 Engine::Routine LoaderController::LoadPublisherKit() {
     while (!_initialized) {
         co_await Engine::WaitForSeconds(PublisherKitCheckInterval);
-        if (Velmora::initialized) {
+        if (Velmora::State().initialized) {
             _initialized = true;
             Engine::Log::Info("PublisherKit initialized");
             _loaderTween.Stop(false);
@@ -48,10 +48,10 @@ void LoaderController::LoadGameplayScene() {
     // The debug navigation may bring the loader back; the facade is made once per game.
     if (!AnalyticsService::IsInitialized()) AnalyticsService::Initialize();
     if (LoaderData::IsFirstGameStart()) {
-        AnalyticsService::Instance().TrackFirstGameStart(VelmoraSpace::VelmoraRemoteConfig::version);
-        LoaderData::MarkGameStarted(VelmoraSpace::VelmoraRemoteConfig::version);
+        AnalyticsService::Instance().TrackFirstGameStart(VelmoraSpace::VelmoraRemoteConfig::State().version);
+        LoaderData::MarkGameStarted(VelmoraSpace::VelmoraRemoteConfig::State().version);
     }
-    AnalyticsService::Instance().TrackGameStart(VelmoraSpace::VelmoraRemoteConfig::version);
+    AnalyticsService::Instance().TrackGameStart(VelmoraSpace::VelmoraRemoteConfig::State().version);
     Engine::SceneManager::LoadScene(Scenes::GAME);
 }
 

@@ -9,7 +9,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Trace.h"
-#include "engine/input/Input.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/ads/AdNetworkEvents.h"
 #include "platform/ads/AdScreen.h"
@@ -23,8 +22,6 @@ const std::string UNIT = "unit-1";
 class AdsNetworkTest : public ::testing::Test {
 protected:
     AdsNetworkTest() {
-        AdNetwork::Reset();
-        Engine::Input::Reset();
         Engine::CommandLine::Clear();
         runtime.SetRealClock([this] { return now; });
         connections += Engine::Log::MessageReceived().Connect([this](const std::string& m, const std::string&, Engine::LogLevel l) {
@@ -43,7 +40,6 @@ protected:
         });
     }
     ~AdsNetworkTest() override {
-        AdNetwork::Reset();
         Engine::CommandLine::Clear();
     }
     AdNetworkEvents& events() { return context.Get<AdNetworkEvents>(); }
@@ -136,7 +132,7 @@ TEST_F(AdsNetworkTest, ScriptedOutcomesDecideHowTheNextAdEnds) {
     for (const Case& c : cases) {
         journal.clear();
         LoadRewarded({});
-        Engine::Input::QueueAdOutcome(c.outcome);
+        Platform::Ads::AdNetwork::QueueAdOutcome(c.outcome);
         AdNetwork::ShowRewardedAd(UNIT, "p");
         for (int i = 0; i < 20; ++i) At(now + 1);
         EXPECT_EQ(journal, c.journal) << c.outcome;

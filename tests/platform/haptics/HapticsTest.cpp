@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Context.h"
 #include "engine/core/Trace.h"
+#include "platform/haptics/CountingHapticsBackend.h"
 #include "platform/haptics/Haptics.h"
 
 using Platform::Haptics;
@@ -14,11 +16,9 @@ namespace {
 
 class HapticsTest : public ::testing::Test {
 protected:
-    HapticsTest() { Haptics::Reset(); }
     Engine::Context context;  // taps are traced in its trace
     ~HapticsTest() override {
         Engine::Trace::Close();
-        Haptics::Reset();
         std::error_code ec;
         std::filesystem::remove_all(_folder, ec);
     }
@@ -78,6 +78,26 @@ TEST_F(HapticsTest, SwitchedOffSilencesEveryTapUntilSwitchedOn) {
     Haptics::SetEnabled(true);
     Haptics::HeavyTap();
     EXPECT_EQ(device.played.size(), 1u);
+    Haptics::SetBackend(nullptr);
+}
+
+TEST_F(HapticsTest, TheSwitchTheBackendAndTheCountsBelongToOneGame) {
+    RecordingBackend device;
+    Haptics::SetBackend(&device);
+    Haptics::HeavyTap();
+    Haptics::SetEnabled(false);
+    {
+        Engine::Context next;
+        Engine::Context::Scope scope(next);
+        EXPECT_TRUE(Haptics::IsEnabled());
+        EXPECT_EQ(Haptics::HeavyCount(), 0);
+        Haptics::LightTap();  // to this game's counting backend, not the other's device
+        EXPECT_EQ(Haptics::LightCount(), 1);
+    }
+    EXPECT_FALSE(Haptics::IsEnabled());
+    EXPECT_EQ(Haptics::HeavyCount(), 1);
+    EXPECT_EQ(Haptics::LightCount(), 0);
+    EXPECT_EQ(device.played, (std::vector<bool>{true}));
     Haptics::SetBackend(nullptr);
 }
 

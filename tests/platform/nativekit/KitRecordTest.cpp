@@ -19,9 +19,6 @@ using Platform::NativeKit::VelmoraJava;
 
 class KitRecord : public ::testing::Test {
 protected:
-    void SetUp() override { VelmoraJava::Reset(); }
-    void TearDown() override { VelmoraJava::Reset(); }
-
     std::string RecordPath() const { return folder.File(VelmoraJava::EVENTS_FILE); }
 
     void WriteRecord(const std::string& text) const { std::ofstream(RecordPath(), std::ios::binary) << text; }
@@ -47,7 +44,7 @@ protected:
         VelmoraJava::SendEvent(eventName, 1, 0, "", "1.0", "desktop", "device", "idfa", "linux", "60", "", "");
     }
 
-    Engine::Context context;  // the calls are stamped with its frame
+    Engine::Context context;  // the calls are stamped with its frame; a fresh one knows no record yet
     TempFolder folder;
 };
 
