@@ -7,16 +7,18 @@
 
 #include "engine/core/AssetFolder.h"
 #include "engine/core/AtomicFile.h"
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 
 namespace Platform {
 
 namespace {
 
-std::optional<BuildSettings>& Cached() {
-    static std::optional<BuildSettings> settings;
-    return settings;
-}
+// The settings as the current game read them: each game reads the file and the environment
+// at its first use, so one that changes them (QA, tests) never meets another's.
+struct CachedBuildSettings {
+    std::optional<BuildSettings> settings;
+};
 
 void Override(std::string& member, const char* variable) {
     if (const char* value = std::getenv(variable)) member = value;
@@ -61,11 +63,15 @@ BuildSettings BuildSettings::Load(const std::string& path) {
 }
 
 const BuildSettings& BuildSettings::Current() {
-    auto& cached = Cached();
+    auto& cached = Engine::Shared<CachedBuildSettings>().settings;
     if (!cached) cached = Load(AssetsDir() + "/build_settings.json");
     return *cached;
 }
 
-void BuildSettings::Reload() { Cached().reset(); }
+void BuildSettings::Reload() {
+    // Without a game there is nothing read yet: the next game reads them afresh anyway.
+    if (!Engine::Context::HasCurrent()) return;
+    if (auto* cached = Engine::Context::Current().Find<CachedBuildSettings>()) cached->settings.reset();
+}
 
 }  // namespace Platform

@@ -1,7 +1,7 @@
 #pragma once
 // Values the shipping team sets per build: identifiers, keys and the configuration host. Read
-// once from "build_settings.json" in the assets folder; the environment may override the game
-// identifier, the app token and the configuration host for QA and tests.
+// once per game from "build_settings.json" in the assets folder; the environment may override
+// the game identifier, the app token and the configuration host for QA and tests.
 //
 // The app token is a credential: never log, trace or store it.
 #include <string>
@@ -20,9 +20,10 @@ struct BuildSettings {
     std::string attributionDevKey;    // install-attribution SDK developer key
     std::string attributionAppId;     // install-attribution SDK application identifier
 
-    // The settings of this run (loaded on first use).
+    // The settings of the current game (loaded at its first use).
     static const BuildSettings& Current();
-    // Re-reads the file and the environment (tests change the environment).
+    // Makes the current game read the file and the environment again at the next use (tests
+    // change the environment); without a current game there is nothing to forget.
     static void Reload();
 
     // The assets folder (see engine/core/AssetFolder.h).

@@ -56,7 +56,6 @@ protected:
                               "LC_ALL", "LC_MESSAGES", "LANG"})
             unsetenv(v);
         Engine::CommandLine::Clear();
-        Platform::BuildSettings::Reload();
         NewRuntime();
     }
     void TearDown() override {
@@ -64,7 +63,6 @@ protected:
         Engine::CommandLine::Clear();
         unsetenv("PUCKMERGE_CONFIG_HOST");
         for (const char* v : TRANSPORT_VARIABLES) unsetenv(v);
-        Platform::BuildSettings::Reload();
         std::filesystem::remove_all(folder);
     }
 
@@ -86,7 +84,6 @@ protected:
     }
     void Restart() {
         EndRuntime();
-        Platform::BuildSettings::Reload();
         logs.clear();
         NewRuntime();
     }

@@ -30,9 +30,10 @@ TEST(VelmoraHeadlessRun, AHostSlowerThanTheFramesStillServesItsDocument) {
                                  " sim --seconds 2 --data-dir " + data);
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(server.Requests().size(), 1u);
-    EXPECT_EQ(Engine::ReadWholeFile(data + "/" + VelmoraSpace::VelmoraRemoteConfig::DocumentName(
-                                                     Platform::BuildSettings::Current().gameId,
-                                                     Platform::BuildSettings::Current().appVersion))
+    Engine::Context context;  // the build settings as a game of this build reads them
+    const Platform::BuildSettings& build = Platform::BuildSettings::Current();
+    EXPECT_EQ(Engine::ReadWholeFile(data + "/" + VelmoraSpace::VelmoraRemoteConfig::DocumentName(build.gameId,
+                                                                                                build.appVersion))
                   .value_or("<missing>"),
               R"({"version":"served"})");
     auto events = SentEvents(data);

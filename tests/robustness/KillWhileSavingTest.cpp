@@ -37,6 +37,7 @@ constexpr int FIRST_DELAY_MS = 30, LAST_DELAY_MS = 5000 * SLOWDOWN;
 // The bundled configuration with every pause between ads removed, so that each level ends in
 // an interstitial and a write of the impression log.
 std::string DocumentWithoutAdPauses() {
+    Engine::Context context;  // the build settings as a game of this build reads them
     const auto& s = Platform::BuildSettings::Current();
     const std::string bundled = Platform::BuildSettings::AssetsDir() + "/kit/GameConfig_" + s.gameId + "_" + s.appVersion;
     auto doc = nlohmann::json::parse(Engine::ReadWholeFile(bundled).value_or("{}"), nullptr, false);

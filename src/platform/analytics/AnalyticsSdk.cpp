@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/Context.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
@@ -11,19 +12,23 @@ namespace Platform::Analytics {
 
 namespace {
 
-std::unique_ptr<AnalyticsStore> g_store;
+// The store the current game has open; it closes when the game ends.
+struct OpenStore {
+    std::unique_ptr<AnalyticsStore> store;
+};
 
 // The store of the current data folder; tests and --data-dir switch folders within a process.
 AnalyticsStore* Store() {
+    std::unique_ptr<AnalyticsStore>& store = Engine::Shared<OpenStore>().store;
     const std::string path = Engine::DataFolder::File(AnalyticsSdk::DB_FILE_NAME);
-    if (!g_store || g_store->path() != path) {
+    if (!store || store->path() != path) {
         std::string error;
-        g_store = std::make_unique<AnalyticsStore>(path, error);
+        store = std::make_unique<AnalyticsStore>(path, error);
         if (!error.empty()) {
             Engine::Log::Error("Analytics store unavailable, calls are not stored: " + error);
         }
     }
-    return g_store->usable() ? g_store.get() : nullptr;
+    return store->usable() ? store.get() : nullptr;
 }
 
 void ReportWriteFailure(const std::string& error) {
@@ -88,6 +93,9 @@ std::optional<std::string> AnalyticsSdk::GetUserProperty(const std::string& name
     return value;
 }
 
-void AnalyticsSdk::Close() { g_store.reset(); }
+void AnalyticsSdk::Close() {
+    if (!Engine::Context::HasCurrent()) return;  // a store closes with its game
+    if (auto* open = Engine::Context::Current().Find<OpenStore>()) open->store.reset();
+}
 
 }  // namespace Platform::Analytics

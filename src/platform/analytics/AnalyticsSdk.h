@@ -43,7 +43,8 @@ public:
     // Reading back, for tests and QA tools: every stored call, oldest first.
     static std::vector<RecordedCall> Calls();
     static std::optional<std::string> GetUserProperty(const std::string& name);
-    // Closes the store; the next call opens it again in the current data folder.
+    // Closes the current game's store (it also closes when the game ends); the next call opens
+    // it again in the current data folder.
     static void Close();
 };
 

@@ -16,7 +16,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/Context.h"
 #include "engine/core/DataFolder.h"
+#include "engine/core/Log.h"
 
 namespace Platform::Crash {
 
@@ -46,9 +48,23 @@ namespace {
 
 // A plain buffer, not a std::string: a crash during exit (a sanitizer's abort after static
 // destructors ran) must not read a destroyed object.
+// The handler's state is the process's, as signal handlers are.
 char _reportFolder[4096] = {};
 std::atomic<bool> _installed{false};
 std::atomic<bool> _crashing{false};
+// The game whose folder the handler writes to (its claim), so that a game beside it cannot
+// point the handler elsewhere; the claim ends with its game.
+std::atomic<const void*> _folderOwner{nullptr};
+
+struct ReportFolderClaim {
+    ReportFolderClaim() = default;
+    ReportFolderClaim(const ReportFolderClaim&) = delete;
+    ReportFolderClaim& operator=(const ReportFolderClaim&) = delete;
+    ~ReportFolderClaim() {
+        const void* self = this;
+        _folderOwner.compare_exchange_strong(self, nullptr);
+    }
+};
 
 DependencyStatus Check(const std::string& folder) {
     std::error_code ec;
@@ -99,6 +115,15 @@ DependencyCheck CrashReporter::CheckAndFixDependenciesAsync() {
 }
 
 void CrashReporter::DefaultInstance() {
+    const void* claim = &Engine::Shared<ReportFolderClaim>();
+    const void* owner = nullptr;
+    if (!_folderOwner.compare_exchange_strong(owner, claim) && owner != claim) {
+        // One process, one handler: a crash ends both games, and the report goes where the
+        // game that brought the reporter up keeps its reports.
+        Engine::Log::Info("Crash reporter: another game in this process reports crashes, to " +
+                          std::string(_reportFolder));
+        return;
+    }
     // Fixed here, on the main thread, so the handler makes no allocation decisions at crash time.
     const std::string folder = Engine::DataFolder::File(REPORT_FOLDER);
     if (folder.size() < sizeof _reportFolder) std::memcpy(_reportFolder, folder.c_str(), folder.size() + 1);

@@ -38,7 +38,8 @@ public:
     static DependencyCheck CheckAndFixDependenciesAsync();
     // Brings the reporter up: installs the handler once per process (signal handlers are the
     // process's) and points it at the current data folder's report folder, so a later game in
-    // the same process, with another data folder, gets its reports in its own folder.
+    // the same process, with another data folder, gets its reports in its own folder. While a
+    // game has it pointed at its folder, a game beside it leaves it there (and logs so).
     static void DefaultInstance();
     static bool IsInstalled();
     // Where the handler writes; empty before the first DefaultInstance.

@@ -24,21 +24,14 @@ using Platform::Analytics::RecordedCall;
 
 class AnalyticsSdkTest : public ::testing::Test {
 protected:
-    AnalyticsSdkTest() {
-        AnalyticsSdk::Close();
-        Engine::Log::MessageReceived().Subscribe(this, [this](const std::string& m, const std::string&, Engine::LogLevel l) {
-            if (l == Engine::LogLevel::Error) errors.push_back(m);
-        });
-    }
-    ~AnalyticsSdkTest() override {
-        Engine::Log::MessageReceived().Unsubscribe(this);
-        AnalyticsSdk::Close();
-    }
-
-    Engine::Context context;
+    Engine::Context context;  // its store closes with it
     Engine::Runtime& runtime = context.runtime();
     TempFolder folder;
     std::vector<std::string> errors;
+    Engine::Connection errorLines = Engine::Log::MessageReceived().Connect(
+        [this](const std::string& m, const std::string&, Engine::LogLevel l) {
+            if (l == Engine::LogLevel::Error) errors.push_back(m);
+        });
 };
 
 TEST_F(AnalyticsSdkTest, StoresCallsInOrderWithTheirTypesAndKeepsThemAcrossReopening) {
