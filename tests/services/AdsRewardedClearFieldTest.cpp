@@ -69,7 +69,7 @@ TEST_F(AdsRewardedClearFieldTest, AnAdThatIsNotWatchedToTheEndClearsNothing) {
     for (const char* outcome : {"closed_early", "failed"}) {
         Puck* single = LaunchedPuck("Puck", {0, 0}, 2);
         Engine::Ref<Engine::GameObject> kept(single->gameObject());
-        Engine::Input::QueueAdOutcome(outcome);
+        Platform::Ads::AdNetwork::QueueAdOutcome(outcome);
         Engine::Input::PressButton(ButtonClearField::BUTTON_NAME);
         Run(0.5f);
         EXPECT_TRUE(kept) << outcome;
