@@ -24,15 +24,8 @@ public:
     // The handler stays registered while the returned connection lives.
     Engine::Connection Connect(Handler handler) {
         const uint64_t token = ++_core->nextToken;
-        _core->handlers.push_back({token, nullptr, std::move(handler)});
+        _core->handlers.push_back({token, std::move(handler)});
         return Engine::Connection(std::weak_ptr<Engine::Connectable>(_core), token);
-    }
-    // Owner-keyed registrations, for listeners not yet holding connections.
-    void Subscribe(const void* owner, Handler handler) {
-        _core->handlers.push_back({++_core->nextToken, owner, std::move(handler)});
-    }
-    void Unsubscribe(const void* owner) {
-        std::erase_if(_core->handlers, [owner](const Entry& e) { return e.owner == owner; });
     }
     size_t SubscriberCount() const { return _core->handlers.size(); }
 
@@ -44,7 +37,6 @@ public:
 private:
     struct Entry {
         uint64_t token;
-        const void* owner;
         Handler handler;
     };
     struct Core final : Engine::Connectable {
