@@ -238,8 +238,8 @@ TEST_F(VelmoraLocalizationTest, CaseFollowsTheLanguage) {
 TEST_F(VelmoraLocalizationTest, TheKitSetsTheLanguageUnderItsPublishedSpellingToo) {
     VelmoraLocalization::Setup(Document());
     Velmora::OverrideLanguage(VelmoraLanguages::German);
-    EXPECT_EQ(VelmoraLocalization::currentLanguage, VelmoraLanguages::German);
+    EXPECT_EQ(VelmoraLocalization::State().currentLanguage, VelmoraLanguages::German);
     Velmora::OverrideLanugage(VelmoraLanguages::Hindi);
-    EXPECT_EQ(VelmoraLocalization::currentLanguage, VelmoraLanguages::Hindi);
+    EXPECT_EQ(VelmoraLocalization::State().currentLanguage, VelmoraLanguages::Hindi);
     EXPECT_EQ(Velmora::GetLocalizedText("hello"), "नमस्ते");
 }
