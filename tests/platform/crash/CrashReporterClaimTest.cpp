@@ -12,9 +12,9 @@
 using Platform::Crash::CrashReporter;
 
 TEST(CrashReporterClaim, AGameBesideTheOneThatPointedTheHandlerLeavesItWhereItIs) {
-    TempFolder first, second;
     auto firstGame = std::make_unique<Engine::Context>();
     Engine::Context secondGame;
+    TempFolder first, second;
     const std::string firstReports = first.File(CrashReporter::REPORT_FOLDER);
     const std::string secondReports = second.File(CrashReporter::REPORT_FOLDER);
     {
