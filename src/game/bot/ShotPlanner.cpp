@@ -84,7 +84,10 @@ Engine::Vector2 ShotPlanner::ChoosePull(const FieldSnapshot& field) {
     const std::vector<int> tried = CandidatesToTry();
     std::vector<float> scores(tried.size());
     const ShotSimulation simulation(field);
-    _workers->Run(static_cast<int>(tried.size()), [&](int i, int) {
+    // Handed out last first: the long flights come last in the grid and take longest, so a
+    // thread that takes one early is not the one still busy when the others are done.
+    _workers->Run(static_cast<int>(tried.size()), [&](int job, int) {
+        const int i = static_cast<int>(tried.size()) - 1 - job;
         const Candidate& c = _candidates[static_cast<size_t>(tried[static_cast<size_t>(i)])];
         const b2Vec2 impulse = (PullFor(c.flight, body) * PucksControl::ShootingForce) * DirectionOf(c);
         scores[static_cast<size_t>(i)] = Score(simulation.Run(impulse, HORIZON_SECONDS, WAIT_STEPS), field);

@@ -67,6 +67,16 @@ private:
     bool _hitTriggers;
 };
 
+// Whether any fixture's (fattened) box overlaps the query box.
+class AnyFixture : public b2QueryCallback {
+public:
+    bool ReportFixture(b2Fixture*) override {
+        found = true;
+        return false;
+    }
+    bool found = false;
+};
+
 struct LiveWorld {
     explicit LiveWorld(const FieldSnapshot& field) : filter(field) {}
     std::unique_ptr<b2World> world;
@@ -119,7 +129,22 @@ bool AllAsleep(const LiveWorld& live) {
 
 }  // namespace
 
+ShotSimulation::ShotSimulation(const FieldSnapshot& field) : _field(field) {
+    _sensorReach.lowerBound = {1e30f, 1e30f};
+    _sensorReach.upperBound = {-1e30f, -1e30f};
+    for (const SensorState& s : field.sensors) {
+        const b2Vec2 end = s.origin + s.length * s.direction;
+        _sensorReach.lowerBound = b2Min(_sensorReach.lowerBound, b2Min(s.origin, end));
+        _sensorReach.upperBound = b2Max(_sensorReach.upperBound, b2Max(s.origin, end));
+    }
+}
+
 int ShotSimulation::CountSensorsHit(const b2World& world) const {
+    if (_field.sensors.empty()) return 0;
+    // Most checks find the sensors' strip empty: one query then stands for all the rays.
+    AnyFixture near;
+    world.QueryAABB(&near, _sensorReach);
+    if (!near.found) return 0;
     int hits = 0;
     for (const SensorState& s : _field.sensors) {
         PointInside inside(s.origin, _field.queriesHitTriggers);

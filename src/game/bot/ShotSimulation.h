@@ -29,7 +29,7 @@ public:
     static constexpr float MERGE_LOCK_SECONDS = 0.5f;
     static constexpr float SENSOR_CHECK_SECONDS = 0.1f;
 
-    explicit ShotSimulation(const FieldSnapshot& field) : _field(field) {}
+    explicit ShotSimulation(const FieldSnapshot& field);
 
     // `waitSteps`: steps the field moves on before the release (the drag takes a few frames).
     ShotOutcome Run(b2Vec2 impulse, float seconds, int waitSteps) const;
@@ -39,4 +39,5 @@ public:
 
 private:
     const FieldSnapshot& _field;
+    b2AABB _sensorReach;  // around every sensor's ray: nothing in it, no sensor reports
 };
