@@ -4,6 +4,7 @@
 // thinking, which must take at most 5 s per second of the game's work. Prints both with the
 // games' wins and median moves to win, so that a faster planner shows it plays as well; exits 1
 // when a goal is missed.
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -47,7 +48,7 @@ double PeakResidentMB() {
 }
 
 struct Run {
-    double gameSeconds = 0, wall = 0, thinking = 0, startUp = 0;
+    double gameSeconds = 0, wall = 0, thinking = 0, startUp = 0, peakMB = 0;
     int levels = 0, wins = 0, threads = 0;
     std::vector<int> movesToWin;
 };
@@ -89,6 +90,43 @@ bool Play(int seed, Run& run) {
     return ok;
 }
 
+// Each seed plays in a child process of its own, as `puckmerge playtest` runs its games: what
+// one game leaves behind in the process cannot slow or stall the next, and the peak memory is
+// that of one game.
+bool PlayInChild(int seed, Run& run) {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    const pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        close(fds[0]);
+        Run own;
+        const bool ok = Play(seed, own);
+        own.peakMB = PeakResidentMB();
+        const double figures[] = {own.gameSeconds, own.wall, own.thinking, own.startUp, own.peakMB, double(own.levels),
+                                  double(own.wins), double(own.threads), double(own.movesToWin.size())};
+        bool written = write(fds[1], figures, sizeof figures) == static_cast<ssize_t>(sizeof figures);
+        for (int moves : own.movesToWin) written &= write(fds[1], &moves, sizeof moves) == static_cast<ssize_t>(sizeof moves);
+        _exit(ok && written ? 0 : 1);
+    }
+    close(fds[1]);
+    double f[9] = {};
+    bool ok = read(fds[0], f, sizeof f) == static_cast<ssize_t>(sizeof f);
+    for (int i = 0; ok && i < static_cast<int>(f[8]); ++i) {
+        int moves = 0;
+        ok = read(fds[0], &moves, sizeof moves) == static_cast<ssize_t>(sizeof moves);
+        run.movesToWin.push_back(moves);
+    }
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!ok) return false;
+    run.gameSeconds += f[0], run.wall += f[1], run.thinking += f[2], run.startUp += f[3];
+    run.peakMB = std::max(run.peakMB, f[4]);
+    run.levels += static_cast<int>(f[5]), run.wins += static_cast<int>(f[6]), run.threads = static_cast<int>(f[7]);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 double Median(std::vector<int> v) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
@@ -112,13 +150,13 @@ int main() {
     bool played = true;
     std::string seeds;
     for (int seed : SEEDS) {
-        played &= Play(seed, run);
+        played &= PlayInChild(seed, run);
         seeds += (seeds.empty() ? "" : ", ") + std::to_string(seed);
     }
     const double gameWall = run.wall - run.thinking;
     const double ratio = run.gameSeconds / gameWall;
     const double thinkingPerGameSecond = run.thinking / gameWall;
-    const double peak = PeakResidentMB();
+    const double peak = run.peakMB;
 
     std::printf("levels played: %d (%d won), layouts 1 to %d, seeds %s\n", run.levels, run.wins, LEVELS, seeds.c_str());
     std::printf("median moves to win: %.1f (", Median(run.movesToWin));
