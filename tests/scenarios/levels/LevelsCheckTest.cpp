@@ -98,9 +98,9 @@ INSTANTIATE_TEST_SUITE_P(
     Rules, LevelsCheckFault,
     ::testing::Values(
         // A boost zone just above the fail line: the sensors below it report for the whole level.
-        LayoutFault{"BoostZoneInSensorReach", "layout_20.json", "\"name\": \"BoostZone3\",\n     \"template\": \"BoostZone\",\n     \"position\": [\n      -2.0,\n      10.5",
-                    "\"name\": \"BoostZone3\",\n     \"template\": \"BoostZone\",\n     \"position\": [\n      -2.0,\n      9.35",
-                    "object 'Layout/FailSensors/S2', component 'FailChecker': its ray of 1.6 reaches the field element "
+        LayoutFault{"BoostZoneInSensorReach", "layout_20.json", "\"name\": \"BoostZone3\",\n     \"template\": \"BoostZone\",\n     \"position\": [\n      -2.0,\n      12.0",
+                    "\"name\": \"BoostZone3\",\n     \"template\": \"BoostZone\",\n     \"position\": [\n      -2.0,\n      11.3",
+                    "object 'Layout/FailSensors/S2', component 'FailChecker': its ray of 6.4 reaches the field element "
                     "'Layout/BoostZone3'"},
         // The modal screen in the same check as game over.
         LayoutFault{"ModalWithGameOver", "layout_05.json", "\"criticalValue\": 6", "\"criticalValue\": 8",
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The pyramid half inside the bottom wall, below the fail line.
         LayoutFault{"PyramidOutOfReach", "layout_21.json", "\"name\": \"Pyramid\",\n     \"position\": [\n      0.0,\n      15.5",
                     "\"name\": \"Pyramid\",\n     \"position\": [\n      0.0,\n      0.0",
-                    "object 'Layout/Pyramid': no puck resting on the field (above the fail sensors' reach, y 9.1) "
+                    "object 'Layout/Pyramid': no puck resting on the field (above the fail sensors' reach, y 9.9) "
                     "comes within its reach of 2.9"}),
     [](const ::testing::TestParamInfo<LayoutFault>& p) { return std::string(p.param.name); });
 
