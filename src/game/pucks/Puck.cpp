@@ -104,8 +104,10 @@ void Puck::BurstTorus() {
 }
 
 void Puck::Merge(int firstValue, int secondValue, Puck* otherPuck) {
+    // The lock is looked up last: most trigger contacts are refused by the cheaper tests.
+    if (firstValue != secondValue || !_isShooting || !otherPuck || !otherPuck->_isShooting) return;
     PuckMergeState& state = context().Get<PuckMergeState>();
-    if (state._isDelayMerge || firstValue != secondValue || !_isShooting || !otherPuck || !otherPuck->_isShooting) return;
+    if (state._isDelayMerge) return;
     // A switched-off puck is absorbed, winning or blasted: it neither survives nor is absorbed
     // again (a second absorption would count its value twice).
     if (!isActiveAndEnabled() || !otherPuck->isActiveAndEnabled()) return;
