@@ -1,6 +1,6 @@
 #pragma once
-// A field for puck tests: runtime, physics and tweens, a fresh data folder, class-wide state
-// reset, pucks built in code, and a log of the puck events raised.
+// A field for puck tests: its own game context with physics and tweens, a fresh data folder,
+// pucks built in code, and a log of the puck events raised.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -65,13 +65,10 @@ private:
     Engine::Connections _connections;
 };
 
-inline void ResetClassState() {
-    Engine::Prefs::DeleteAll();
+// What a fresh game context does not yet start afresh: the pointer and the physics layer settings.
+inline void ResetProcessState() {
     Engine::Input::Reset();
-    Engine::Time::SetTimeScale(1);
     Engine::Physics2D::ResetSettings();
-    Engine::Random::Seed(7);
-    Platform::Haptics::Reset();
 }
 
 struct PuckOptions {
@@ -117,8 +114,11 @@ inline Puck* MakePuckIn(Engine::Runtime& runtime, const std::string& name, int v
 
 class PuckTest : public ::testing::Test {
 protected:
-    PuckTest() { ResetClassState(); }
-    ~PuckTest() override { ResetClassState(); }
+    PuckTest() {
+        ResetProcessState();
+        Engine::Random::Seed(7);
+    }
+    ~PuckTest() override { ResetProcessState(); }
 
     void Steps(int n) {
         for (int i = 0; i < n; ++i) runtime.Frame(STEP);
