@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Runs the whole test binary in one process per seed, in shuffled order, the seeds side by side:
+# a test that leans on what another left behind in the process fails here.
+# Usage: scripts/test-shuffled.sh [SEED...] (default 1 2 3). PUCKMERGE_SANITIZE=1 as for test.sh.
+set -euo pipefail
+top="$(cd "$(dirname "$0")/.." && pwd)"
+dir="$("$top/scripts/build.sh" puckmerge_tests | tail -n 1)"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$top/tests/lsan.supp:print_suppressions=0}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+seeds=("$@")
+[ ${#seeds[@]} -gt 0 ] || seeds=(1 2 3)
+logs="$(mktemp -d)"
+trap 'rm -rf "$logs"' EXIT
+pids=()
+for seed in "${seeds[@]}"; do
+    (cd "$dir/tests" && ./puckmerge_tests --gtest_shuffle --gtest_random_seed="$seed" >"$logs/$seed.log" 2>&1) &
+    pids+=($!)
+done
+failed=0
+for i in "${!seeds[@]}"; do
+    seed="${seeds[$i]}"
+    if wait "${pids[$i]}"; then
+        echo "shuffled run, seed $seed: $(grep -E '^\[  PASSED  \]' "$logs/$seed.log" | tail -n 1)"
+    else
+        failed=1
+        echo "shuffled run, seed $seed FAILED:"
+        grep -E '^\[  FAILED  \]|Failure|ERROR: |SUMMARY: ' "$logs/$seed.log" | head -n 40 || tail -n 40 "$logs/$seed.log"
+    fi
+done
+exit "$failed"
