@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     VelmoraLocalization::Setup(config.localization);
     const std::string value = "x";
     for (auto language : VelmoraLocalization::supportedLanguages) {
-        VelmoraLocalization::OverrideLanugage(language);
+        VelmoraLocalization::OverrideLanguage(language);
         for (const auto& row : config.localization)
             (void)VelmoraLocalization::GetLocalizedText(row.code, &value, nullptr, &value, &value, &value);
     }
