@@ -14,7 +14,6 @@
 #include "engine/core/Runtime.h"
 #include "kit/Velmora.h"
 #include "kit/VelmoraConfig.h"
-#include "platform/BuildSettings.h"
 
 int main() {
     const auto begin = std::chrono::steady_clock::now();
@@ -22,14 +21,13 @@ int main() {
     char pattern[] = "/tmp/puckmerge_kit_bench_XXXXXX";
     const std::string folder = mkdtemp(pattern);
     unsetenv("PUCKMERGE_CONFIG_HOST");
-    Engine::Log::SetEchoToStderr(false);
-    Engine::DataFolder::Use(folder);
-    Platform::BuildSettings::Reload();
 
     int frames = 0;
     {
-        Engine::Context context;
+        Engine::Context context;  // a fresh game: its own data folder, log and build settings
         Engine::Runtime& runtime = context.runtime();
+        Engine::Log::SetEchoToStderr(false);
+        Engine::DataFolder::Use(folder);
         VelmoraConfig::Init();
         while (!Velmora::State().initialized && frames < 100) {
             runtime.Frame(1.0f / 60.0f);
