@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "ServicesFixture.h"
 #include "kit/VelmoraRemoteConfig.h"
 
@@ -81,6 +83,32 @@ TEST_F(AdsServiceTest, ACompletedInterstitialBlocksTheNextForThirtyFiveSeconds) 
     EXPECT_EQ(Count("int_start"), 1);
     EXPECT_FALSE(RequestAt(135.0));
     EXPECT_EQ(Count("int_start"), 2);
+}
+
+TEST_F(AdsServiceTest, EachGameIsPacedByItsOwnAds) {
+    CompleteInterstitialAt(100);
+    std::optional<TempFolder> secondFolder;
+    Engine::Context second;
+    bool ranAtOnce = false;
+    {
+        Engine::Context::Scope scope(second);
+        secondFolder.emplace();
+        double secondNow = 0;
+        second.runtime().SetRealClock([&secondNow] { return secondNow; });
+        auto frameAt = [&](double t) {
+            const double dt = t - secondNow;
+            secondNow = t;
+            second.runtime().Frame(static_cast<float>(dt));
+        };
+        Services::Analytics::AnalyticsService::Initialize();
+        AdNetwork::Configure(Quick());
+        second.runtime().CreateObject("Ads")->AddComponent<Services::Ads::ApplovinMax>();
+        for (double t = 0.05; t < 0.25; t += 0.05) frameAt(t);
+        frameAt(101);
+        AdsService::ShowInterstitialAd(AdsConstants::AD_INTERSTITIAL_LEVEL_COMPLETE, [&] { ranAtOnce = true; });
+    }
+    EXPECT_FALSE(ranAtOnce) << "the other game's interstitial does not hold this one's up";
+    EXPECT_TRUE(RequestAt(101)) << "this game is still paced by its own";
 }
 
 TEST_F(AdsServiceTest, AGrantedRewardBlocksInterstitialsForFortyFiveSeconds) {
