@@ -11,7 +11,5 @@
 inline void ResetGameState() {
     Engine::Prefs::DeleteAll();
     Engine::CommandLine::Clear();
-    Engine::Input::Reset();
     Engine::Time::SetTimeScale(1);
-    Engine::Physics2D::ResetSettings();
 }

@@ -64,7 +64,6 @@ protected:
     }
     static void ResetStatics() {
         Platform::Analytics::AnalyticsSdk::Close();
-        Engine::Input::Reset();
     }
     // The game ends and a new one starts on the same data folder and clocks, as after a restart
     // of the process: what the services kept in memory is gone.

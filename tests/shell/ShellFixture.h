@@ -50,8 +50,6 @@ protected:
     }
     static void ResetStatics() {
         Engine::Prefs::DeleteAll();
-        Engine::Input::Reset();
-        Engine::AudioDevice::ResetCounters();
         Platform::Analytics::AnalyticsSdk::Close();
     }
 

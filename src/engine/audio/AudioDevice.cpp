@@ -3,9 +3,11 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <mutex>
 #include <vector>
 
 #include "engine/audio/ClipSynth.h"
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 
@@ -17,14 +19,23 @@ struct Loaded {
     Mix_Chunk* chunk = nullptr;
 };
 
-bool _open = false;
-std::map<std::string, Loaded>& Cache() {
-    static std::map<std::string, Loaded> cache;
-    return cache;
-}
+// The process's one sound device and the clips loaded into it. The clips are synthesized from
+// their names alone, so which game loaded one first is never seen.
+struct Device {
+    std::mutex lock;
+    bool open = false;
+    std::map<std::string, Loaded> clips;
+};
+Device _device;
 
+// The plays of one game context.
+struct PlayCounts {
+    std::map<std::string, int> byClip;
+};
+
+// Called with the device locked.
 Mix_Chunk* ChunkFor(const std::string& clip) {
-    auto& entry = Cache()[clip];
+    auto& entry = _device.clips[clip];
     if (!entry.chunk) {
         entry.pcm = ClipSynth::Synthesize(clip);
         if (entry.pcm.empty()) return nullptr;
@@ -37,7 +48,8 @@ Mix_Chunk* ChunkFor(const std::string& clip) {
 }  // namespace
 
 bool AudioDevice::Open() {
-    if (_open) return true;
+    std::lock_guard guard(_device.lock);
+    if (_device.open) return true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning(std::string("No sound: ") + SDL_GetError());
         return false;
@@ -48,27 +60,32 @@ bool AudioDevice::Open() {
         return false;
     }
     Mix_AllocateChannels(16);
-    _open = true;
+    _device.open = true;
     return true;
 }
 
 void AudioDevice::Close() {
-    if (!_open) return;
+    std::lock_guard guard(_device.lock);
+    if (!_device.open) return;
     Mix_HaltChannel(-1);
-    for (auto& [name, entry] : Cache())
+    for (auto& [name, entry] : _device.clips)
         if (entry.chunk) Mix_FreeChunk(entry.chunk);
-    Cache().clear();
+    _device.clips.clear();
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    _open = false;
+    _device.open = false;
 }
 
-bool AudioDevice::IsOpen() { return _open; }
+bool AudioDevice::IsOpen() {
+    std::lock_guard guard(_device.lock);
+    return _device.open;
+}
 
 void AudioDevice::PlayOneShot(const std::string& clip, float volume) {
-    ++_plays[clip];
+    if (Context::HasCurrent()) ++Shared<PlayCounts>().byClip[clip];
     if (Trace::Enabled()) Trace::Record("sound", clip);
-    if (!_open) return;
+    std::lock_guard guard(_device.lock);
+    if (!_device.open) return;
     if (Mix_Chunk* chunk = ChunkFor(clip)) {
         Mix_VolumeChunk(chunk, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
         Mix_PlayChannel(-1, chunk, 0);  // no free channel: the sound is skipped
@@ -76,16 +93,17 @@ void AudioDevice::PlayOneShot(const std::string& clip, float volume) {
 }
 
 int AudioDevice::PlayCount(const std::string& clip) {
-    auto it = _plays.find(clip);
-    return it == _plays.end() ? 0 : it->second;
+    const auto& plays = Shared<PlayCounts>().byClip;
+    auto it = plays.find(clip);
+    return it == plays.end() ? 0 : it->second;
 }
 
 int AudioDevice::TotalPlays() {
     int n = 0;
-    for (auto& [k, v] : _plays) n += v;
+    for (auto& [k, v] : Shared<PlayCounts>().byClip) n += v;
     return n;
 }
 
-void AudioDevice::ResetCounters() { _plays.clear(); }
+void AudioDevice::ResetCounters() { Shared<PlayCounts>().byClip.clear(); }
 
 }  // namespace Engine

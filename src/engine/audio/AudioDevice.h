@@ -1,7 +1,8 @@
 #pragma once
 // The sound output. Opened by the windowed game; headless runs and tests never open it, and
 // then a play is only recorded in the trace ("sound", clip name). Clips are synthesized on
-// first use and kept.
+// first use and kept. The device and its clips belong to the process (there is one sound
+// card); the count of plays belongs to each game context.
 #include <map>
 #include <memory>
 #include <string>
@@ -18,13 +19,11 @@ public:
     // Records the play and, with an open device, starts the clip on a free channel.
     static void PlayOneShot(const std::string& clip, float volume = 1);
 
-    // Plays recorded since the last ResetCounters (tests read these without a trace file).
+    // Plays of the current context recorded since its start or the last ResetCounters (tests
+    // read these without a trace file).
     static int PlayCount(const std::string& clip);
     static int TotalPlays();
     static void ResetCounters();
-
-private:
-    static inline std::map<std::string, int> _plays;
 };
 
 }  // namespace Engine

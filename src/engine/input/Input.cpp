@@ -5,37 +5,42 @@
 namespace Engine {
 
 bool Input::GetKeyDown(const std::string& key) {
-    return std::find(_keys.begin(), _keys.end(), key) != _keys.end();
+    const auto& keys = Of()._keys;
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
 bool Input::WasButtonPressed(const std::string& name) {
-    return std::find(_buttons.begin(), _buttons.end(), name) != _buttons.end();
+    const auto& buttons = Of()._buttons;
+    return std::find(buttons.begin(), buttons.end(), name) != buttons.end();
 }
 
 void Input::EndFrame() {
-    _down = _up = false;
-    _keys.clear();
-    _buttons.clear();
+    Input& in = Of();
+    in._down = in._up = false;
+    in._keys.clear();
+    in._buttons.clear();
 }
 
 void Input::PointerDown(Vector2 world) {
-    _down = true;
-    _held = true;
-    _position = world;
+    Input& in = Of();
+    in._down = true;
+    in._held = true;
+    in._position = world;
 }
 
-void Input::PointerMove(Vector2 world) { _position = world; }
+void Input::PointerMove(Vector2 world) { Of()._position = world; }
 
 void Input::PointerUp(Vector2 world) {
-    _up = true;
-    _held = false;
-    _position = world;
+    Input& in = Of();
+    in._up = true;
+    in._held = false;
+    in._position = world;
 }
 
 void Input::Reset() {
     EndFrame();
-    _held = false;
-    _position = {};
+    Of()._held = false;
+    Of()._position = {};
 }
 
 }  // namespace Engine

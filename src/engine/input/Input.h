@@ -1,10 +1,12 @@
 #pragma once
 // The player's input for the current frame, whatever its source (SDL window or a script).
 // The pointer is in world x/y: the window's input source projects screen positions onto the
-// field plane (z = 0); scripts give world positions directly.
+// field plane (z = 0); scripts give world positions directly. Each game context keeps its own
+// input; the static calls read and write the one of the current context.
 #include <string>
 #include <vector>
 
+#include "engine/core/Context.h"
 #include "engine/core/Math.h"
 
 namespace Engine {
@@ -12,10 +14,10 @@ namespace Engine {
 class Input {
 public:
     // Pointer (mouse button 0 or the first touch).
-    static bool GetPointerDown() { return _down; }  // went down this frame
-    static bool GetPointer() { return _held; }      // is down
-    static bool GetPointerUp() { return _up; }      // went up this frame
-    static Vector2 PointerPosition() { return _position; }
+    static bool GetPointerDown() { return Of()._down; }  // went down this frame
+    static bool GetPointer() { return Of()._held; }      // is down
+    static bool GetPointerUp() { return Of()._up; }      // went up this frame
+    static Vector2 PointerPosition() { return Of()._position; }
 
     // Named keys: "escape", "f11", "space", ... pressed this frame.
     static bool GetKeyDown(const std::string& key);
@@ -29,14 +31,16 @@ public:
     static void PointerDown(Vector2 world);
     static void PointerMove(Vector2 world);
     static void PointerUp(Vector2 world);
-    static void PressKey(const std::string& key) { _keys.push_back(key); }
-    static void PressButton(const std::string& name) { _buttons.push_back(name); }
+    static void PressKey(const std::string& key) { Of()._keys.push_back(key); }
+    static void PressButton(const std::string& name) { Of()._buttons.push_back(name); }
     static void Reset();
 
 private:
-    static inline bool _down = false, _held = false, _up = false;
-    static inline Vector2 _position{};
-    static inline std::vector<std::string> _keys, _buttons;
+    static Input& Of() { return Shared<Input>(); }
+
+    bool _down = false, _held = false, _up = false;
+    Vector2 _position{};
+    std::vector<std::string> _keys, _buttons;
 };
 
 }  // namespace Engine

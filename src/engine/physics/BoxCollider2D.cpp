@@ -6,6 +6,7 @@
 
 #include "engine/physics/ColliderFields.h"
 #include "engine/physics/PhysicsRange.h"
+#include "engine/physics/ShapeBlanks.h"
 
 namespace Engine {
 
@@ -28,11 +29,7 @@ bool BoxCollider2D::FitShape(b2Shape& shape, Vector2 center, float angle, Vector
     return true;
 }
 
-b2Shape& BoxCollider2D::ScratchShape() const {
-    static b2PolygonShape scratch;
-    scratch.m_count = 0;  // FitShape then always writes the box
-    return scratch;
-}
+b2Shape& BoxCollider2D::BlankShape(ShapeBlanks& blanks) const { return blanks.polygon; }
 
 namespace {
 void ReadSize(BoxCollider2D& c, const nlohmann::json& j, FieldContext& ctx) {

@@ -10,7 +10,7 @@ public:
 
 protected:
     bool FitShape(b2Shape& shape, Vector2 center, float angle, Vector2 scale) const override;
-    b2Shape& ScratchShape() const override;
+    b2Shape& BlankShape(ShapeBlanks& blanks) const override;
 };
 
 }  // namespace Engine

@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/ColliderFields.h"
 #include "engine/physics/PhysicsRange.h"
+#include "engine/physics/ShapeBlanks.h"
 
 namespace Engine {
 
@@ -30,12 +31,7 @@ bool CircleCollider2D::FitShape(b2Shape& shape, Vector2 center, float /*angle*/,
     return true;
 }
 
-b2Shape& CircleCollider2D::ScratchShape() const {
-    static b2CircleShape scratch;
-    scratch.m_radius = 0;  // below any fitted radius: FitShape then always writes it
-    scratch.m_p.SetZero();
-    return scratch;
-}
+b2Shape& CircleCollider2D::BlankShape(ShapeBlanks& blanks) const { return blanks.circle; }
 
 namespace {
 void ReadRadius(CircleCollider2D& c, const nlohmann::json& j, FieldContext&) {

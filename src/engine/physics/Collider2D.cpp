@@ -9,11 +9,12 @@ namespace Engine {
 
 Collider2D::~Collider2D() {
     if (_world) _world->RemoveCollider(*this);
-    if (_parked && PhysicsWorld::Current()) PhysicsWorld::Current()->DropParked(*this);
+    if (_parked)
+        if (PhysicsWorld* w = PhysicsWorld::In(context())) w->DropParked(*this);
 }
 
 void Collider2D::OnEnable() {
-    if (PhysicsWorld* w = PhysicsWorld::Current()) w->AddCollider(*this);
+    if (PhysicsWorld* w = PhysicsWorld::In(context())) w->AddCollider(*this);
     else PhysicsWorld::WarnNoWorld(*this);
 }
 

@@ -19,6 +19,7 @@ namespace Engine {
 
 class PhysicsWorld;
 class Rigidbody2D;
+struct ShapeBlanks;
 
 class Collider2D : public Component {
 public:
@@ -49,12 +50,11 @@ protected:
     Collider2D() = default;
     // The shape in the body's frame: `center` is the shape centre relative to the body,
     // `angle` the collider's turn relative to the body (radians), `scale` the lossy x/y scale.
-    // Writes into `shape` (from ScratchShape, or the fixture's own) and returns false if
+    // Writes into `shape` (from BlankShape, or the fixture's own) and returns false if
     // nothing changed.
     virtual bool FitShape(b2Shape& shape, Vector2 center, float angle, Vector2 scale) const = 0;
-    // A blank shape of this collider's kind to fit and hand to Box2D, which copies it. Shared
-    // scratch space: restarting a collider (which the game does at every step) allocates nothing.
-    virtual b2Shape& ScratchShape() const = 0;
+    // The blank shape of this collider's kind, to fit and hand to Box2D, which copies it.
+    virtual b2Shape& BlankShape(ShapeBlanks& blanks) const = 0;
 
 private:
     friend class PhysicsWorld;

@@ -8,7 +8,7 @@ bool PhysicsWorld::ContactRecorder::ShouldCollide(b2Fixture* fa, b2Fixture* fb) 
     const Collider2D* a = ColliderOf(fa);
     const Collider2D* b = ColliderOf(fb);
     if (!a || !b) return true;
-    return Physics2D::LayersCollide(Physics2D::LayerOf(*a), Physics2D::LayerOf(*b));
+    return _world._physics.Collide(Physics2D::LayerOf(*a), Physics2D::LayerOf(*b));
 }
 
 void PhysicsWorld::ContactRecorder::BeginContact(b2Contact* contact) {

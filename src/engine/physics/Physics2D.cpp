@@ -16,32 +16,33 @@ namespace {
 // Box2D needs a finite segment; rays "without length limit" stop here.
 constexpr float MAX_RAY_LENGTH = 100000.0f;
 
-bool Accepts(const Collider2D* c, int layerMask) {
+bool Accepts(const Collider2D* c, const Physics2D& physics, int layerMask) {
     if (!c || !c->isLive() || c->IsRemoved() || c->gameObject()->IsRemoved()) return false;
-    if (c->isTrigger && !Physics2D::queriesHitTriggers()) return false;
+    if (c->isTrigger && !physics.hitsTriggers()) return false;
     return (static_cast<uint32_t>(layerMask) >> Physics2D::LayerOf(*c)) & 1u;
 }
 
 class PointQuery : public b2QueryCallback {
 public:
-    PointQuery(b2Vec2 p, int mask) : _p(p), _mask(mask) {}
+    PointQuery(const Physics2D& physics, b2Vec2 p, int mask) : _physics(physics), _p(p), _mask(mask) {}
     bool ReportFixture(b2Fixture* f) override {
-        if (!Accepts(ColliderOf(f), _mask) || !f->TestPoint(_p)) return true;
+        if (!Accepts(ColliderOf(f), _physics, _mask) || !f->TestPoint(_p)) return true;
         found = ColliderOf(f);
         return false;
     }
     Collider2D* found = nullptr;
 
 private:
+    const Physics2D& _physics;
     b2Vec2 _p;
     int _mask;
 };
 
 class NearestRay : public b2RayCastCallback {
 public:
-    explicit NearestRay(int mask) : _mask(mask) {}
+    NearestRay(const Physics2D& physics, int mask) : _physics(physics), _mask(mask) {}
     float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
-        if (!Accepts(ColliderOf(f), _mask)) return -1.0f;  // ignore and go on
+        if (!Accepts(ColliderOf(f), _physics, _mask)) return -1.0f;  // ignore and go on
         hit = ColliderOf(f);
         this->point = point;
         this->normal = normal;
@@ -53,19 +54,20 @@ public:
     float fraction = 1;
 
 private:
+    const Physics2D& _physics;
     int _mask;
 };
 
 class CircleQuery : public b2QueryCallback {
 public:
-    CircleQuery(b2Vec2 center, float radius, int mask, std::vector<Collider2D*>* out)
-        : _mask(mask), _out(out) {
+    CircleQuery(const Physics2D& physics, b2Vec2 center, float radius, int mask, std::vector<Collider2D*>* out)
+        : _physics(physics), _mask(mask), _out(out) {
         _circle.m_p = center;
         _circle.m_radius = radius;
     }
     bool ReportFixture(b2Fixture* f) override {
         Collider2D* c = ColliderOf(f);
-        if (!Accepts(c, _mask)) return true;
+        if (!Accepts(c, _physics, _mask)) return true;
         b2Transform identity;
         identity.SetIdentity();
         if (!b2TestOverlap(&_circle, 0, f->GetShape(), 0, identity, f->GetBody()->GetTransform())) return true;
@@ -78,21 +80,20 @@ public:
     int count = 0;
 
 private:
+    const Physics2D& _physics;
     b2CircleShape _circle;
     int _mask;
     std::vector<Collider2D*>* _out;
 };
 
-b2World* CurrentB2World() {
-    PhysicsWorld* w = PhysicsWorld::Current();
-    return w ? &w->world() : nullptr;
-}
+b2World* B2WorldOf(PhysicsWorld* w) { return w ? &w->world() : nullptr; }
 
 int OverlapCircleInto(Vector2 point, float radius, int layerMask, std::vector<Collider2D*>* out,
                       Collider2D** first) {
-    b2World* world = CurrentB2World();
+    const Physics2D& physics = Physics2D::Of();
+    b2World* world = B2WorldOf(physics.world());
     if (!world || !(radius >= 0.0f)) return 0;
-    CircleQuery q({point.x, point.y}, radius, layerMask, out);
+    CircleQuery q(physics, {point.x, point.y}, radius, layerMask, out);
     b2AABB box{{point.x - radius, point.y - radius}, {point.x + radius, point.y + radius}};
     world->QueryAABB(&q, box);
     if (first) *first = q.first;
@@ -102,14 +103,15 @@ int OverlapCircleInto(Vector2 point, float radius, int layerMask, std::vector<Co
 
 RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask) {
     RaycastHit2D result;
-    b2World* world = CurrentB2World();
+    const Physics2D& physics = Of();
+    b2World* world = B2WorldOf(physics.world());
     if (!world || std::isnan(distance) || !std::isfinite(origin.x) || !std::isfinite(origin.y)) return result;
     const Vector2 dir = direction.Normalized();
     const float length = std::min(std::max(distance, 0.0f), MAX_RAY_LENGTH);
 
     // Box2D's ray cast ignores the shape the ray starts in; the game expects a hit at 0.
     const b2Vec2 p1{origin.x, origin.y};
-    PointQuery inside(p1, layerMask);
+    PointQuery inside(physics, p1, layerMask);
     const float e = 0.0001f;
     world->QueryAABB(&inside, b2AABB{{p1.x - e, p1.y - e}, {p1.x + e, p1.y + e}});
     if (inside.found) {
@@ -120,7 +122,7 @@ RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distanc
     }
     if (length <= 0.0f || dir.SqrMagnitude() == 0.0f) return result;
 
-    NearestRay ray(layerMask);
+    NearestRay ray(physics, layerMask);
     world->RayCast(&ray, p1, {p1.x + dir.x * length, p1.y + dir.y * length});
     if (!ray.hit) return result;
     result.collider = ray.hit;
@@ -143,26 +145,23 @@ int Physics2D::OverlapCircleAll(Vector2 point, float radius, std::vector<Collide
 
 // --- settings --------------------------------------------------------------------------------
 
-void Physics2D::EnsureSettings() {
-    if (!_settingsReady) ResetSettings();
-}
-
-void Physics2D::ResetSettings() {
+void Physics2D::ClearSettings() {
     for (uint32_t& m : _collisionMask) m = ~0u;
     _queriesHitTriggers = true;
     _gravity = {};
-    _settingsReady = true;
-    if (PhysicsWorld* w = PhysicsWorld::Current()) {
+}
+
+void Physics2D::ResetSettings() {
+    Physics2D& p = Of();
+    p.ClearSettings();
+    if (PhysicsWorld* w = p._world) {
         w->ApplyGravity();
         w->RefilterAll();
     }
 }
 
-bool Physics2D::queriesHitTriggers() { return _queriesHitTriggers; }
-void Physics2D::SetQueriesHitTriggers(bool on) {
-    EnsureSettings();
-    _queriesHitTriggers = on;
-}
+bool Physics2D::queriesHitTriggers() { return Of()._queriesHitTriggers; }
+void Physics2D::SetQueriesHitTriggers(bool on) { Of()._queriesHitTriggers = on; }
 
 bool Physics2D::ValidLayer(int layer) { return layer >= 0 && layer < LayerCount; }
 
@@ -172,16 +171,16 @@ void Physics2D::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
                    " and " + std::to_string(layerB));
         return;
     }
-    EnsureSettings();
+    Physics2D& p = Of();
     const auto a = static_cast<uint32_t>(layerA), b = static_cast<uint32_t>(layerB);
     if (ignore) {
-        _collisionMask[a] &= ~(1u << b);
-        _collisionMask[b] &= ~(1u << a);
+        p._collisionMask[a] &= ~(1u << b);
+        p._collisionMask[b] &= ~(1u << a);
     } else {
-        _collisionMask[a] |= 1u << b;
-        _collisionMask[b] |= 1u << a;
+        p._collisionMask[a] |= 1u << b;
+        p._collisionMask[b] |= 1u << a;
     }
-    if (PhysicsWorld* w = PhysicsWorld::Current()) w->RefilterAll();
+    if (p._world) p._world->RefilterAll();
 }
 
 bool Physics2D::GetIgnoreLayerCollision(int layerA, int layerB) {
@@ -189,22 +188,17 @@ bool Physics2D::GetIgnoreLayerCollision(int layerA, int layerB) {
     return !LayersCollide(layerA, layerB);
 }
 
-bool Physics2D::LayersCollide(int layerA, int layerB) {
-    EnsureSettings();
-    return (_collisionMask[layerA & 31] >> (layerB & 31)) & 1u;
-}
-
 int Physics2D::LayerOf(const Collider2D& c) {
     const int layer = c.gameObject()->layer;
     return ValidLayer(layer) ? layer : 0;
 }
 
-Vector2 Physics2D::gravity() { return _gravity; }
+Vector2 Physics2D::gravity() { return Of()._gravity; }
 
 void Physics2D::SetGravity(Vector2 g) {
-    EnsureSettings();  // a first-time reset must not undo this setting later
-    _gravity = g;
-    if (PhysicsWorld* w = PhysicsWorld::Current()) w->ApplyGravity();
+    Physics2D& p = Of();
+    p._gravity = g;
+    if (p._world) p._world->ApplyGravity();
 }
 
 }  // namespace Engine

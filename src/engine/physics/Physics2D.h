@@ -1,16 +1,20 @@
 #pragma once
 // Queries and settings of the current physics world, for game code. Without a world the
-// queries find nothing and the settings are kept for the next world.
+// queries find nothing and the settings are kept for the next world. Each game context holds
+// one Physics2D: its settings and the world running now; the static calls reach the one of
+// the current context.
 #include <cstdint>
 #include <limits>
 #include <vector>
 
+#include "engine/core/Context.h"
 #include "engine/core/Math.h"
 #include "engine/physics/RaycastHit2D.h"
 
 namespace Engine {
 
 class Collider2D;
+class PhysicsWorld;
 
 class Physics2D {
 public:
@@ -37,17 +41,28 @@ public:
     // Back to the defaults (tests; a fresh game).
     static void ResetSettings();
 
-    static bool LayersCollide(int layerA, int layerB);
+    static bool LayersCollide(int layerA, int layerB) { return Of().Collide(layerA, layerB); }
     // The collider's object layer; one outside 0..31 counts as layer 0.
     static int LayerOf(const Collider2D& c);
 
+    // The one of the current context.
+    static Physics2D& Of() { return Shared<Physics2D>(); }
+    Physics2D() { ClearSettings(); }
+    bool Collide(int layerA, int layerB) const { return (_collisionMask[layerA & 31] >> (layerB & 31)) & 1u; }
+    bool hitsTriggers() const { return _queriesHitTriggers; }
+    PhysicsWorld* world() const { return _world; }  // nullptr while none runs
+
 private:
+    friend class PhysicsWorld;  // registers itself as the running world
+
     static bool ValidLayer(int layer);
-    static inline uint32_t _collisionMask[LayerCount] = {};  // filled by ResetSettings
-    static inline bool _settingsReady = false;
-    static inline bool _queriesHitTriggers = true;
-    static inline Vector2 _gravity{};
-    static void EnsureSettings();
+    void ClearSettings();
+
+    uint32_t _collisionMask[LayerCount];
+    bool _queriesHitTriggers = true;
+    Vector2 _gravity{};
+    PhysicsWorld* _world = nullptr;
+    bool _warnedNoWorld = false;
 };
 
 }  // namespace Engine

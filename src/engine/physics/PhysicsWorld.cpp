@@ -17,6 +17,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsRange.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/ShapeBlanks.h"
 
 namespace Engine {
 
@@ -60,10 +61,10 @@ Vector2 AbsScale(const Transform* t) {
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld() {
-    if (!Runtime::HasCurrent()) throw std::logic_error("PhysicsWorld needs a Runtime; create the Runtime first");
-    if (_current) throw std::logic_error("a PhysicsWorld already exists; only one may exist at a time");
-    _world = std::make_unique<b2World>(ToB2(Physics2D::gravity()));
+PhysicsWorld::PhysicsWorld() : _context(Context::Current()), _physics(_context.Get<Physics2D>()) {
+    if (_physics._world)
+        throw std::logic_error("a PhysicsWorld already runs in this game; only one may run at a time");
+    _world = std::make_unique<b2World>(ToB2(_physics._gravity));
     // The field must react to every change (a collider switched on next to a resting puck),
     // so nothing sleeps.
     _world->SetAllowSleeping(false);
@@ -74,15 +75,15 @@ PhysicsWorld::PhysicsWorld() {
     _recorder = std::make_unique<ContactRecorder>(*this);
     _world->SetContactListener(_recorder.get());
     _world->SetContactFilter(_recorder.get());
-    _current = this;
-    _warnedNoWorld = false;
-    Runtime::Current().AddSystem(this);
+    _physics._world = this;
+    _physics._warnedNoWorld = false;
+    _context.runtime().AddSystem(this);
 
     // Components switched on before the world existed join it now: bodies first, so that
     // colliders find their carriers.
     std::vector<Rigidbody2D*> bodies;
     std::vector<Collider2D*> colliders;
-    for (auto& o : Runtime::Current().objects()) {
+    for (auto& o : _context.runtime().objects()) {
         if (o->IsRemoved() || !o->activeInHierarchy()) continue;
         o->GetComponents(bodies);
         o->GetComponents(colliders);
@@ -114,14 +115,15 @@ PhysicsWorld::~PhysicsWorld() {
         rb->_worldIndex = -1;
     }
     _world.reset();
-    if (Runtime::HasCurrent()) Runtime::Current().RemoveSystem(this);
-    _current = nullptr;
-    Physics2D::ResetSettings();
+    _context.runtime().RemoveSystem(this);
+    _physics._world = nullptr;
+    _physics.ClearSettings();
 }
 
 void PhysicsWorld::WarnNoWorld(const Component& component) {
-    if (_warnedNoWorld) return;
-    _warnedNoWorld = true;
+    bool& warned = component.context().Get<Physics2D>()._warnedNoWorld;
+    if (warned) return;
+    warned = true;
     Log::Warning(std::string(component.TypeName()) + " on '" + component.gameObject()->name +
                  "' was switched on without a physics world; it joins the world once one is created");
 }
@@ -255,7 +257,8 @@ void PhysicsWorld::CreateFixture(Collider2D& c) {
         c._staticBody = body;
     }
     c._rigidbody = carrier;
-    b2Shape& shape = c.ScratchShape();
+    ShapeBlanks blanks;
+    b2Shape& shape = c.BlankShape(blanks);
     FitCollider(c, shape);
     b2FixtureDef def;
     def.shape = &shape;
@@ -557,7 +560,7 @@ void PhysicsWorld::ForEachReceiver(Collider2D& self, F&& call) {
 
 template <uint8_t HandlerBit>
 void PhysicsWorld::DeliverTrigger(Collider2D& self, Collider2D& other) {
-    Runtime& rt = Runtime::Current();
+    Runtime& rt = _context.runtime();
     ForEachReceiver<HandlerBit>(self, [&](Component* c) {
         if constexpr (HandlerBit == HANDLES_TRIGGER_STAY)
             rt.SafeCall(c, "OnTriggerStay2D", [c, &other] { c->OnTriggerStay2D(other); });
@@ -577,7 +580,7 @@ void PhysicsWorld::DeliverCollision(Collider2D& self, Collider2D& other, const B
     const float sign = selfIsA ? -1.0f : 1.0f;
     for (int i = 0; i < r.pointCount; ++i) col.contacts[i] = {r.points[i].point, r.points[i].normal * sign};
     col.relativeVelocity = selfIsA ? r.velocityA - r.velocityB : r.velocityB - r.velocityA;
-    Runtime& rt = Runtime::Current();
+    Runtime& rt = _context.runtime();
     ForEachReceiver<HANDLES_COLLISION_ENTER>(self, [&](Component* c) { rt.SafeCall(c, "OnCollisionEnter2D", [c, &col] { c->OnCollisionEnter2D(col); }); });
 }
 
@@ -636,6 +639,6 @@ void PhysicsWorld::RefilterAll() {
         for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
 }
 
-void PhysicsWorld::ApplyGravity() { _world->SetGravity(ToB2(Physics2D::gravity())); }
+void PhysicsWorld::ApplyGravity() { _world->SetGravity(ToB2(_physics._gravity)); }
 
 }  // namespace Engine

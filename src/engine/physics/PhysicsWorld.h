@@ -7,12 +7,15 @@
 // (8 velocity, 3 position iterations), write the bodies back into their objects, then
 // deliver the contacts that began (triggers and collisions) and the trigger contacts that
 // persist.
+//
+// One world runs per game context at a time; Physics2D keeps it and the settings it follows.
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collision2D.h"
+#include "engine/physics/Physics2D.h"
 
 class b2World;
 class b2Body;
@@ -36,7 +39,9 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    static PhysicsWorld* Current() { return _current; }
+    // The world running in the current context / in `context`; nullptr while none runs.
+    static PhysicsWorld* Current() { return Physics2D::Of().world(); }
+    static PhysicsWorld* In(Context& context) { return context.Get<Physics2D>().world(); }
 
     void OnPhysicsStep(float dt) override;
     void OnObjectRemoved(GameObject& object) override;
@@ -122,8 +127,8 @@ private:
     // The place handed to Box2D for `owner`: `p` itself, or held in range with one error line.
     b2Vec2 PlaceInRange(const Component& owner, Vector2 p);
 
-    static inline PhysicsWorld* _current = nullptr;
-    static inline bool _warnedNoWorld = false;
+    Context& _context;
+    Physics2D& _physics;  // the settings, read in the contact filter
     bool _warnedOutOfRange = false;
 
     std::unique_ptr<b2World> _world;

@@ -21,7 +21,7 @@ Rigidbody2D::~Rigidbody2D() {
 }
 
 void Rigidbody2D::OnEnable() {
-    if (PhysicsWorld* w = PhysicsWorld::Current()) w->AddBody(*this);
+    if (PhysicsWorld* w = PhysicsWorld::In(context())) w->AddBody(*this);
     else PhysicsWorld::WarnNoWorld(*this);
 }
 

@@ -27,28 +27,30 @@ float SmoothStep(float t) { return t * t * (3 - 2 * t); }
 }  // namespace
 
 Camera* Camera::main() {
-    for (Camera* c : _cameras)
+    for (Camera* c : Shared<CameraSet>().enabled)
         if (c->isActiveAndEnabled()) return c;
     return nullptr;
 }
 
 void Camera::SetViewSize(int width, int height) {
-    _viewW = std::max(1, width);
-    _viewH = std::max(1, height);
+    CameraSet& set = Shared<CameraSet>();
+    set.viewWidth = std::max(1, width);
+    set.viewHeight = std::max(1, height);
 }
 
 void Camera::OnEnable() {
-    if (std::find(_cameras.begin(), _cameras.end(), this) == _cameras.end()) _cameras.push_back(this);
+    auto& enabled = context().Get<CameraSet>().enabled;
+    if (std::find(enabled.begin(), enabled.end(), this) == enabled.end()) enabled.push_back(this);
     _viewValid = false;
     UpdateView(0);
 }
 
-void Camera::OnDisable() { std::erase(_cameras, this); }
+void Camera::OnDisable() { std::erase(context().Get<CameraSet>().enabled, this); }
 
 void Camera::Update() { UpdateView(Time::unscaledDeltaTime()); }
 
 void Camera::UpdateView(float dt) {
-    VirtualCamera* live = VirtualCamera::Live();
+    VirtualCamera* live = VirtualCamera::LiveIn(context());
     Vector3 pos = transform()->position();
     Quaternion rot = transform()->rotation();
     float fov = fieldOfView;
@@ -83,19 +85,21 @@ void Camera::UpdateView(float dt) {
 }
 
 float Camera::PixelsPerUnit(float depth) const {
-    return depth > 1e-4f ? FocalPixels(_viewFov, _viewH) / depth : 0;
+    return depth > 1e-4f ? FocalPixels(_viewFov, set().viewHeight) / depth : 0;
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
     const Vector3 local = _viewRotation.Inverse() * (world - _viewPosition);
-    const float f = FocalPixels(_viewFov, _viewH);
+    const auto w = static_cast<float>(set().viewWidth), h = static_cast<float>(set().viewHeight);
+    const float f = FocalPixels(_viewFov, set().viewHeight);
     if (local.z <= 1e-4f) return {0, 0, local.z};
-    return {0.5f * _viewW + local.x / local.z * f, 0.5f * _viewH - local.y / local.z * f, local.z};
+    return {0.5f * w + local.x / local.z * f, 0.5f * h - local.y / local.z * f, local.z};
 }
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
-    const float f = FocalPixels(_viewFov, _viewH);
-    const Vector3 local{(screen.x - 0.5f * _viewW) / f * screen.z, (0.5f * _viewH - screen.y) / f * screen.z, screen.z};
+    const auto w = static_cast<float>(set().viewWidth), h = static_cast<float>(set().viewHeight);
+    const float f = FocalPixels(_viewFov, set().viewHeight);
+    const Vector3 local{(screen.x - 0.5f * w) / f * screen.z, (0.5f * h - screen.y) / f * screen.z, screen.z};
     return _viewPosition + _viewRotation * local;
 }
 

@@ -6,10 +6,19 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Context.h"
 #include "engine/core/Math.h"
 #include "engine/core/Color.h"
 
 namespace Engine {
+
+class Camera;
+
+// The cameras of one game context and the view size they project into.
+struct CameraSet {
+    std::vector<Camera*> enabled;  // in the order they were switched on
+    int viewWidth = 540, viewHeight = 960;
+};
 
 class Camera : public Component {
 public:
@@ -22,8 +31,8 @@ public:
 
     // The view size in pixels that projections use (the renderer sets it).
     static void SetViewSize(int width, int height);
-    static int viewWidth() { return _viewW; }
-    static int viewHeight() { return _viewH; }
+    static int viewWidth() { return Shared<CameraSet>().viewWidth; }
+    static int viewHeight() { return Shared<CameraSet>().viewHeight; }
 
     // Screen x/y in pixels and z = distance along the view axis; z <= nearClip is behind.
     Vector3 WorldToScreenPoint(Vector3 world) const;
@@ -55,8 +64,12 @@ private:
     float _blendLeft = 0;
     const void* _live = nullptr;
     bool _viewValid = false;
-    static inline int _viewW = 540, _viewH = 960;
-    static inline std::vector<Camera*> _cameras;
+    // Its context's set, found once: projections run for every drawn item.
+    const CameraSet& set() const {
+        if (!_set) _set = &context().Get<CameraSet>();
+        return *_set;
+    }
+    mutable CameraSet* _set = nullptr;
 };
 
 }  // namespace Engine

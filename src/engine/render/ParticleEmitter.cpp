@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Context.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/EnumNames.h"
@@ -11,7 +12,11 @@
 namespace Engine {
 namespace {
 
-uint64_t _playSerial = 0x9E3779B97F4A7C15ull;
+// Draws each play's seed, per game: the same game plays the same particles, whatever ran
+// before it in the process.
+struct PlaySeeds {
+    uint64_t serial = 0x9E3779B97F4A7C15ull;
+};
 
 bool IsBurstStyle(ParticleStyle s) {
     return s == ParticleStyle::Sparks || s == ParticleStyle::Wave || s == ParticleStyle::Burst ||
@@ -36,8 +41,9 @@ void ParticleEmitter::OnEnable() {
 }
 
 void ParticleEmitter::Play() {
-    _playSerial = _playSerial * 6364136223846793005ull + 1442695040888963407ull;
-    _seed = _playSerial | 1;
+    uint64_t& serial = context().Get<PlaySeeds>().serial;
+    serial = serial * 6364136223846793005ull + 1442695040888963407ull;
+    _seed = serial | 1;
     _elapsed = 0;
     _emitCarry = 0;
     _emitting = true;

@@ -68,16 +68,32 @@ Renderer::Renderer(SDL_Window* window, RendererChoice choice)
     Register();
 }
 
+namespace {
+// The renderer current in one game context.
+struct CurrentRenderer {
+    Renderer* renderer = nullptr;
+};
+}  // namespace
+
+Renderer* Renderer::Current() {
+    if (!Context::HasCurrent()) return nullptr;
+    return Context::Current().Get<CurrentRenderer>().renderer;
+}
+
 Renderer::~Renderer() {
-    if (_registered && Runtime::HasCurrent()) Runtime::Current().RemoveSystem(this);
+    if (_registered) _context->runtime().RemoveSystem(this);
     _target.reset();
-    if (_current == this) _current = nullptr;
+    if (!_context) return;
+    Renderer*& current = _context->Get<CurrentRenderer>().renderer;
+    if (current == this) current = nullptr;
 }
 
 void Renderer::Register() {
-    _current = this;
-    if (!_registered && Runtime::HasCurrent()) {
-        Runtime::Current().AddSystem(this);
+    if (!Context::HasCurrent()) return;
+    _context = &Context::Current();
+    _context->Get<CurrentRenderer>().renderer = this;
+    if (!_registered) {
+        _context->runtime().AddSystem(this);
         _registered = true;
     }
 }
@@ -204,9 +220,9 @@ bool Renderer::SaveLastFrame(const std::string& path) const {
 }
 
 bool Renderer::SaveScreenshot(const std::string& path) {
-    if (_current && _current->ok()) {
-        _current->DrawFrame();
-        return _current->SaveLastFrame(path);
+    if (Renderer* current = Current(); current && current->ok()) {
+        current->DrawFrame();
+        return current->SaveLastFrame(path);
     }
     Renderer offscreen(DEFAULT_WIDTH, DEFAULT_HEIGHT);
     if (!offscreen.ok()) return false;

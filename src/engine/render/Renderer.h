@@ -4,8 +4,8 @@
 // and handed to a draw target: in a window SDL's accelerated renderer with vsync where the
 // system has a GPU, else (or on request) the software renderer; offscreen (screenshots,
 // tests, benchmarks) always the software one. A frame that changes nothing draws and
-// presents nothing. One renderer is current at a time; it hooks into the runtime's drawing
-// phase while it lives.
+// presents nothing. One renderer is current per game context at a time; it hooks into the
+// drawing phase of the context it was made in while it lives.
 #include <functional>
 #include <memory>
 #include <string>
@@ -48,7 +48,8 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    static Renderer* Current() { return _current; }
+    // The current context's renderer; nullptr while none is.
+    static Renderer* Current();
     bool ok() const { return _target != nullptr; }
     bool accelerated() const { return _target && _target->kind() == DrawTarget::Kind::Accelerated; }
     // "software", or the accelerated driver and device ("opengl on <device>, vsync").
@@ -90,7 +91,8 @@ private:
     bool CreateTarget();
     void Register();
 
-    static inline Renderer* _current = nullptr;
+    // Where it registered; nullptr for one made without a game context.
+    Context* _context = nullptr;
     SDL_Window* _window = nullptr;
     RendererChoice _choice = RendererChoice::Software;
     DrawList _list;

@@ -6,9 +6,9 @@
 
 namespace Engine {
 
-VirtualCamera* VirtualCamera::Live() {
+VirtualCamera* VirtualCamera::LiveIn(Context& context) {
     VirtualCamera* best = nullptr;
-    for (VirtualCamera* v : _all) {
+    for (VirtualCamera* v : context.Get<VirtualCameraSet>().enabled) {
         if (!v->isActiveAndEnabled()) continue;
         if (!best || v->Priority > best->Priority ||
             (v->Priority == best->Priority && v->_enabledAt > best->_enabledAt))
@@ -18,11 +18,12 @@ VirtualCamera* VirtualCamera::Live() {
 }
 
 void VirtualCamera::OnEnable() {
-    _enabledAt = ++_serial;
-    if (std::find(_all.begin(), _all.end(), this) == _all.end()) _all.push_back(this);
+    VirtualCameraSet& set = context().Get<VirtualCameraSet>();
+    _enabledAt = ++set.serial;
+    if (std::find(set.enabled.begin(), set.enabled.end(), this) == set.enabled.end()) set.enabled.push_back(this);
 }
 
-void VirtualCamera::OnDisable() { std::erase(_all, this); }
+void VirtualCamera::OnDisable() { std::erase(context().Get<VirtualCameraSet>().enabled, this); }
 
 REGISTER_COMPONENT(VirtualCamera) {
     type.Field("Priority", &VirtualCamera::Priority)

@@ -5,8 +5,17 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Context.h"
 
 namespace Engine {
+
+class VirtualCamera;
+
+// The enabled virtual cameras of one game context.
+struct VirtualCameraSet {
+    std::vector<VirtualCamera*> enabled;
+    unsigned serial = 0;  // counts switch-ons: the latest wins a tie
+};
 
 class VirtualCamera : public Component {
 public:
@@ -16,15 +25,13 @@ public:
     float shakeAmplitude = 0;
     float shakeFrequency = 12;
 
-    static VirtualCamera* Live();  // highest priority enabled, or nullptr
-    static const std::vector<VirtualCamera*>& All() { return _all; }
+    static VirtualCamera* Live() { return LiveIn(Context::Current()); }  // highest priority enabled, or nullptr
+    static VirtualCamera* LiveIn(Context& context);
 
     void OnEnable() override;
     void OnDisable() override;
 
 private:
-    static inline std::vector<VirtualCamera*> _all;
-    static inline unsigned _serial = 0;
     unsigned _enabledAt = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/tween/TweenSystem.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 
 #include "engine/core/GameObject.h"
@@ -14,17 +15,29 @@ double Tween::Span() const {
     return static_cast<double>(delay) + static_cast<double>(duration) * loops;
 }
 
-TweenSystem::TweenSystem() : _id(_nextId++) {
-    if (_current) Log::Warning("A second TweenSystem replaces the current one");
-    _current = this;
+namespace {
+uint32_t NextSystemId() {
+    static std::atomic<uint32_t> next{1};
+    return next++;
+}
+}  // namespace
+
+TweenSystem::TweenSystem()
+    : _context(Context::HasCurrent() ? &Context::Current() : nullptr), _id(NextSystemId()) {
     _running.reserve(64);
     _free.reserve(64);
-    if (Runtime::HasCurrent()) Runtime::Current().AddSystem(this);
+    if (!_context) return;
+    TweenSystem*& current = _context->Get<CurrentTweens>().system;
+    if (current) Log::Warning("A second TweenSystem replaces the current one");
+    current = this;
+    _context->runtime().AddSystem(this);
 }
 
 TweenSystem::~TweenSystem() {
-    if (_current == this) _current = nullptr;
-    if (Runtime::HasCurrent()) Runtime::Current().RemoveSystem(this);
+    if (!_context) return;
+    TweenSystem*& current = _context->Get<CurrentTweens>().system;
+    if (current == this) current = nullptr;
+    _context->runtime().RemoveSystem(this);
 }
 
 int TweenSystem::RunningCount() const {

@@ -1,7 +1,7 @@
 #pragma once
 // Owns and advances every tween. Constructed by the app or a test after the Runtime; it hooks
 // itself into the frame (the tween phase, after routines) and unhooks in its destructor. One
-// is current at a time. Tweens live in a pool of reusable slots, so a steady state of
+// is current per game context at a time. Tweens live in a pool of reusable slots, so a steady state of
 // creating and ending tweens does not allocate, and advancing them never does.
 #include <cstdint>
 #include <deque>
@@ -15,6 +15,14 @@
 
 namespace Engine {
 
+class TweenSystem;
+
+// The tween system current in one game context.
+struct CurrentTweens {
+    TweenSystem* system = nullptr;
+    bool warnedNone = false;  // a tween asked for without a system was reported
+};
+
 class TweenSystem : public RuntimeSystem {
 public:
     TweenSystem();
@@ -22,7 +30,8 @@ public:
     TweenSystem(const TweenSystem&) = delete;
     TweenSystem& operator=(const TweenSystem&) = delete;
 
-    static TweenSystem* Current() { return _current; }
+    // The current context's system; nullptr while none runs.
+    static TweenSystem* Current() { return Context::HasCurrent() ? Shared<CurrentTweens>().system : nullptr; }
 
     // Running tweens, sequences counted once with their parts.
     int RunningCount() const;
@@ -75,9 +84,9 @@ private:
     }
     static void ReportFailure(const char* what);
 
-    static inline TweenSystem* _current = nullptr;
-    static inline uint32_t _nextId = 1;
-
+    // Where it runs; nullptr for one made without a game context.
+    Context* _context;
+    // Unique in the process, so that a handle never resolves in another system.
     uint32_t _id;
     std::deque<Tween> _pool;       // stable addresses: callbacks may create tweens mid-advance
     std::vector<uint32_t> _free;

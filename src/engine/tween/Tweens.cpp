@@ -11,17 +11,22 @@ namespace Tweens {
 
 namespace {
 
-bool _warnedNoSystem = false;
+// The running system; without one, nullptr after saying so once (again once a system has run).
+TweenSystem* RunningSystem() {
+    if (!Context::HasCurrent()) return nullptr;
+    CurrentTweens& current = Shared<CurrentTweens>();
+    current.warnedNone = current.warnedNone && !current.system;
+    if (!current.system && !current.warnedNone) {
+        Log::Warning("Tween ignored: no TweenSystem is running");
+        current.warnedNone = true;
+    }
+    return current.system;
+}
 
 // The one place a tween record is made; refuses what it cannot animate.
 Tween* Make(TweenKind kind, Transform* target, float duration, bool needsTarget, TweenHandle& out) {
-    TweenSystem* system = TweenSystem::Current();
-    if (!system) {
-        if (!_warnedNoSystem) Log::Warning("Tween ignored: no TweenSystem is running");
-        _warnedNoSystem = true;
-        return nullptr;
-    }
-    _warnedNoSystem = false;
+    TweenSystem* system = RunningSystem();
+    if (!system) return nullptr;
     if (needsTarget && (!target || !target->gameObject() || target->gameObject()->IsRemoved())) {
         Log::Warning("Tween ignored: its target transform is missing or removed");
         return nullptr;
@@ -155,12 +160,8 @@ TweenHandle ShakeScale(Transform* target, float duration, float strength, float 
 }
 
 TweenSequence Sequence() {
-    TweenSystem* system = TweenSystem::Current();
-    if (!system) {
-        if (!_warnedNoSystem) Log::Warning("Tween ignored: no TweenSystem is running");
-        _warnedNoSystem = true;
-        return {};
-    }
+    TweenSystem* system = RunningSystem();
+    if (!system) return {};
     return system->CreateSequence();
 }
 

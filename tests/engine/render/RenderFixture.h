@@ -31,7 +31,6 @@ protected:
         runtime = &context->runtime();
         folder = std::make_unique<TempFolder>();
         Engine::Prefs::DeleteAll();
-        Engine::Input::Reset();
     }
     void TearDown() override {
         renderer.reset();

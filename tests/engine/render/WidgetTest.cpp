@@ -160,7 +160,6 @@ TEST(RenderSound, EveryClipIsSynthesizedAudibleAndUnclipped) {
 }
 
 TEST_F(RenderWidgetTest, ADisabledSourcePlaysNothing) {
-    Engine::AudioDevice::ResetCounters();
     Build(R"([{"name": "S", "components": [{"type": "AudioSource"}]}])");
     auto* s = Get<Engine::AudioSource>("S");
     EXPECT_TRUE(s->PlayOneShot({"merge"}));

@@ -65,12 +65,6 @@ private:
     Engine::Connections _connections;
 };
 
-// What a fresh game context does not yet start afresh: the pointer and the physics layer settings.
-inline void ResetProcessState() {
-    Engine::Input::Reset();
-    Engine::Physics2D::ResetSettings();
-}
-
 struct PuckOptions {
     bool shooting = true;
     bool torus = false;
@@ -114,11 +108,7 @@ inline Puck* MakePuckIn(Engine::Runtime& runtime, const std::string& name, int v
 
 class PuckTest : public ::testing::Test {
 protected:
-    PuckTest() {
-        ResetProcessState();
-        Engine::Random::Seed(7);
-    }
-    ~PuckTest() override { ResetProcessState(); }
+    PuckTest() { Engine::Random::Seed(7); }
 
     void Steps(int n) {
         for (int i = 0; i < n; ++i) runtime.Frame(STEP);
