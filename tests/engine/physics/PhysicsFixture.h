@@ -54,12 +54,11 @@ private:
 class PhysicsTest : public ::testing::Test {
 protected:
     PhysicsTest() {
-        Engine::Log::MessageReceived().Subscribe(this, [this](const std::string& m, const std::string&,
-                                                            Engine::LogLevel level) {
+        logged = Engine::Log::MessageReceived().Connect([this](const std::string& m, const std::string&,
+                                                             Engine::LogLevel level) {
             if (level != Engine::LogLevel::Info) problems.push_back(m);
         });
     }
-    ~PhysicsTest() override { Engine::Log::MessageReceived().Unsubscribe(this); }
 
     void Steps(int n) {
         for (int i = 0; i < n; ++i) runtime.Frame(STEP);
@@ -103,6 +102,7 @@ protected:
     std::optional<Engine::PhysicsWorld> world{std::in_place};
     ContactLog contacts;
     std::vector<std::string> problems;
+    Engine::Connection logged;
 };
 
 }  // namespace PhysicsTesting

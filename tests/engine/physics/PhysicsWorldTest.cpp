@@ -37,6 +37,28 @@ TEST_F(PhysicsLayerTest, IgnoredLayerPairsNeitherCollideNorTouch) {
     EXPECT_NEAR(b->transform()->position().x, 12.0f, 1e-4f);
 }
 
+TEST_F(PhysicsLayerTest, ASecondGameRunsItsOwnWorldWithItsOwnSettings) {
+    Physics2D::IgnoreLayerCollision(8, 9);
+    Physics2D::SetGravity({0, -10});
+    Rigidbody2D* here = Disc("here", {0, 0});
+    Context other;
+    {
+        Context::Scope scope(other);
+        PhysicsWorld otherWorld;  // one world per game, and this is another game
+        EXPECT_EQ(PhysicsWorld::Current(), &otherWorld);
+        EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(8, 9)) << "the other game starts with the defaults";
+        EXPECT_EQ(Physics2D::gravity(), (Vector2{0, 0}));
+        auto* there = other.runtime().CreateObject("there")->AddComponent<CircleCollider2D>();
+        EXPECT_EQ(Physics2D::OverlapCircle({0, 0}, 1), there) << "queries see their own game's world only";
+        other.runtime().Frame(STEP);
+    }
+    EXPECT_EQ(PhysicsWorld::Current(), &physics());
+    EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(8, 9));
+    EXPECT_EQ(Physics2D::OverlapCircle({0, 0}, 1), here->gameObject()->GetComponent<CircleCollider2D>());
+    Steps(5);
+    EXPECT_LT(here->transform()->position().y, 0.0f) << "this game's gravity still pulls";
+}
+
 TEST_F(PhysicsLayerTest, ChangingTheMatrixOrALayerRefiltersLiveContacts) {
     GameObject* area = Object("area", {0, 0});
     area->layer = 2;

@@ -86,9 +86,10 @@ TEST_F(RenderFrameTest, HeadlessScreenshotNeedsNoWindow) {
 TEST_F(RenderFrameTest, AScreenshotIntoAMissingFolderFailsWithALogLine) {
     Camera();
     std::string message;
-    Engine::Log::MessageReceived().Subscribe(this, [&](const std::string& m, const std::string&, Engine::LogLevel) { message = m; });
-    EXPECT_FALSE(Engine::Renderer::SaveScreenshot(folder->File("no/such/dir/shot.png")));
-    Engine::Log::MessageReceived().Unsubscribe(this);
+    {
+        auto logged = Engine::Log::MessageReceived().Connect([&](const std::string& m, const std::string&, Engine::LogLevel) { message = m; });
+        EXPECT_FALSE(Engine::Renderer::SaveScreenshot(folder->File("no/such/dir/shot.png")));
+    }
     EXPECT_NE(message.find("not written"), std::string::npos) << message;
 }
 

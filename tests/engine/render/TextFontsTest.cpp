@@ -26,12 +26,12 @@ class TextFontsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
-        Engine::Log::MessageReceived().Subscribe(this, [this](const std::string& m, const std::string&, Engine::LogLevel l) {
+        logged = Engine::Log::MessageReceived().Connect([this](const std::string& m, const std::string&, Engine::LogLevel l) {
             if (l == Engine::LogLevel::Warning) warnings.push_back(m);
         });
     }
     void TearDown() override {
-        Engine::Log::MessageReceived().Unsubscribe(this);
+        logged.Disconnect();
         fonts.Close();
         TTF_Quit();
     }
@@ -42,6 +42,7 @@ protected:
     }
     TextFonts fonts;
     std::vector<std::string> warnings;
+    Engine::Connection logged;
 };
 
 // Every text the interface and the bundled document can show, with its document column.

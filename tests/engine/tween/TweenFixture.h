@@ -21,12 +21,11 @@ class TweenTest : public ::testing::Test {
 protected:
     TweenTest() {
         Engine::Random::Seed(7);
-        Engine::Log::MessageReceived().Subscribe(this, [this](const std::string& m, const std::string&,
-                                                            Engine::LogLevel level) {
+        logged = Engine::Log::MessageReceived().Connect([this](const std::string& m, const std::string&,
+                                                             Engine::LogLevel level) {
             if (level != Engine::LogLevel::Info) problems.push_back(m);
         });
     }
-    ~TweenTest() override { Engine::Log::MessageReceived().Unsubscribe(this); }
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) runtime.Frame(FRAME);
@@ -41,6 +40,7 @@ protected:
     Engine::Runtime& runtime = context.runtime();
     Engine::TweenSystem tweens;
     std::vector<std::string> problems;  // warnings and errors logged
+    Engine::Connection logged;
 };
 
 }  // namespace TweenTesting

@@ -182,7 +182,7 @@ TEST(TweenWithoutSystem, FactoriesAndHandlesDoNothingSafely) {
     {
         Context context;
         Runtime& runtime = context.runtime();
-        Log::MessageReceived().Subscribe(&warnings, [&](const std::string& m, const std::string&, LogLevel level) {
+        auto logged = Log::MessageReceived().Connect([&](const std::string& m, const std::string&, LogLevel level) {
             if (level == LogLevel::Warning) warnings.push_back(m);
         });
         Transform* t = runtime.CreateObject("o")->transform();
@@ -209,7 +209,6 @@ TEST(TweenWithoutSystem, FactoriesAndHandlesDoNothingSafely) {
         EXPECT_FALSE(old.IsActive());
         old.Stop();
         EXPECT_TRUE(fresh.IsActive());
-        Log::MessageReceived().Unsubscribe(&warnings);
     }
 }
 
