@@ -165,10 +165,7 @@ protected:
         control = Spawn("Puck2", LAUNCH_POINT);
         Steps(1);
     }
-    ~LaunchFromTemplate() override {
-        Engine::Camera::SetViewSize(Engine::Renderer::DEFAULT_WIDTH, Engine::Renderer::DEFAULT_HEIGHT);
-        Engine::TemplateLibrary::Current().Clear();
-    }
+    ~LaunchFromTemplate() override { Engine::TemplateLibrary::Current().Clear(); }
     PucksControl* Spawn(const std::string& name, Vector2 at) {
         return Engine::TemplateLibrary::Current()
             .Find(name)
