@@ -98,8 +98,8 @@ private:
     friend class ComponentRegistry;
     GameObject* _object = nullptr;
     const char* _typeName = "Component";
-    uint8_t _handlers = 0x1f;
     const void* _typeKey = nullptr;  // TypeKeyOf its exact type, where the type was known
+    uint8_t _handlers = 0x1f;
     uint8_t _listedFor = 0;           // the runtime's per-handler lists it is on
     bool _enabled = true;
     bool _awoken = false;
@@ -107,6 +107,7 @@ private:
     bool _enableCalled = false;  // OnEnable ran without a matching OnDisable
     bool _updatesAsleep = false;
     // Delayed-call ids are this component's number in the runtime and a count of its calls.
+    // The small members sit together: the base part of a component stays at 64 bytes.
     uint32_t _invokeOwner = 0;  // 0 until its first call
     uint32_t _invokesGiven = 0;
     bool Gave(InvokeId id, const char* what) const;
