@@ -7,7 +7,6 @@
 
 namespace Engine {
 
-thread_local Context* Context::_current = nullptr;
 
 size_t Context::NextSlotId() {
     static std::atomic<size_t> next{0};

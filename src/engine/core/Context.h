@@ -18,6 +18,7 @@
 namespace Engine {
 
 class Runtime;
+struct TraceState;
 
 class Context {
 public:
@@ -37,19 +38,18 @@ public:
     Runtime& runtime() { return *_runtime; }
     // Written by the runtime; read through Time.
     Clocks clocks;
+    // The trace slot once opened (a raise checks it): read through Trace.
+    TraceState* trace = nullptr;
 
-    // The per-game state of type T (default-constructed at first use).
+    // The per-game state of type T (default-constructed at first use). Inline to the index
+    // lookup: components read their game's state from the physics step.
     template <class T>
-    T& Get() {
+    [[gnu::always_inline]] T& Get() {
         const size_t id = SlotIdOf<T>();
-        if (id >= _slots.size()) _slots.resize(id + 1);
-        Slot& slot = _slots[id];
-        if (!slot.object) {
-            slot.object = new T();
-            slot.destroy = [](void* p) { delete static_cast<T*>(p); };
-            _made.push_back(id);
-        }
-        return *static_cast<T*>(slot.object);
+        if (id < _slots.size()) [[likely]]
+            if (void* object = _slots[id].object) [[likely]]
+                return *static_cast<T*>(object);
+        return Make<T>(id);
     }
     // Null while nothing made it.
     template <class T>
@@ -83,9 +83,18 @@ private:
         static const size_t id = NextSlotId();
         return id;
     }
+    template <class T>
+    [[gnu::noinline]] T& Make(size_t id) {
+        T* object = new T();  // first: its constructor may make other slots
+        if (id >= _slots.size()) _slots.resize(id + 1);
+        _slots[id] = {object, [](void* p) { delete static_cast<T*>(p); }};
+        _made.push_back(id);
+        return *object;
+    }
     [[noreturn]] static void NoCurrentContext();
 
-    static thread_local Context* _current;
+    // Defined here, constant-initialized: a read is one thread-local load, not a call.
+    static constinit inline thread_local Context* _current = nullptr;
 
     std::vector<Slot> _slots;
     std::vector<size_t> _made;  // slot ids in the order they were made

@@ -7,13 +7,15 @@
 
 namespace Engine {
 
-Trace::State::~State() {
+TraceState::~TraceState() {
     if (file) std::fclose(file);
 }
 
 bool Trace::Open(const std::string& path) {
     Close();
-    State& s = Shared<State>();
+    Context& context = Context::Current();
+    State& s = context.Get<State>();
+    context.trace = &s;
     s.file = std::fopen(path.c_str(), "w");
     return s.file != nullptr;
 }

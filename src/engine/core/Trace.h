@@ -14,6 +14,14 @@ namespace Engine {
 
 class GameObject;
 
+// One game's trace file and the clock its lines carry (a slot of the context).
+struct TraceState {
+    FILE* file = nullptr;
+    uint64_t frame = 0;
+    double time = 0;
+    ~TraceState();  // a context that ends closes its trace
+};
+
 class Trace {
 public:
     static bool Open(const std::string& path);
@@ -21,8 +29,7 @@ public:
     // Off without a context (a worker thread) and in a context that opened none.
     static bool Enabled() {
         const Context* c = Context::TryCurrent();
-        const State* s = c ? c->Find<State>() : nullptr;
-        return s && s->file;
+        return c && c->trace && c->trace->file;
     }
     static void SetClock(uint64_t frame, double time) {
         if (State* s = Find()) {
@@ -73,15 +80,10 @@ public:
 private:
     template <class T>
     static const GameObject* ObjectOf(T* c) { return c->gameObject(); }
-    struct State {
-        FILE* file = nullptr;
-        uint64_t frame = 0;
-        double time = 0;
-        ~State();  // a context that ends closes its trace
-    };
+    using State = TraceState;
     static State* Find() {
         Context* c = Context::TryCurrent();
-        return c ? c->Find<State>() : nullptr;
+        return c ? c->trace : nullptr;
     }
 };
 

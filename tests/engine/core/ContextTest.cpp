@@ -26,6 +26,12 @@ struct First {
 struct Second {
     ~Second() { if (g_ends) g_ends->push_back("second"); }
 };
+// Needs First while it lives, and makes it if no one has.
+struct NeedsFirst {
+    NeedsFirst() : first(Shared<First>()) {}
+    ~NeedsFirst() { if (g_ends) g_ends->push_back("needs first"); }
+    First& first;
+};
 
 }  // namespace
 
@@ -78,7 +84,14 @@ TEST(Context, SlotsEndAfterTheObjectsInTheReverseOrderOfTheirMaking) {
         EXPECT_NE(context.Find<First>(), nullptr);
         EXPECT_EQ(context.Find<Counter>(), nullptr);
     }
-    g_ends = nullptr;
     EXPECT_EQ(ends, (std::vector<std::string>{"second", "first"}));
+    ends.clear();
+    {
+        Context context;
+        context.Get<NeedsFirst>();  // makes First inside its own making
+        context.Get<Second>();
+    }
+    g_ends = nullptr;
+    EXPECT_EQ(ends, (std::vector<std::string>{"second", "needs first", "first"}));
     EXPECT_FALSE(Context::HasCurrent()) << "an ended context is no longer current";
 }
