@@ -1,7 +1,9 @@
 #pragma once
-// Multicast events. A raise calls the subscribers that were registered when it began,
-// in subscription order; subscribing or unsubscribing during a raise takes effect from the next
-// raise. No allocation happens on a raise, so events are free to use in the physics step.
+// Multicast events, one hub per game (events live in its context's slots). Connect() hands out a
+// connection that unsubscribes itself when its owner goes. A raise calls the subscribers that
+// were connected when it began, in connection order; connecting or disconnecting during a raise
+// takes effect from the next raise. No allocation happens on a raise, so events are free to use
+// in the physics step.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -29,23 +31,6 @@ public:
         c.entries.push_back({token, std::move(handler), ++c.serial, 0});
         return Connection(std::weak_ptr<Connectable>(_core), token);
     }
-    // Owner-keyed subscriptions, for code not yet holding connections; one owner may subscribe
-    // once.
-    void Subscribe(const void* owner, Handler handler) {
-        Core& c = *_core;
-        c.entries.push_back({++c.nextToken, std::move(handler), ++c.serial, 0, owner});
-    }
-    void Unsubscribe(const void* owner) {
-        Core& c = *_core;
-        for (auto& e : c.entries)
-            if (e.owner == owner && owner && e.removedAt == 0) e.removedAt = ++c.serial;
-        if (c.depth == 0) c.Compact();
-    }
-    bool HasSubscriber(const void* owner) const {
-        for (auto& e : _core->entries)
-            if (e.owner == owner && e.removedAt == 0) return true;
-        return false;
-    }
     size_t SubscriberCount() const {
         size_t n = 0;
         for (auto& e : _core->entries) n += e.removedAt == 0;
@@ -69,7 +54,6 @@ public:
         if (--c.depth == 0) c.Compact();
     }
     const char* Name() const { return _name; }
-    void Clear() { _core->entries.clear(); }
 
 private:
     struct Entry {
@@ -77,7 +61,6 @@ private:
         Handler handler;
         uint64_t addedAt;
         uint64_t removedAt;
-        const void* owner = nullptr;
     };
     struct Core final : Connectable {
         std::deque<Entry> entries;
