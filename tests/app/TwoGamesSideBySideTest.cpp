@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int FRAMES = 7200;  // up to 2 min of game: two levels with a scene load between
+constexpr int FRAMES = 40000;  // up to 11 min of game: five levels, interstitials between them
 constexpr float FRAME = 1.0f / 60.0f;
 
 class TwoGames : public ::testing::Test {
@@ -25,7 +25,7 @@ protected:
         Engine::CommandLine::Set("headless", "1");
         Engine::CommandLine::Set("bot", "1");
         Engine::CommandLine::Set("bot-skill", "loose");  // its aim draws from the game's generator
-        Engine::CommandLine::Set("levels", "2");
+        Engine::CommandLine::Set("levels", "5");
     }
     void TearDown() override { Engine::CommandLine::Clear(); }
 
@@ -98,7 +98,11 @@ TEST_F(TwoGames, SideBySidePlayAsEachDoesAlone) {
     const std::string alone3 = Trace("alone3"), alone4 = Trace("alone4");
     ASSERT_GT(alone3.size(), 10000u);
     ASSERT_FALSE(FirstDifference(alone3, alone4).empty()) << "two seeds should play two different games";
-    EXPECT_NE(alone3.find("PlaytestBot: level won (2 of 2)"), std::string::npos) << "the bot should have played both levels";
+    for (const std::string* game : {&alone3, &alone4}) {
+        EXPECT_NE(game->find("PlaytestBot: level won (5 of 5)"), std::string::npos) << "the bot should have played five levels";
+        // The second game of the process too: its ads wait on its own clocks.
+        EXPECT_NE(game->find("Interstitial dismissed"), std::string::npos) << "an interstitial should have come and gone";
+    }
     EXPECT_EQ(FirstDifference(alone3, Trace("side3")), "");
     EXPECT_EQ(FirstDifference(alone4, Trace("side4")), "");
 }
