@@ -119,7 +119,7 @@ std::vector<Finding> Check(const std::vector<GameObject*>& roots, const std::vec
     std::set<const GameObject*> boundary;
     for (auto* b : boundaries) Visit(b, [&](const GameObject* o) { boundary.insert(o); });
 
-    std::vector<Shape> elements, solids;
+    std::vector<Shape> elements, solids, parts;  // parts: solid shapes of the layout's own elements
     std::vector<const FailChecker*> sensors;
     std::vector<const GameObject*> breakables;
     for (auto* root : roots)
@@ -135,8 +135,10 @@ std::vector<Finding> Check(const std::vector<GameObject*>& roots, const std::vec
                 if (!c->enabled()) continue;
                 const Shape shape = ShapeOf(*c);
                 if (!shape.trigger) solids.push_back(shape);
-                if (!boundary.count(o))
+                if (!boundary.count(o)) {
                     for (const Shape& s : PlacesOf(shape)) elements.push_back(s);
+                    if (!shape.trigger) parts.push_back(shape);
+                }
             }
         });
 
@@ -173,6 +175,26 @@ std::vector<Finding> Check(const std::vector<GameObject*>& roots, const std::vec
                                         std::to_string(steps.modal) + ") and game over (at " +
                                         std::to_string(steps.gameOver) + ") must come one after another"});
         });
+
+    // A solid part must stand inside the walls: one in or beyond a wall is drawn over it and
+    // counts towards a goal that no puck can play for.
+    std::set<const GameObject*> outside;
+    for (const Shape& p : parts) {
+        const float c = std::fabs(std::cos(p.angle)), sn = std::fabs(std::sin(p.angle));
+        const float ex = p.circle ? p.radius : c * p.half.x + sn * p.half.y;
+        const float ey = p.circle ? p.radius : sn * p.half.x + c * p.half.y;
+        const bool out = p.center.x - ex < field.left - TOUCH_SLACK || p.center.x + ex > field.right + TOUCH_SLACK ||
+                         p.center.y + ey > field.top + TOUCH_SLACK || p.center.y - ey < field.bottom - TOUCH_SLACK;
+        if (out && outside.insert(p.owner).second)
+            findings.push_back({"object '" + p.owner->Path() + "'",
+                                "it reaches outside the field's walls (x " + Engine::Trace::Number(p.center.x - ex) +
+                                    " to " + Engine::Trace::Number(p.center.x + ex) + ", y " +
+                                    Engine::Trace::Number(p.center.y - ey) + " to " +
+                                    Engine::Trace::Number(p.center.y + ey) + "; inside is x " +
+                                    Engine::Trace::Number(field.left) + " to " + Engine::Trace::Number(field.right) +
+                                    ", y " + Engine::Trace::Number(field.bottom) + " to " +
+                                    Engine::Trace::Number(field.top) + ")"});
+    }
 
     // Where a puck can rest: between the fail sensors' reach and the top wall, clear of every
     // solid part.

@@ -17,7 +17,7 @@ struct Finding {
 };
 
 struct Field {
-    float left = -5, right = 5, top = 26;  // inner faces of the walls
+    float left = -5, right = 5, top = 26, bottom = 0;  // inner faces of the walls
     float puckRadius = 0.2f;               // the smallest resting puck
     float mergeRange = 2.5f;               // the smallest merge reach of a puck (ice blocks)
 };

@@ -111,7 +111,13 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutFault{"PyramidOutOfReach", "layout_21.json", "\"name\": \"Pyramid\",\n     \"position\": [\n      0.0,\n      15.5",
                     "\"name\": \"Pyramid\",\n     \"position\": [\n      0.0,\n      0.0",
                     "object 'Layout/Pyramid': no puck resting on the field (above the fail sensors' reach, y 9.9) "
-                    "comes within its reach of 2.9"}),
+                    "comes within its reach of 2.9"},
+        // An ice block moved up with its layout's pile into the top wall: drawn over the wall,
+        // yet counted by the goal.
+        LayoutFault{"IceInTheTopWall", "layout_23.json", "\"name\": \"Ice9\",\n     \"template\": \"IceBlock\",\n     \"position\": [\n      0,\n      25.5",
+                    "\"name\": \"Ice9\",\n     \"template\": \"IceBlock\",\n     \"position\": [\n      0,\n      28.0",
+                    "object 'Layout/Ice9': it reaches outside the field's walls (x -0.4 to 0.4, y 27.6 to 28.4; inside "
+                    "is x -5 to 5, y 0 to 26)"}),
     [](const ::testing::TestParamInfo<LayoutFault>& p) { return std::string(p.param.name); });
 
 // The goal panel's pictures live in the interface: a holder shown where ice blocks count.
