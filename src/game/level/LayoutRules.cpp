@@ -145,6 +145,11 @@ std::vector<Finding> Check(const std::vector<GameObject*>& roots, const std::vec
     // Sensors see pucks only: a field element in reach reports for the whole level.
     float restBottom = 0;
     for (const FailChecker* sensor : sensors) {
+        // A sensor with no reach never reports: the level could not be lost.
+        if (!(sensor->hitLength > 0) || !(sensor->checkDistance > 0))
+            findings.push_back({"object '" + sensor->gameObject()->Path() + "', component 'FailChecker'",
+                                "hitLength " + Engine::Trace::Number(sensor->hitLength) + " and checkDistance " +
+                                    Engine::Trace::Number(sensor->checkDistance) + " must both be above 0"});
         const Vector2 from = sensor->transform()->position().XY();
         const Vector2 dir = sensor->isHorizontalHit ? Vector2{1, 0} : Vector2{0, 1};
         restBottom = std::max(restBottom, from.y + (sensor->isHorizontalHit ? 0.0f : sensor->hitLength));

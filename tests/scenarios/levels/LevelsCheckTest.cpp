@@ -112,6 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "\"name\": \"Pyramid\",\n     \"position\": [\n      0.0,\n      0.0",
                     "object 'Layout/Pyramid': no puck resting on the field (above the fail sensors' reach, y 9.9) "
                     "comes within its reach of 2.9"},
+        // A sensor that reaches nowhere never reports, so the level can never be lost.
+        LayoutFault{"SensorWithoutReach", "layout_05.json", "\"hitLenght\": ", "\"hitLenght\": -",
+                    "component 'FailChecker': hitLength -"},
         // An ice block moved up with its layout's pile into the top wall: drawn over the wall,
         // yet counted by the goal.
         LayoutFault{"IceInTheTopWall", "layout_23.json", "\"name\": \"Ice9\",\n     \"template\": \"IceBlock\",\n     \"position\": [\n      0,\n      25.5",
