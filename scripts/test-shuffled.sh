@@ -25,7 +25,9 @@ for i in "${!seeds[@]}"; do
     else
         failed=1
         echo "shuffled run, seed $seed FAILED:"
-        grep -E '^\[  FAILED  \]|Failure|ERROR: |SUMMARY: ' "$logs/$seed.log" | head -n 40 || tail -n 40 "$logs/$seed.log"
+        # Each failure with what it printed after it, then the sanitizer's summary if any.
+        grep -E -A 25 'Failure$|ERROR: ' "$logs/$seed.log" | head -n 150 || true
+        grep -E '^\[  FAILED  \]|SUMMARY: ' "$logs/$seed.log" || tail -n 40 "$logs/$seed.log"
     fi
 done
 exit "$failed"
