@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/core/Context.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
@@ -14,6 +15,10 @@ void Quiet() {
     static bool done = false;
     if (done) return;
     done = true;
+    // One game context for the whole run, current on the fuzzing thread: the readers log, keep
+    // files and look templates up in it. A target that plays a game makes one of its own and
+    // makes it current while it plays.
+    static Engine::Context harness;
     Engine::Log::SetEchoToStderr(false);
     Engine::Log::SetFolder("");
     std::string folder = (std::filesystem::temp_directory_path() / "puckmerge-fuzz-XXXXXX").string();

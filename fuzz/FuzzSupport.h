@@ -10,7 +10,8 @@
 
 namespace Fuzz {
 
-// Log to nowhere, data folder in a fresh temporary folder. Safe to call on every input.
+// The run's game context (made at the first call), its log to nowhere, its data folder in a
+// fresh temporary folder. Safe to call on every input.
 void Quiet();
 // Quiet() and the game's templates from assets/templates, so "template" references resolve.
 void LoadTemplates();

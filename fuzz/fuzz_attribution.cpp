@@ -10,7 +10,6 @@
 #include "engine/core/Runtime.h"
 #include "kit/Velmora.h"
 #include "kit/VelmoraConfig.h"
-#include "platform/BuildSettings.h"
 #include "platform/attribution/AttributionSdk.h"
 
 namespace {
@@ -36,9 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Engine::CommandLine::Clear();
     Engine::CommandLine::Set("headless", "1");
     Engine::CommandLine::Set("attribution", file);
-    Platform::BuildSettings::Reload();
     {
-        Engine::Context context;  // a fresh kit
+        Engine::Context context;  // a fresh kit, on the run's folder
+        Engine::Context::Scope scope(context);
+        Engine::DataFolder::Use(folder);
         VelmoraConfig::Init();
         for (int i = 0; i < FRAMES; ++i) context.runtime().Frame(1.0f / 60.0f);
     }

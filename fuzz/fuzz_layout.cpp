@@ -43,6 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         App::GameSession session(options);
         Engine::Log::SetEchoToStderr(false);
         session.Start();
+        Engine::Context::Scope scope(session.context());
         Engine::GameObject* bot = session.runtime().CreateObject("[Bot]");
         session.runtime().DontDestroyOnLoad(bot);
         Engine::ComponentRegistry::Instance().Add(*bot, "PlaytestBot");

@@ -18,6 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     using VelmoraSpace::VelmoraLocalization;
     Engine::Context context;  // fresh texts for each input
+    Engine::Context::Scope scope(context);
     VelmoraLocalization::Setup(config.localization);
     const std::string value = "x";
     for (auto language : VelmoraLocalization::supportedLanguages) {
