@@ -14,13 +14,18 @@ namespace {
 
 std::string Here(const char* file) { return std::string(PUCKMERGE_ASSETS_DIR) + "/../tests/scenarios/pucks/" + file; }
 
+// The chain layout and script, headless, with `output` (for instance "--trace FILE") added.
+ProgramResult RunChain(const TempFolder& folder, const std::string& output) {
+    return RunPuckmerge("sim --data-dir " + folder.path() + " --layout " + Here("chain_layout.json") + " --script " +
+                        Here("chain_script.json") + " " + output + " --seed 1");
+}
+
 // Three launches straight up the field: the second 2 meets the first (4), the launched 4 then
 // meets that 4 (8).
 TEST(PuckScenario, LaunchesCauseAMergeChainInTheHeadlessRun) {
     TempFolder folder;
     const std::string trace = folder.File("trace.jsonl");
-    const ProgramResult run = RunPuckmerge("sim --data-dir " + folder.path() + " --layout " + Here("chain_layout.json") +
-                                           " --script " + Here("chain_script.json") + " --trace " + trace + " --seed 1");
+    const ProgramResult run = RunChain(folder, "--trace " + trace);
     ASSERT_EQ(run.status, 0) << run.output;
 
     std::ifstream in(trace);
@@ -58,8 +63,7 @@ TEST(PuckScenario, LaunchesCauseAMergeChainInTheHeadlessRun) {
 TEST(PuckScenario, TheDumpShowsTheChainsPucksAndOnlyDrawnColliders) {
     TempFolder folder;
     const std::string dump = folder.File("field.json");
-    const ProgramResult run = RunPuckmerge("sim --data-dir " + folder.path() + " --layout " + Here("chain_layout.json") +
-                                           " --script " + Here("chain_script.json") + " --dump " + dump + " --seed 1");
+    const ProgramResult run = RunChain(folder, "--dump " + dump);
     ASSERT_EQ(run.status, 0) << run.output;
     std::ifstream in(dump);
     const auto field = nlohmann::json::parse(in);
