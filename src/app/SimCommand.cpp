@@ -30,7 +30,8 @@ constexpr const char* USAGE =
     "usage: puckmerge sim [--data-dir DIR] [--level L | --layout FILE] [--script FILE | --bot [BOT OPTIONS]]\n"
     "                     [--seed S] [--seconds T] [--levels N] [--trace FILE] [--screenshot FILE] [--dump FILE]\n"
     "                     [--frame-time SECONDS] [--attribution FILE] [--language CODE] [--ads FILE]\n"
-    "bot options: [--bot-candidates N] [--bot-threads N] [--bot-skill careful|loose] [--bot-moves N]\n";
+    "bot options: [--bot-candidates N] [--bot-threads N] [--bot-skill careful|loose] [--bot-moves N]\n"
+    "             [--bot-clears N]\n";
 
 constexpr const char* OPTIONS =
     "\nRuns the game without a window at a fixed frame time and a virtual clock, so a run is a pure\n"
@@ -44,6 +45,7 @@ constexpr const char* OPTIONS =
     "  --bot-threads N        threads that try them (default up to 4; the choice is the same)\n"
     "  --bot-skill careful|loose  how the bot aims: every candidate, or a few with a loose hand\n"
     "  --bot-moves N          moves after which the bot gives up a level (default 500; exit 3)\n"
+    "  --bot-clears N         times a level the bot presses the field clear when warned (default 0)\n"
     "  --seed S               seed of the run's random draws (default 1)\n"
     "  --seconds T            game seconds to run (default: a bot until its levels are played, a script\n"
     "                         until 3 s after its last step, else 10)\n"
@@ -63,7 +65,7 @@ bool CheckBotOptions(const Options& opts, std::string& error) {
         uint64_t least, most;
     };
     for (const Range r : {Range{"bot-candidates", 1, ShotPlanner::MAX_CANDIDATES}, Range{"bot-threads", 1, ShotWorkers::MAX_THREADS},
-                          Range{"bot-moves", 1, 1000000}}) {
+                          Range{"bot-moves", 1, 1000000}, Range{"bot-clears", 0, 1000}}) {
         if (!opts.Has(r.key)) continue;
         uint64_t n = 0;
         if (!opts.Flag("bot")) error = std::string("--") + r.key + " needs --bot";
@@ -88,7 +90,7 @@ int RunSim(const std::vector<std::string>& args) {
     std::string error;
     if (!opts.Parse(args, {"data-dir", "level", "layout", "script", "seed", "seconds", "levels", "trace", "screenshot",
                            "frame-time", "attribution", "language", "ads", "bot-candidates", "bot-threads", "bot-skill",
-                           "bot-moves", "dump"},
+                           "bot-moves", "bot-clears", "dump"},
                     {"bot"}, error)) {
         std::fprintf(stderr, "puckmerge sim: %s\n%s", error.c_str(), USAGE);
         return 2;
@@ -116,7 +118,7 @@ int RunSim(const std::vector<std::string>& args) {
     CommandLine::Clear();
     CommandLine::Set("headless", "1");
     for (const char* key : {"level", "layout", "levels", "attribution", "language", "ads", "bot-candidates", "bot-threads",
-                            "bot-skill", "bot-moves"})
+                            "bot-skill", "bot-moves", "bot-clears"})
         if (opts.Has(key)) CommandLine::Set(key, opts.Get(key));
     if (opts.Flag("bot")) CommandLine::Set("bot", "1");
 

@@ -92,6 +92,30 @@ TEST(PlaytestReport, OneRowPerLayoutWithThePicturesAndTheLevelsThatPlayTooEasyOr
     EXPECT_EQ(row(3).find("never"), std::string::npos) << row(3);
 }
 
+// The summary says per player whether it pressed the field clear at all, and how often it got one.
+TEST(PlaytestReport, TheSummarySaysWhetherThePlayersUsedTheFieldClear) {
+    struct Case {
+        int botClears;
+        const char* summaryCell;
+        const char* sentence;
+    };
+    for (const Case c : {Case{0, "<td>none: never pressed</td>", "never press the field clear"},
+                         Case{2, "<td>3 in 2 games</td>", "up to 2 times per level"}}) {
+        App::PlaytestReport report;
+        report.seeds = 2;
+        report.skills = {"loose"};
+        report.botClears = c.botClears;
+        report.rows = {Row(1, "loose", 1, 1, {40}), Row(2, "loose", 2, 0, {50, 60})};
+        if (c.botClears) report.rows[0].fieldClears = 2, report.rows[0].gamesCleared = 1;
+        if (c.botClears) report.rows[1].fieldClears = 1, report.rows[1].gamesCleared = 1;
+        const std::string html = report.Html();
+        const std::string summary = html.substr(0, html.find("<h2>"));
+        EXPECT_NE(summary.find(c.summaryCell), std::string::npos) << summary;
+        EXPECT_NE(summary.find(c.sentence), std::string::npos) << summary;
+        EXPECT_TRUE(ParseHtml(html).problems.empty());
+    }
+}
+
 TEST(PlaytestReport, ThePlaytestCommandWritesAPageForTheLayoutsItPlayed) {
     TempFolder work;
     const std::string page = work.File("report.html");

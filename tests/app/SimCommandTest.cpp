@@ -73,7 +73,8 @@ TEST(SimCommand, BadArgumentsAndScriptsAreRefusedWithStatus2) {
                             Refusal{"--language klingon", "--language: 'klingon' names no language"},
                             Refusal{"sim --language xx_YY", "--language: 'xx_YY' names no language"},
                             Refusal{"playtest --seeds nan", "--seeds must be a whole number from 1 to 10000"},
-                            Refusal{"playtest --seeds 1 --moves 2.5", "--moves must be a whole number"}})
+                            Refusal{"playtest --seeds 1 --moves 2.5", "--moves must be a whole number"},
+                            Refusal{"playtest --seeds 1 --bot-clears few", "--bot-clears must be a whole number"}})
         expectRefused(c.line, c.message);
     r = RunPuckmerge("sim --seconds soon");
     EXPECT_EQ(r.status, 2);
@@ -96,7 +97,10 @@ TEST(SimCommand, BadArgumentsAndScriptsAreRefusedWithStatus2) {
                          Refusal{"--bot --bot-candidates 0", "--bot-candidates must be from 1 to"},
                          Refusal{"--bot --bot-candidates 401", "--bot-candidates must be from 1 to"},
                          Refusal{"--bot --bot-candidates few", "--bot-candidates must be a whole number"},
-                         Refusal{"--bot-candidates 8", "--bot-candidates needs --bot"}})
+                         Refusal{"--bot-candidates 8", "--bot-candidates needs --bot"},
+                         Refusal{"--bot --bot-clears 1001", "--bot-clears must be from 0 to 1000"},
+                         Refusal{"--bot --bot-clears -1", "--bot-clears must be a whole number"},
+                         Refusal{"--bot-clears 1", "--bot-clears needs --bot"}})
         expectRefused("sim --data-dir " + dir.path() + " " + c.line, c.message);
 }
 

@@ -1,5 +1,6 @@
 // `puckmerge playtest --seeds N [--levels A-B] [--json] [--report FILE.html]`: the bot plays
-// every layout from its start once per seed and player, each game in its own `puckmerge sim`
+// every layout from its start once per seed and player (with `--bot-clears N` it may use the
+// field clear when warned), each game in its own `puckmerge sim`
 // child with a fresh data folder, and the outcome is read back from the child's trace. `--jobs`
 // children run at once (two by default). The report adds a picture of each layout's start,
 // taken by one more child per layout.
@@ -32,7 +33,7 @@ using nlohmann::json;
 constexpr const char* USAGE =
     "usage: puckmerge playtest --seeds N [--levels A-B] [--json] [--report FILE.html] [--moves M]\n"
     "                          [--jobs J (1 to the number of cores)] [--bot-skill careful|loose|both]\n"
-    "                          [--bot-threads T (per game, default 1)]\n";
+    "                          [--bot-threads T (per game, default 1)] [--bot-clears N]\n";
 
 constexpr const char* OPTIONS =
     "\nRuns one `puckmerge sim --bot` per layout and seed and reports wins, moves and losses.\n\n"
@@ -40,7 +41,8 @@ constexpr const char* OPTIONS =
     "  --levels A-B  the layouts to play (default 1-33)\n"
     "  --json        print the report as JSON\n"
     "  --moves M     a level not decided after M launches counts as unfinished (default 300)\n"
-    "  --jobs J      games run at the same time (default 2)\n";
+    "  --jobs J      games run at the same time (default 2)\n"
+    "  --bot-clears N  times a level the bot presses the field clear when warned (default 0)\n";
 
 constexpr int LAYOUT_COUNT = 33;
 // Game seconds a child may run: 300 moves need about 1.2 s each (respawn delay and the drag).
@@ -101,7 +103,7 @@ struct Job {
     std::chrono::steady_clock::time_point started;
 };
 
-bool Launch(Job& job, const std::string& self, int maxMoves, int botThreads) {
+bool Launch(Job& job, const std::string& self, int maxMoves, int botThreads, int botClears) {
     char pattern[] = "/tmp/puckmerge-playtest-XXXXXX";
     if (!mkdtemp(pattern)) return false;
     job.dir = pattern;
@@ -113,6 +115,7 @@ bool Launch(Job& job, const std::string& self, int maxMoves, int botThreads) {
         argv.insert(argv.end(), {"--bot", "--bot-skill", job.skill, "--bot-moves", std::to_string(maxMoves), "--bot-threads",
                                  std::to_string(botThreads), "--levels", "1", "--seed", std::to_string(job.seed), "--seconds",
                                  std::to_string(static_cast<int>(GAME_SECONDS_BOUND)), "--trace", (job.dir / "trace.jsonl").string()});
+        if (botClears > 0) argv.insert(argv.end(), {"--bot-clears", std::to_string(botClears)});
     }
     job.started = std::chrono::steady_clock::now();
     job.pid = fork();
@@ -145,7 +148,7 @@ bool ParseRange(const std::string& text, int& first, int& last) {
     return first >= 1 && last <= LAYOUT_COUNT && first <= last;
 }
 
-void PrintTable(const std::vector<PlaytestRow>& rows, int seeds) {
+void PrintTable(const std::vector<PlaytestRow>& rows, int seeds, int botClears) {
     std::printf("layout  player   wins  median moves to win  losses  unfinished  mean level time (s)\n");
     int won = 0;
     for (const PlaytestRow& r : rows) {
@@ -154,6 +157,10 @@ void PrintTable(const std::vector<PlaytestRow>& rows, int seeds) {
         won += r.wins > 0;
     }
     std::printf("%d of %zu rows won at least once in %d seeds\n", won, rows.size(), seeds);
+    if (botClears == 0) return;
+    int clears = 0;
+    for (const PlaytestRow& r : rows) clears += r.fieldClears;
+    std::printf("%d field clears used (up to %d per level, pressed when warned)\n", clears, botClears);
 }
 
 void PrintJson(const std::vector<PlaytestRow>& rows, int seeds) {
@@ -179,15 +186,16 @@ void PrintJson(const std::vector<PlaytestRow>& rows, int seeds) {
 int RunPlaytest(const std::vector<std::string>& args) {
     App::Options opts;
     std::string error;
-    if (!opts.Parse(args, {"seeds", "levels", "moves", "jobs", "report", "bot-skill", "bot-threads"}, {"json"}, error)) {
+    if (!opts.Parse(args, {"seeds", "levels", "moves", "jobs", "report", "bot-skill", "bot-threads", "bot-clears"}, {"json"}, error)) {
         std::fprintf(stderr, "puckmerge playtest: %s\n%s", error.c_str(), USAGE);
         return 2;
     }
-    int64_t seeds = 1, maxMoves = 300, jobs = 2, botThreads = 1;
+    int64_t seeds = 1, maxMoves = 300, jobs = 2, botThreads = 1, botClears = 0;
     const int64_t cores = std::max(1u, std::thread::hardware_concurrency());
     if (!opts.NoPositional(error) || !opts.Whole("seeds", seeds, error, 1, 10000) ||
         !opts.Whole("moves", maxMoves, error, 1, 100000) || !opts.Whole("jobs", jobs, error, 1, cores) ||
-        !opts.Whole("bot-threads", botThreads, error, 1, 16) || !opts.NotEmpty("report", error)) {
+        !opts.Whole("bot-threads", botThreads, error, 1, 16) || !opts.Whole("bot-clears", botClears, error, 0, 1000) ||
+        !opts.NotEmpty("report", error)) {
         std::fprintf(stderr, "puckmerge playtest: %s\n", error.c_str());
         return 2;
     }
@@ -246,14 +254,14 @@ int RunPlaytest(const std::vector<std::string>& args) {
         }
         if (r.outcome == Outcome::Won || r.outcome == Outcome::Lost) row.timeSum += r.levelTime, ++row.timed;
         ++row.games, row.obstaclesBroken += r.obstaclesBroken, row.pyramidsReleased += r.pyramidsReleased;
-        row.fieldClears += r.fieldClears;
+        row.fieldClears += r.fieldClears, row.gamesCleared += r.fieldClears > 0;
         fs::remove_all(job.dir, ec);
     };
     while (!pending.empty() || !running.empty()) {
         while (!pending.empty() && running.size() < static_cast<size_t>(jobs)) {
             Job job = pending.back();
             pending.pop_back();
-            if (!Launch(job, self, static_cast<int>(maxMoves), static_cast<int>(botThreads))) {
+            if (!Launch(job, self, static_cast<int>(maxMoves), static_cast<int>(botThreads), static_cast<int>(botClears))) {
                 std::fprintf(stderr, "puckmerge playtest: cannot start a game child\n");
                 return 1;
             }
@@ -291,6 +299,7 @@ int RunPlaytest(const std::vector<std::string>& args) {
         for (const std::string& a : args) report.command += " " + a;
         report.seeds = static_cast<int>(seeds);
         report.skills = skills;
+        report.botClears = static_cast<int>(botClears);
         report.rows = table;
         report.thumbnails = std::move(thumbnails);
         if (!report.Write(opts.Get("report"), error)) {
@@ -299,7 +308,7 @@ int RunPlaytest(const std::vector<std::string>& args) {
         }
     }
     if (opts.Flag("json")) PrintJson(table, static_cast<int>(seeds));
-    else PrintTable(table, static_cast<int>(seeds));
+    else PrintTable(table, static_cast<int>(seeds), static_cast<int>(botClears));
     return 0;
 }
 

@@ -82,7 +82,14 @@ public:
         for (size_t s = 0; s < _report.skills.size(); ++s)
             h << (s ? "," : "") << " <span class=\"who\" style=\"color:" << Colour(s) << "\">" << Escape(_report.skills[s])
               << "</span>";
-        h << ". A game is unfinished when it reached the move bound without a win or a loss.</p>\n";
+        h << ". A game is unfinished when it reached the move bound without a win or a loss.</p>\n<p>";
+        if (_report.botClears > 0)
+            h << "The players press the field clear when the fail warning shows, up to " << _report.botClears
+              << " time" << (_report.botClears == 1 ? "" : "s") << " per level, and watch its rewarded ad.";
+        else
+            h << "The players never press the field clear (run with <code>--bot-clears N</code> to let them), so no "
+                 "game here was saved by one.";
+        h << "</p>\n";
         Summary(h);
         h << "<h2>Median moves to win across the cycle</h2>\n";
         Curve(h);
@@ -101,17 +108,21 @@ private:
 
     void Summary(std::ostringstream& h) const {
         h << "<table>\n<thead><tr><th>Player</th><th>Games</th><th>Won</th><th>Lost</th><th>Unfinished</th>"
-             "<th>Layouts never lost</th><th>Layouts never won</th></tr></thead>\n<tbody>\n";
+             "<th>Layouts never lost</th><th>Layouts never won</th><th>Field clears used</th></tr></thead>\n<tbody>\n";
         for (const std::string& skill : _report.skills) {
-            int games = 0, wins = 0, losses = 0, unfinished = 0, neverLost = 0, neverWon = 0;
+            int games = 0, wins = 0, losses = 0, unfinished = 0, neverLost = 0, neverWon = 0, clears = 0, cleared = 0;
             for (int layout : _layouts)
                 if (const PlaytestRow* r = Row(layout, skill)) {
                     games += r->games, wins += r->wins, losses += r->losses, unfinished += r->unfinished + r->crashed;
                     neverLost += r->games > 0 && r->losses == 0;
                     neverWon += r->games > 0 && r->wins == 0;
+                    clears += r->fieldClears, cleared += r->gamesCleared;
                 }
             h << "<tr><td>" << Escape(skill) << "</td><td>" << games << "</td><td>" << wins << "</td><td>" << losses
-              << "</td><td>" << unfinished << "</td><td>" << neverLost << "</td><td>" << neverWon << "</td></tr>\n";
+              << "</td><td>" << unfinished << "</td><td>" << neverLost << "</td><td>" << neverWon << "</td><td>"
+              << (_report.botClears > 0 ? std::to_string(clears) + " in " + std::to_string(cleared) + " games"
+                                        : std::string("none: never pressed"))
+              << "</td></tr>\n";
         }
         h << "</tbody>\n</table>\n";
     }

@@ -16,6 +16,7 @@ struct PlaytestRow {
     double timeSum = 0;           // game seconds of the games won or lost
     int timed = 0;
     int obstaclesBroken = 0, pyramidsReleased = 0, fieldClears = 0;
+    int gamesCleared = 0;  // games in which at least one field clear was granted
 
     double MedianMovesToWin() const;  // 0 without a win
     double MeanLevelTime() const;
@@ -26,6 +27,7 @@ struct PlaytestReport {
     std::string command;          // the command line that made it
     int seeds = 0;
     std::vector<std::string> skills;         // the players, in the order shown
+    int botClears = 0;                       // field-clear presses each player had per level
     std::vector<PlaytestRow> rows;           // any order; one per layout and player
     std::map<int, std::string> thumbnails;   // layout → PNG of its start; absent: none
 

@@ -15,12 +15,15 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "game/launch/PucksControl.h"
+#include "game/level/ButtonClearField.h"
 #include "game/level/ButtonContinue.h"
 #include "game/level/ButtonRestart.h"
 #include "game/level/FailController.h"
 #include "game/level/Keys.h"
 #include "game/level/Scenes.h"
 #include "game/level/LevelGoals.h"
+#include "platform/ads/AdScreen.h"
+#include "services/ads/ApplovinMax.h"
 
 REGISTER_COMPONENT(PlaytestBot) { type.Field("levelsToPlay", &PlaytestBot::levelsToPlay); }
 
@@ -64,6 +67,7 @@ bool PlaytestBot::ParseSkill(const std::string& name, BotSkill& out) {
 void PlaytestBot::Awake() {
     ReadWholeNumber("levels", levelsToPlay);
     ReadWholeNumber("bot-moves", maxMoves);
+    ReadWholeNumber("bot-clears", clearsPerLevel);
     int candidates = ShotPlanner::FULL_CANDIDATES;
     ReadWholeNumber("bot-candidates", candidates);
     int threads = std::min(DEFAULT_THREADS, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
@@ -96,6 +100,8 @@ void PlaytestBot::EndLevel(bool won) {
     Engine::Log::Info(std::string("PlaytestBot: level ") + (won ? "won" : "lost") + " (" + std::to_string(levelsPlayed) +
                       " of " + std::to_string(levelsToPlay) + ")");
     _levelMoves = 0;
+    _levelClears = 0;
+    _clearAsked = false;
     _lastShotAt = Engine::Time::unscaledTime();
     if (levelsPlayed < levelsToPlay) return;
     ReportThinking();
@@ -117,6 +123,7 @@ void PlaytestBot::Drive() {
         _lastShotAt = Engine::Time::unscaledTime();
         return;
     }
+    if (WaitOutAd()) return;
     // End-of-level screens: the buttons are found only while their screen is shown.
     if (rt.FindObjectOfType<ButtonContinue>() || rt.FindObjectOfType<ButtonRestart>()) {
         _lastShotAt = Engine::Time::unscaledTime();  // an ad may hold the screen for a while
@@ -143,6 +150,15 @@ void PlaytestBot::Drive() {
         return;
     }
     if (gaveUp) return;
+    if (_clearAsked) {
+        // The rewarded ad is on its way: a player waits for it rather than shooting.
+        const auto* adapter = Services::Ads::ApplovinMax::Of(context());
+        if (adapter && adapter->onRewardedCloseCallback) {
+            _lastShotAt = Engine::Time::unscaledTime();
+            return;
+        }
+        _clearAsked = false;  // answered: granted, refused or failed
+    }
     std::vector<PucksControl*> controls;
     rt.FindObjectsOfType(controls);
     for (PucksControl* c : controls) {
@@ -151,6 +167,7 @@ void PlaytestBot::Drive() {
             GiveUp(std::to_string(_levelMoves) + " moves without a win or a loss");
             return;
         }
+        if (ReachForClear()) return;
         _from = c->StartPos();
         _to = _from + ChoosePull(*c);
         _dragFrame = 0;
@@ -160,6 +177,31 @@ void PlaytestBot::Drive() {
     }
     if (Engine::Time::unscaledTime() - _lastShotAt > IDLE_SECONDS)
         GiveUp("no shot could be made for " + std::to_string(static_cast<int>(IDLE_SECONDS)) + " s");
+}
+
+bool PlaytestBot::WaitOutAd() {
+    const Platform::Ads::AdScreenState ad = Platform::Ads::AdScreen::State();
+    if (!ad.showing) return false;
+    _lastShotAt = Engine::Time::unscaledTime();
+    // Only at the countdown's end, so that a rewarded ad grants its reward; where the network
+    // closes its ads by itself that is the same moment.
+    if (ad.closable && ad.secondsLeft <= 0) Platform::Ads::AdScreen::RequestClose();
+    return true;
+}
+
+// On the warning rather than on the "CAREFUL!" screen: the warning comes first and every time
+// the field fills up again, the modal screen at most once a level; a casual player reaches for
+// the booster when warned. The modal screen, when it comes, is dismissed first.
+bool PlaytestBot::ReachForClear() {
+    if (_levelClears >= clearsPerLevel) return false;
+    auto* fc = Engine::Runtime::Current().FindObjectOfType<FailController>();
+    if (!fc || !fc->warningArea || !fc->warningArea->activeInHierarchy() || fc->IsGameOverFired()) return false;
+    ++_levelClears;
+    _clearAsked = true;
+    Engine::Log::Info("PlaytestBot: pressed the field clear (" + std::to_string(_levelClears) + " of " +
+                      std::to_string(clearsPerLevel) + " in this level)");
+    Engine::Input::PressButton(ButtonClearField::BUTTON_NAME);
+    return true;
 }
 
 Engine::Vector2 PlaytestBot::ChoosePull(PucksControl& control) {
