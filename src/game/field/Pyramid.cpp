@@ -64,9 +64,11 @@ void Pyramid::MoveDown() {
 void Pyramid::ReleaseTopPuck() {
     // No hub event marks the release; playtests read it from the trace.
     if (Engine::Trace::Enabled()) Engine::Trace::Record("field", "Pyramid.ReleaseTopPuck", "[" + Engine::Trace::Quote(gameObject()->name) + "]");
-    if (puckOnTopTrigger) puckOnTopTrigger->SetEnabled(true);
-    if (puckOnTopCollider) puckOnTopCollider->SetEnabled(true);
+    // The top puck can be gone before its release (a field clear removes a lone value), and its
+    // colliders with it: they are only touched while it is there.
     if (Engine::GameObject* top = topPuck.get()) {
+        if (puckOnTopTrigger) puckOnTopTrigger->SetEnabled(true);
+        if (puckOnTopCollider) puckOnTopCollider->SetEnabled(true);
         top->transform()->SetParent(nullptr);
         if (auto* body = top->GetComponent<Engine::Rigidbody2D>()) body->SetBodyType(Engine::RigidbodyType2D::Dynamic);
         Engine::Tweens::MoveZ(top->transform(), RELEASED_PUCK_Z, RELEASE_TIME);

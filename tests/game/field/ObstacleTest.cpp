@@ -176,6 +176,22 @@ TEST_F(PyramidTest, FourthBreakReleasesTheTopPuckAndRemovesThePyramid) {
     EXPECT_FALSE(top->GetComponent<Puck>()->isNotSendValueToComboMerger);
 }
 
+// A field clear can remove the top puck before the last layer breaks: the break must not reach
+// for the colliders that went with it.
+TEST_F(PyramidTest, ALastBreakAfterTheTopPuckWasRemovedStillRemovesThePyramid) {
+    pyramid->puckOnTopTrigger = top->AddComponent<Engine::CircleCollider2D>();
+    pyramid->puckOnTopCollider = top->AddComponent<Engine::CircleCollider2D>();
+    Engine::Destroy(top);
+    Frames(1);
+    ASSERT_FALSE(pyramid->topPuck);
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_FALSE(pyramidObject->IsRemoved()) << i;
+        MergeAt({0, 10}, 0);
+        Run(0.7f);
+    }
+    EXPECT_TRUE(runtime.Find("Pyramid") == nullptr);
+}
+
 struct HitCase {
     float speed;
     bool breaks;
