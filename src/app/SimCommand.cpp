@@ -29,6 +29,7 @@ namespace {
 constexpr const char* USAGE =
     "usage: puckmerge sim [--data-dir DIR] [--level L | --layout FILE] [--script FILE | --bot [BOT OPTIONS]]\n"
     "                     [--seed S] [--seconds T] [--levels N] [--trace FILE] [--screenshot FILE] [--dump FILE]\n"
+    "                     [--screenshot-width PIXELS]\n"
     "                     [--frame-time SECONDS] [--attribution FILE] [--language CODE] [--ads FILE]\n"
     "bot options: [--bot-candidates N] [--bot-threads N] [--bot-skill careful|loose] [--bot-moves N]\n"
     "             [--bot-clears N]\n";
@@ -52,6 +53,7 @@ constexpr const char* OPTIONS =
     "  --levels N             levels the bot plays before the run ends\n"
     "  --trace FILE           write every event, call, log line and input as JSON lines\n"
     "  --screenshot FILE      write a PNG of the last frame\n"
+    "  --screenshot-width PIXELS  shrink that PNG to this width, for a thumbnail\n"
     "  --dump FILE            write the field at the end as JSON: pucks with their drawn sizes, colliders\n"
     "  --frame-time SECONDS   the fixed frame time (default 1/60)\n"
     "  --attribution FILE     install-attribution conversion data to deliver\n"
@@ -90,18 +92,19 @@ int RunSim(const std::vector<std::string>& args) {
     std::string error;
     if (!opts.Parse(args, {"data-dir", "level", "layout", "script", "seed", "seconds", "levels", "trace", "screenshot",
                            "frame-time", "attribution", "language", "ads", "bot-candidates", "bot-threads", "bot-skill",
-                           "bot-moves", "bot-clears", "dump"},
+                           "bot-moves", "bot-clears", "dump", "screenshot-width"},
                     {"bot"}, error)) {
         std::fprintf(stderr, "puckmerge sim: %s\n%s", error.c_str(), USAGE);
         return 2;
     }
     double frameTime = 1.0 / 60.0, seconds = -1;
     uint64_t seed = 1;
-    int64_t level = 0, levels = 0;
+    int64_t level = 0, levels = 0, screenshotWidth = 0;
     if (!opts.NoPositional(error) || !opts.NotEmpty("data-dir", error) || !opts.NotEmpty("trace", error) ||
         !opts.NotEmpty("screenshot", error) || !opts.Number("frame-time", frameTime, error, 1e-4, 0.5) || !opts.Number("seconds", seconds, error, 0, 1e7) ||
         !opts.Unsigned("seed", seed, error) || !opts.Whole("level", level, error, 1, LevelGoals::LAYOUT_COUNT) ||
-        !opts.Whole("levels", levels, error, 1, 1000000) || !CheckBotOptions(opts, error) ||
+        !opts.Whole("levels", levels, error, 1, 1000000) || !opts.Whole("screenshot-width", screenshotWidth, error, 1, 100000) ||
+        !CheckBotOptions(opts, error) ||
         !CheckLanguage(opts, error)) {
         std::fprintf(stderr, "puckmerge sim: %s\n", error.c_str());
         return 2;
@@ -147,7 +150,7 @@ int RunSim(const std::vector<std::string>& args) {
     for (long i = 0; i < frames && !session.runtime().quitRequested(); ++i) session.Frame(static_cast<float>(frameTime));
 
     int rc = session.runtime().quitStatus();
-    if (opts.Has("screenshot") && !Renderer::SaveScreenshot(opts.Get("screenshot"))) {
+    if (opts.Has("screenshot") && !Renderer::SaveScreenshot(opts.Get("screenshot"), static_cast<int>(screenshotWidth))) {
         std::fprintf(stderr, "puckmerge sim: cannot write the screenshot %s\n", opts.Get("screenshot").c_str());
         rc = 1;
     }

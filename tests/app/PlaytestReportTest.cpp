@@ -58,6 +58,26 @@ Parsed ParseHtml(const std::string& html) {
     return out;
 }
 
+// Width in a PNG's header, from the first inline picture of the page; 0 if there is none.
+int FirstPictureWidth(const std::string& html) {
+    const std::string mark = "src=\"data:image/png;base64,";
+    const size_t at = html.find(mark);
+    if (at == std::string::npos) return 0;
+    const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string bytes;
+    uint32_t bits = 0;
+    int have = 0;
+    for (size_t i = at + mark.size(); i < html.size() && bytes.size() < 24; ++i) {
+        const size_t v = alphabet.find(html[i]);
+        if (v == std::string::npos) break;
+        bits = bits << 6 | static_cast<uint32_t>(v), have += 6;
+        if (have >= 8) bytes += static_cast<char>(bits >> (have -= 8) & 0xFF);
+    }
+    if (bytes.size() < 24) return 0;
+    const auto byte = [&](int i) { return static_cast<int>(static_cast<unsigned char>(bytes[i])); };
+    return byte(16) << 24 | byte(17) << 16 | byte(18) << 8 | byte(19);
+}
+
 App::PlaytestRow Row(int layout, const std::string& skill, int wins, int losses, std::vector<int> moves) {
     App::PlaytestRow r;
     r.layout = layout, r.skill = skill, r.wins = wins, r.losses = losses, r.games = wins + losses;
@@ -126,6 +146,7 @@ TEST(PlaytestReport, ThePlaytestCommandWritesAPageForTheLayoutsItPlayed) {
     EXPECT_TRUE(parsed.problems.empty()) << ::testing::PrintToString(parsed.problems);
     EXPECT_EQ(parsed.layoutRows, 2);
     EXPECT_EQ(parsed.pictures, 2) << "each layout's start";
+    EXPECT_EQ(FirstPictureWidth(html), 108) << "a thumbnail, not the whole frame";
     EXPECT_NE(html.find(">loose<"), std::string::npos) << "both players by default";
 
     const ProgramResult refused = RunPuckmerge("playtest --seeds 1 --bot-skill sloppy --report " + page);

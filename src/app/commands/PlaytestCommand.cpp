@@ -50,6 +50,7 @@ constexpr double GAME_SECONDS_BOUND = 900.0;
 constexpr double WALL_SECONDS_BOUND = 300.0;
 // A layout's picture: after the control lock, before anything has moved.
 constexpr double THUMBNAIL_SECONDS = 1.6;
+constexpr int THUMBNAIL_WIDTH = 108;  // the page shows 72 across; the rest is for dense screens
 constexpr int GAVE_UP_STATUS = 3;  // the bot's: the level made no progress within its moves
 
 enum class Outcome { Won, Lost, Unfinished, Crashed };
@@ -109,7 +110,8 @@ bool Launch(Job& job, const std::string& self, int maxMoves, int botThreads, int
     job.dir = pattern;
     std::vector<std::string> argv = {self, "sim", "--level", std::to_string(job.layout), "--data-dir", (job.dir / "data").string()};
     if (job.skill.empty()) {
-        argv.insert(argv.end(), {"--seconds", std::to_string(THUMBNAIL_SECONDS), "--screenshot", (job.dir / "start.png").string()});
+        argv.insert(argv.end(), {"--seconds", std::to_string(THUMBNAIL_SECONDS), "--screenshot", (job.dir / "start.png").string(),
+                                 "--screenshot-width", std::to_string(THUMBNAIL_WIDTH)});
     } else {
         // The bot gives up at the move bound, so a game that cannot end costs no more than that.
         argv.insert(argv.end(), {"--bot", "--bot-skill", job.skill, "--bot-moves", std::to_string(maxMoves), "--bot-threads",

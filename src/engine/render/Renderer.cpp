@@ -8,6 +8,7 @@
 #include "engine/core/AssetFolder.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Downscale.h"
 #include "engine/render/Palette.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/ui/Widget.h"
@@ -203,14 +204,14 @@ Vector2 Renderer::WindowToReference(float x, float y) const {
     return {v.x * k, v.y * k};
 }
 
-bool Renderer::SaveLastFrame(const std::string& path) const {
+bool Renderer::SaveLastFrame(const std::string& path, int width) const {
     if (!_drawn || !_target) {
         Log::Error("Screenshot " + path + " not written: nothing has been drawn");
         return false;
     }
-    SDL_Surface* pixels = _target->ReadPixels();
-    const std::string error = pixels ? WritePng(pixels, path) : std::string("the frame could not be read: ") + SDL_GetError();
-    SDL_FreeSurface(pixels);
+    SurfacePtr pixels(_target->ReadPixels());
+    if (pixels && width > 0 && width < pixels->w) pixels = ScaledToWidth(pixels.get(), width);
+    const std::string error = pixels ? WritePng(pixels.get(), path) : std::string("the frame could not be read: ") + SDL_GetError();
     if (!error.empty()) {
         Log::Error("Screenshot " + path + " not written: " + error);
         return false;
@@ -219,15 +220,15 @@ bool Renderer::SaveLastFrame(const std::string& path) const {
     return true;
 }
 
-bool Renderer::SaveScreenshot(const std::string& path) {
+bool Renderer::SaveScreenshot(const std::string& path, int width) {
     if (Renderer* current = Current(); current && current->ok()) {
         current->DrawFrame();
-        return current->SaveLastFrame(path);
+        return current->SaveLastFrame(path, width);
     }
     Renderer offscreen(DEFAULT_WIDTH, DEFAULT_HEIGHT);
     if (!offscreen.ok()) return false;
     offscreen.DrawFrame();
-    return offscreen.SaveLastFrame(path);
+    return offscreen.SaveLastFrame(path, width);
 }
 
 }  // namespace Engine

@@ -72,11 +72,11 @@ public:
     Vector2 WindowToReference(float x, float y) const;
     Vector2 WindowToView(float x, float y) const;
 
-    // PNG of the last drawn frame.
-    bool SaveLastFrame(const std::string& path) const;
+    // PNG of the last drawn frame; `width` > 0 shrinks it to that many pixels across.
+    bool SaveLastFrame(const std::string& path, int width = 0) const;
     // A PNG of the scene as it is now: the current renderer draws a frame, or, with none (a
     // headless run), a temporary offscreen one does.
-    static bool SaveScreenshot(const std::string& path);
+    static bool SaveScreenshot(const std::string& path, int width = 0);
 
     // Drawn after the interface, in view pixels; `scale` is view pixels per reference pixel.
     using Overlay = std::function<void(class Canvas&, class TextRenderer&, float scale)>;

@@ -81,6 +81,14 @@ TEST_F(RenderFrameTest, HeadlessScreenshotNeedsNoWindow) {
     EXPECT_EQ(s->w, Engine::Renderer::DEFAULT_WIDTH);
     EXPECT_EQ(s->h, Engine::Renderer::DEFAULT_HEIGHT);
     SDL_FreeSurface(s);
+
+    const std::string thumb = folder->File("thumb.png");
+    ASSERT_TRUE(Engine::Renderer::SaveScreenshot(thumb, 108));
+    SDL_Surface* t = IMG_Load(thumb.c_str());
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->w, 108);
+    EXPECT_EQ(t->h, 108 * Engine::Renderer::DEFAULT_HEIGHT / Engine::Renderer::DEFAULT_WIDTH);
+    SDL_FreeSurface(t);
 }
 
 TEST_F(RenderFrameTest, AScreenshotIntoAMissingFolderFailsWithALogLine) {
