@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
     Rules, LevelsCheckFault,
     ::testing::Values(
         // A boost zone just above the fail line: the sensors below it report for the whole level.
-        LayoutFault{"BoostZoneInSensorReach", "layout_20.json", "\"name\": \"BoostZone3\",\n     \"template\": \"BoostZone\",\n     \"position\": [\n      -2.0,\n      12.0",
+        LayoutFault{"BoostZoneInSensorReach", "layout_20.json", "\"name\": \"BoostZone3\",\n     \"template\": \"BoostZone\",\n     \"position\": [\n      -2.0,\n      13.5",
                     "\"name\": \"BoostZone3\",\n     \"template\": \"BoostZone\",\n     \"position\": [\n      -2.0,\n      11.3",
                     "object 'Layout/FailSensors/S2', component 'FailChecker': its ray of 6.4 reaches the field element "
                     "'Layout/BoostZone3'"},
@@ -108,9 +108,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "sensors: the warning (from 6 reporting), the modal screen (from 9) and game over (at 9) must come "
                     "one after another"},
         // The pyramid half inside the bottom wall, below the fail line.
-        LayoutFault{"PyramidOutOfReach", "layout_21.json", "\"name\": \"Pyramid\",\n     \"position\": [\n      0.0,\n      15.5",
+        LayoutFault{"PyramidOutOfReach", "layout_21.json", "\"name\": \"Pyramid\",\n     \"position\": [\n      0.0,\n      16.5",
                     "\"name\": \"Pyramid\",\n     \"position\": [\n      0.0,\n      0.0",
-                    "object 'Layout/Pyramid': no puck resting on the field (above the fail sensors' reach, y 9.9) "
+                    "object 'Layout/Pyramid': no puck resting on the field (above the fail sensors' reach, y 10.9) "
                     "comes within its reach of 2.9"},
         // A sensor that reaches nowhere never reports, so the level can never be lost.
         LayoutFault{"SensorWithoutReach", "layout_05.json", "\"hitLenght\": ", "\"hitLenght\": -",
