@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 #include <string>
 
 #include "app/Command.h"
@@ -16,6 +15,7 @@
 #include "engine/render/ImageStore.h"
 #include "engine/render/PictureBook.h"
 #include "engine/render/Screenshot.h"
+#include "engine/render/SurfacePtr.h"
 #include "engine/render/TextRenderer.h"
 
 namespace App {
@@ -30,10 +30,7 @@ constexpr int OVERSAMPLE = 4;
 // The first goal a player meets, and a colour that reads on light and dark desktops.
 constexpr uint64_t DEFAULT_VALUE = 64;
 
-struct SurfaceFree {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
+using Surface = Engine::SurfacePtr;
 
 // The renderer draws frames over an opaque background, so the puck is drawn twice, over black
 // and over white: where the two differ the puck lets the background through, which gives its

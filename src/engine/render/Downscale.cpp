@@ -8,8 +8,6 @@
 
 namespace Engine {
 
-void SurfaceFree::operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-
 SurfacePtr ScaledToWidth(SDL_Surface* source, int width) {
     if (!source || width < 1 || width > source->w) return nullptr;
     const int height = std::max(1, static_cast<int>(static_cast<long long>(source->h) * width / source->w));
