@@ -1,6 +1,7 @@
 #include "ServicesFixture.h"
 #include "platform/ads/AdNetworkEvents.h"
 #include "platform/ads/AdScreen.h"
+#include "RowName.h"
 
 namespace ServicesTest {
 namespace {
@@ -171,7 +172,8 @@ TEST_P(AdsRewardedOutcomeTest, TheCallerHearsAsTheAdEnds) {
 INSTANTIATE_TEST_SUITE_P(AdsOutcomes, AdsRewardedOutcomeTest,
                          ::testing::Values(RewardedCase{"watched", {"true"}, false, false},
                                            RewardedCase{"closed_early", {"false"}, true, false},
-                                           RewardedCase{"failed", {"false"}, false, false}));
+                                           RewardedCase{"failed", {"false"}, false, false}),
+                         [](const auto& row) { return RowName(row.param.outcome); });
 
 TEST_F(AdsAdapterTest, ARewardedCloseWithoutRewardAnswersFalseOnceAndALaterShowHasItsOwnAnswer) {
     StartAdapter();

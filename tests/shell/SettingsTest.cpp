@@ -6,6 +6,7 @@
 #include "shell/settings/GameSettings.h"
 #include "shell/settings/SettingsButton.h"
 #include "shell/sound/SoundManager.h"
+#include "RowName.h"
 
 namespace ShellTest {
 namespace {
@@ -156,7 +157,12 @@ TEST_P(StoredChoicesTest, AreAppliedAndShownAtStart) {
 
 INSTANTIATE_TEST_SUITE_P(Settings, StoredChoicesTest,
                          ::testing::Values(StoredCase{1, 1, false, false}, StoredCase{1, 1, true, true},
-                                           StoredCase{0, 0, false, false}, StoredCase{0, 1, true, true}));
+                                           StoredCase{0, 0, false, false}, StoredCase{0, 1, true, true}),
+                         [](const auto& row) {
+                             const StoredCase& c = row.param;
+                             return "haptic_" + RowName(c.haptic) + "_sounds_" + RowName(c.sounds) +
+                                    (c.hapticSceneState ? "_scene_on" : "_scene_off");
+                         });
 
 }  // namespace
 }  // namespace ShellTest

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Template.h"
+#include "RowName.h"
 
 using namespace Engine;
 using nlohmann::json;
@@ -62,6 +63,7 @@ TEST_F(TemplateTest, FieldsAreSetBeforeAwakeAndReferencesResolve) {
 }
 
 struct BadCase {
+    const char* name;
     const char* json;
     const char* expectedPlace;
 };
@@ -83,12 +85,13 @@ TEST_P(TemplateErrors, NameTheFileObjectAndFieldAndCreateNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, TemplateErrors,
     ::testing::Values(
-        BadCase{R"({"name":"A","components":[{"type":"TestMover","speed":"fast"}]})", "object 'A', component 'TestMover', field 'speed': expected a number"},
-        BadCase{R"({"name":"A","children":[{"name":"B","components":[{"type":"TestMover","hitz":1}]}]})", "object 'A/B', component 'TestMover', field 'hitz': unknown field"},
-        BadCase{R"({"name":"A","components":[{"type":"NoSuchThing"}]})", "object 'A': unknown component type \"NoSuchThing\""},
-        BadCase{R"({"name":"A","positon":[0,0,0]})", "object 'A': unknown key \"positon\""},
-        BadCase{R"({"name":"A","components":[{"type":"TestMover","tip":"Nope"}]})", "no object at path \"Nope\""},
-        BadCase{R"({"name":"A","layer":40})", "\"layer\" must be an integer 0..31"}));
+        BadCase{"FieldOfTheWrongType", R"({"name":"A","components":[{"type":"TestMover","speed":"fast"}]})", "object 'A', component 'TestMover', field 'speed': expected a number"},
+        BadCase{"UnknownFieldInAChild", R"({"name":"A","children":[{"name":"B","components":[{"type":"TestMover","hitz":1}]}]})", "object 'A/B', component 'TestMover', field 'hitz': unknown field"},
+        BadCase{"UnknownComponentType", R"({"name":"A","components":[{"type":"NoSuchThing"}]})", "object 'A': unknown component type \"NoSuchThing\""},
+        BadCase{"UnknownObjectKey", R"({"name":"A","positon":[0,0,0]})", "object 'A': unknown key \"positon\""},
+        BadCase{"ReferenceToNoObject", R"({"name":"A","components":[{"type":"TestMover","tip":"Nope"}]})", "no object at path \"Nope\""},
+        BadCase{"LayerOutOfRange", R"({"name":"A","layer":40})", "\"layer\" must be an integer 0..31"}),
+    NamedRow{});
 
 TEST_F(TemplateTest, InstancesOverrideFieldsAndSceneListsReferToEachOther) {
     std::vector<std::string> errors;

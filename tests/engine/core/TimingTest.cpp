@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Runtime.h"
+#include "RowName.h"
 
 using namespace Engine;
 
@@ -62,7 +63,8 @@ TEST_P(InvokeUnderTimeScale, RunsOnGameTime) {
 
 INSTANTIATE_TEST_SUITE_P(Scales, InvokeUnderTimeScale,
                          ::testing::Values(InvokeCase{1.0f, 1.0f, true}, InvokeCase{0.2f, 5.0f, true},
-                                           InvokeCase{0.0f, 5.0f, false}));
+                                           InvokeCase{0.0f, 5.0f, false}),
+                         [](const auto& row) { return "scale_" + RowName(row.param.timeScale); });
 
 TEST(Invoke, ZeroDelayRunsNextFrameAndDisabledStillRuns) {
     Context context;

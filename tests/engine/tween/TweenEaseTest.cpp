@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/tween/Ease.h"
+#include "RowName.h"
 
 using Engine::Ease;
 
@@ -39,7 +40,10 @@ INSTANTIATE_TEST_SUITE_P(TweenEasePoints, TweenEaseValues,
                                            EaseCase{Ease::InOutCubic, 0.75f, 0.9375f},
                                            // outside [0, 1] the curve holds its end values
                                            EaseCase{Ease::OutCubic, -1.0f, 0.0f},
-                                           EaseCase{Ease::InQuad, 2.0f, 1.0f}));
+                                           EaseCase{Ease::InQuad, 2.0f, 1.0f}),
+                         [](const auto& row) {
+                             return RowName(Engine::EaseName(row.param.ease)) + "_at_" + RowName(row.param.t);
+                         });
 
 TEST(TweenEase, EveryCurveRunsFromZeroToOne) {
     for (int i = 0; i <= static_cast<int>(Ease::InOutCubic); ++i) {

@@ -12,6 +12,7 @@
 #include "game/field/Wall.h"
 #include "game/field/Destroyable.h"
 #include "game/pucks/PuckEvents.h"
+#include "RowName.h"
 
 using namespace LevelTesting;
 
@@ -48,7 +49,10 @@ TEST_P(IceReachTest, BreaksStrictlyInsideTheMergeRange) {
 
 INSTANTIATE_TEST_SUITE_P(Edge, IceReachTest,
                          ::testing::Values(ReachCase{2.0f, 2.0f, false}, ReachCase{1.99f, 2.0f, true},
-                                           ReachCase{0.5f, 0.4f, false}));
+                                           ReachCase{0.5f, 0.4f, false}),
+                         [](const auto& row) {
+                             return "distance_" + RowName(row.param.distance) + "_range_" + RowName(row.param.range);
+                         });
 
 TEST_F(ObstacleTest, OneMergeBreaksTwoCountingBlocksAndCountsBoth) {
     for (float x : {-1.0f, 1.0f}) {
@@ -217,7 +221,8 @@ TEST_P(HardHitTest, SphereAndWallBreakOnlyAboveHalfAUnitPerSecond) {
     EXPECT_EQ(runtime.Find("Wall") == nullptr, c.breaks);
 }
 
-INSTANTIATE_TEST_SUITE_P(Speed, HardHitTest, ::testing::Values(HitCase{0.4f, false}, HitCase{0.7f, true}));
+INSTANTIATE_TEST_SUITE_P(Speed, HardHitTest, ::testing::Values(HitCase{0.4f, false}, HitCase{0.7f, true}),
+                         [](const auto& row) { return "speed_" + RowName(row.param.speed); });
 
 TEST_F(ObstacleTest, DestroyableSwallowsAPuckWithoutAMerge) {
     Engine::GameObject* hole = Object("Hole", {0, 0});

@@ -5,6 +5,7 @@
 #include "game/level/FailChecker.h"
 #include "game/level/FailController.h"
 #include "game/level/FailEvents.h"
+#include "RowName.h"
 
 using namespace LevelTesting;
 
@@ -134,7 +135,12 @@ INSTANTIATE_TEST_SUITE_P(Reach, FailCheckerTest,
                                            SensorCase{1.0f, false, true, true},    // exactly at reach: unchanged
                                            SensorCase{1.0f, false, false, false},  // ... either way
                                            SensorCase{1.5f, true, false, true},    // sideways: any hit counts
-                                           SensorCase{2.5f, true, true, false}));  // beyond the ray
+                                           SensorCase{2.5f, true, true, false}),  // beyond the ray
+                         [](const auto& row) {
+                             const SensorCase& c = row.param;
+                             return "gap_" + RowName(c.gap) + (c.horizontal ? "_sideways" : "_upwards") +
+                                    (c.before ? "_was_reporting" : "_was_quiet");
+                         });
 
 // A live sensor sees a box; the others see nothing.
 class LiveSensorsTest : public FailControllerTest {

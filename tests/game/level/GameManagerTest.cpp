@@ -15,6 +15,7 @@
 #include "game/level/LevelManager.h"
 #include "game/level/WinGoalPicture.h"
 #include "game/pucks/PuckEvents.h"
+#include "RowName.h"
 
 using namespace LevelTesting;
 
@@ -145,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, GoalTableTest,
                          ::testing::Values(GoalRow{2, 128, 12, 0, "goal_128"}, GoalRow{8, 128, 16, 1, "goal_128"},
                                            GoalRow{12, 256, 41, 2, "goal_256"}, GoalRow{18, 256, 53, 0, "goal_256"},
                                            GoalRow{21, 256, 0, 0, "goal_256"}, GoalRow{22, 128, 0, 0, "goal_128"},
-                                           GoalRow{23, 128, 40, 2, "goal_128"}, GoalRow{33, 256, 0, 0, "goal_256"}));
+                                           GoalRow{23, 128, 40, 2, "goal_128"}, GoalRow{33, 256, 0, 0, "goal_256"}),
+                         [](const auto& row) { return "layout_" + RowName(row.param.layout); });
 
 TEST_F(GameManagerTest, LayoutOutsideTheCycleKeepsDesignedGoals) {
     Engine::Prefs::SetInt(Keys::Level, 40);

@@ -9,6 +9,7 @@
 #include "game/level/Keys.h"
 #include "game/level/LevelManager.h"
 #include "game/level/Scenes.h"
+#include "RowName.h"
 
 using namespace LevelTesting;
 
@@ -74,7 +75,10 @@ INSTANTIATE_TEST_SUITE_P(Cycle, ContinueTest,
                                            ContinueCase{33, 99, 1, 100},
                                            // the largest shown number saturates, it never turns negative
                                            ContinueCase{5, 2147483646, 6, 2147483647},
-                                           ContinueCase{6, 2147483647, 7, 2147483647}));
+                                           ContinueCase{6, 2147483647, 7, 2147483647}),
+                         [](const auto& row) {
+                             return "layout_" + RowName(row.param.layout) + "_shown_" + RowName(row.param.shown);
+                         });
 
 TEST_F(LevelFlowTest, RestartKeepsBothKeysAndResetsTheCounts) {
     Start(12, 50);
