@@ -105,7 +105,6 @@ GameSession::~GameSession() {
         _tweens.reset();
         _physics.reset();
         runtime().RemoveAllObjects();
-        TemplateLibrary::Current().Clear();
         Trace::Close();
         Log::SetFolder("");
         DataFolder::Unlock();

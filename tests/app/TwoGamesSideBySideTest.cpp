@@ -1,6 +1,6 @@
 // Two games in one process, their frames interleaved on one thread, each play exactly as they
-// do alone: nothing of one game (objects, clocks, generator, preferences, events, services, kit)
-// is reachable from the other.
+// do alone: nothing of one game (objects, clocks, generator, preferences, events, services, kit,
+// templates) is reachable from the other, and a third that ends beside them takes nothing of theirs.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -17,6 +17,7 @@ namespace {
 
 constexpr int FRAMES = 40000;  // up to 11 min of game: five levels, interstitials between them
 constexpr float FRAME = 1.0f / 60.0f;
+constexpr int FRAMES_OF_THE_ENDED_GAME = 3000;  // into the first level of the others
 
 class TwoGames : public ::testing::Test {
 protected:
@@ -88,9 +89,13 @@ TEST_F(TwoGames, SideBySidePlayAsEachDoesAlone) {
     {
         auto a = Start("side3", 3);
         auto b = Start("side4", 4);
+        // A third game ends while the two play on: what it made and ends is its own.
+        auto c = Start("ended5", 5);
         for (int i = 0; i < FRAMES; ++i) {
             if (!a->runtime().quitRequested()) a->Frame(FRAME);
             if (!b->runtime().quitRequested()) b->Frame(FRAME);
+            if (c && i < FRAMES_OF_THE_ENDED_GAME) c->Frame(FRAME);
+            if (c && i == FRAMES_OF_THE_ENDED_GAME) c.reset();
         }
         a->End();
         b->End();

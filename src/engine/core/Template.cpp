@@ -489,10 +489,7 @@ bool LoadSceneFile(const std::string& path) {
 
 // --- TemplateLibrary -------------------------------------------------------------------------
 
-TemplateLibrary& TemplateLibrary::Current() {
-    static TemplateLibrary library;
-    return library;
-}
+TemplateLibrary& TemplateLibrary::Current() { return Shared<TemplateLibrary>(); }
 
 void TemplateLibrary::Add(std::unique_ptr<Template> t) {
     std::erase_if(_templates, [&](const std::unique_ptr<Template>& o) { return o->name() == t->name(); });
