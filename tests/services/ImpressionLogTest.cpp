@@ -107,6 +107,19 @@ TEST_F(ImpressionLogTest, AnImpressionWithoutRevenueSendsNoEarnings) {
     EXPECT_EQ(ImpressionLogService::Log().impressions.size(), 1u);
 }
 
+// -1 marks an impression the SDK gave no ad information for: it counts as an impression, and
+// adds nothing to the money.
+TEST_F(ImpressionLogTest, ImpressionsWithoutAdInformationAreNoRevenue) {
+    Velmora::State().remoteConfig.adConfig.impressionEvents = {"ltv_d1_150", "imp_d1_3"};
+    ImpressionLogService::Init();
+    for (auto [offset, cpm] : {std::pair{100, 1.0f}, {200, -1.0f}, {300, -1.0f}, {400, 0.5f}})
+        Impress(Impression::Type::Interstitial, offset, cpm);
+    EXPECT_EQ(KitContexts("ads_total_earnings"), (std::vector<std::string>{"1.00 USD", "1.00 USD", "1.00 USD", "1.50 USD"}));
+    EXPECT_EQ(Milestones(), (std::vector<std::string>{"imp_d1_3", "ltv_d1_150"}));
+    EXPECT_EQ(KitContexts("ads_earnings"), (std::vector<std::string>{"1.00 USD", "0.50 USD"}));
+    EXPECT_NE(FileText().find(R"({"type":0,"timestamp":1700000200,"cpm":-1})"), std::string::npos) << "the marker is kept";
+}
+
 TEST_F(ImpressionLogTest, AStartOfZeroBecomesOneSecondBeforeTheEarliestImpression) {
     ASSERT_EQ(Engine::WriteFileAtomically(ImpressionLogService::GetDataFilePath(),
                                           R"({"firstStartTimestamp":0,"impressions":[{"type":0,"timestamp":1700000500,"cpm":0.01}]})"),

@@ -174,7 +174,7 @@ void ImpressionLogService::SendImpressionEarnings(const Impression& impression) 
 
 void ImpressionLogService::SendTotalEarnings(const std::vector<Impression>& impressions) {
     float total = 0;
-    for (const Impression& i : impressions) total += i.cpm;
+    for (const Impression& i : impressions) total += i.revenue();
     if (total > 0) ImpressionHelper::TrackCurrencyEventWithValue(TOTAL_EARNINGS_EVENT, total, CURRENCY);
 }
 
