@@ -1,5 +1,7 @@
 #include <unistd.h>
 
+#include <chrono>
+
 #include "ServicesFixture.h"
 #include "UnreadableFile.h"
 #include "services/impressions/ImpressionLogFormat.h"
@@ -141,7 +143,8 @@ TEST_F(ImpressionLogTest, ADayTwoMilestoneCountsUnitsFromDayOne) {
 }
 
 TEST_F(ImpressionLogTest, DaysPassOnTheGamesRealTimeClockSoAVirtualDayReachesDayTwo) {
-    ImpressionHelper::SetUnixClock(nullptr);  // the game's own clock: virtual here, as headless
+    Engine::CommandLine::Set("headless", "1");
+    ImpressionHelper::SetUnixClock(nullptr);  // the game's own clock: virtual, as headless
     Velmora::State().remoteConfig.adConfig.impressionEvents = {"imp_d2_10", "imp_d1_10"};
     FrameAt(1);
     ImpressionLogService::Init();
@@ -152,6 +155,42 @@ TEST_F(ImpressionLogTest, DaysPassOnTheGamesRealTimeClockSoAVirtualDayReachesDay
     FrameAt(kDay + 20);  // a day of the run's clock, in no time on the wall clock
     ImpressionLogService::SaveNewImpression(Impression::Type::Interstitial, ImpressionHelper::CurrentTimestamp(), 0);
     EXPECT_EQ(Milestones(), (std::vector<std::string>{"imp_d2_10"}));
+}
+
+// Headless runs in one data folder are one long run: each process's virtual clock goes on from
+// the log's last stamp, so the log stays oldest first and a day of runs reaches day 2.
+TEST_F(ImpressionLogTest, HeadlessStampsContinueFromTheStoredLogAcrossProcesses) {
+    Engine::CommandLine::Set("headless", "1");
+    Velmora::State().remoteConfig.adConfig.impressionEvents = {"imp_d2_10"};
+    for (int process = 0; process < 2; ++process) {
+        if (process) RestartGame();
+        realNow = 0;  // a new process's clock
+        ImpressionHelper::SetUnixClock(nullptr);
+        FrameAt(1);
+        ImpressionLogService::Init();
+        for (int i = 1; i <= (process ? 1 : 9); ++i) {
+            FrameAt(i * 2 * 3600.0 + (process ? 6 * 3600 : 0));
+            ImpressionLogService::SaveNewImpression(Impression::Type::Interstitial, ImpressionHelper::CurrentTimestamp(), 0);
+        }
+    }
+    const auto& impressions = ImpressionLogService::Log().impressions;
+    ASSERT_EQ(impressions.size(), 10u);
+    EXPECT_TRUE(std::is_sorted(impressions.begin(), impressions.end(), [](auto& a, auto& b) { return a.timestamp < b.timestamp; }));
+    EXPECT_EQ(impressions[9].timestamp - impressions[8].timestamp, 8 * 3600 - 1) << "no gap between the processes";
+    EXPECT_EQ(Milestones(), (std::vector<std::string>{"imp_d2_10"}));
+}
+
+// Windowed, the game's clock is monotonic and stands still while the machine sleeps: stamps
+// read the wall clock itself.
+TEST_F(ImpressionLogTest, WindowedStampsAreTheWallClock) {
+    ImpressionHelper::SetUnixClock(nullptr);
+    const auto wall = [] {
+        return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    };
+    for (double gameClock : {1.0, 6 * 3600.0}) {
+        FrameAt(gameClock);
+        EXPECT_NEAR(ImpressionHelper::CurrentTimestamp(), wall(), 2.0) << "game clock at " << gameClock;
+    }
 }
 
 TEST_F(ImpressionLogTest, MilestonesAreReportedOncePerDeviceAcrossRestarts) {
