@@ -3,8 +3,8 @@
 #include "engine/core/AtomicFile.h"
 #include "engine/core/CommandLine.h"
 #include "engine/core/DataFolder.h"
-#include "engine/core/Log.h"
 #include "engine/core/Trace.h"
+#include "platform/attribution/FirstLaunch.h"
 
 namespace Platform::Attribution {
 
@@ -14,25 +14,6 @@ void AttributionSdk::Start(const std::string& devKey, const std::string& appId, 
         {"<redacted " + std::to_string(devKey.size()) + " chars>", appId, isDebug});
     Engine::Trace::Record("sdk", "Attribution.initSDK", args.dump());
 }
-
-namespace {
-
-// Only the first launch of an installation is one: the data's "is_first_launch" (when it has
-// one) says whether this is it, and the launch is remembered.
-std::string MarkLaunch(const std::string& text) {
-    auto data = nlohmann::ordered_json::parse(text, nullptr, false);  // members stay in their order
-    if (!data.is_object() || !data.contains("is_first_launch")) return text;
-    const std::string marker = Engine::DataFolder::File(AttributionSdk::LAUNCHED_FILE);
-    const bool first = !Engine::FileExists(marker);
-    if (first) {
-        if (const std::string error = Engine::WriteFileAtomically(marker, "1\n"); !error.empty())
-            Engine::Log::Error("The first launch could not be remembered: " + error);
-    }
-    data["is_first_launch"] = first;
-    return data.dump();
-}
-
-}  // namespace
 
 AttributionSdk::Result AttributionSdk::FetchConversionData() {
     Result result;
@@ -53,7 +34,7 @@ AttributionSdk::Result AttributionSdk::FetchConversionData() {
         }
         text = parsed.dump();  // the callback text is compact, as the SDK hands it over
     }
-    text = MarkLaunch(text);
+    text = FirstLaunch::Mark(text);
     if (Engine::Trace::Enabled()) Engine::Trace::Record("sdk", "Attribution.onConversionDataSuccess", "[" + Engine::Trace::Quote(text) + "]");
     result.success = true;
     result.conversionData = text;

@@ -15,9 +15,6 @@ class AttributionSdk {
 public:
     static constexpr const char* DATA_FILE = "attribution.json";
     static constexpr const char* ORGANIC = "{\"af_status\":\"Organic\",\"af_message\":\"organic install\",\"is_first_launch\":true}";
-    // Present once conversion data has been delivered on this installation: later launches
-    // report "is_first_launch" false, as the SDK's own storage makes it do.
-    static constexpr const char* LAUNCHED_FILE = "attribution_launched";
     static constexpr float DELIVERY_DELAY_SECONDS = 0.5f;
 
     struct Result {

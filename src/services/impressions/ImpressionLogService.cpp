@@ -69,17 +69,21 @@ std::string ImpressionLogService::GetDataFilePath() { return Engine::DataFolder:
 void ImpressionLogService::Init() {
     if (Engine::ReadStoredFile(GetDataFilePath()).exists()) {
         LoadImpressionLog();
-        if (const ImpressionLog& log = S().log; !S().unreadable) {
-            int32_t last = log.firstStartTimestamp;
-            for (const Impression& i : log.impressions) last = std::max(last, i.timestamp);
-            if (last > 0) ImpressionHelper::ContinueFrom(last);
-        }
-        // A damaged log is written whole at once, so that the next start finds it sound.
-        if (std::exchange(S().rewritePending, false)) SaveImpressionLog();
+        Resume();
         return;
     }
     S().log.firstStartTimestamp = ImpressionHelper::CurrentTimestamp();
     SaveImpressionLog();
+}
+
+void ImpressionLogService::Resume() {
+    State& s = S();
+    if (s.unreadable) return;
+    int32_t last = s.log.firstStartTimestamp;
+    for (const Impression& i : s.log.impressions) last = std::max(last, i.timestamp);
+    if (last > 0) ImpressionHelper::ContinueFrom(last);
+    // A damaged log is written whole at once, so that the next start finds it sound.
+    if (std::exchange(s.rewritePending, false)) SaveImpressionLog();
 }
 
 void ImpressionLogService::LoadImpressionLog() {
