@@ -15,13 +15,17 @@ namespace {
 
 using Platform::Analytics::AnalyticsStore;
 
-// A store of `events` level events of three parameters each, as the game writes them.
-std::string StoreOf(int64_t events) {
-    static std::string root = [] {
+const std::string& Root() {
+    static const std::string root = [] {
         char pattern[] = "/tmp/puckmerge_store_bench_XXXXXX";
         return std::string(mkdtemp(pattern));
     }();
-    const std::string path = root + "/" + std::to_string(events) + ".db";
+    return root;
+}
+
+// A store of `events` level events of three parameters each, as the game writes them.
+std::string StoreOf(int64_t events) {
+    const std::string path = Root() + "/" + std::to_string(events) + ".db";
     if (std::filesystem::exists(path)) return path;
     std::string error;
     AnalyticsStore store(path, error);
@@ -51,4 +55,9 @@ BENCHMARK(BM_StoreOneCall)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::filesystem::remove_all(Root());
+}
