@@ -33,6 +33,8 @@ std::string Summary(const std::vector<std::string>& dropped) {
     return out;
 }
 
+std::string Counted(size_t n, const char* what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); }
+
 template <class F>
 void Guarded(F&& work) {
     try {
@@ -119,8 +121,8 @@ void ImpressionLogService::LoadImpressionLog() {
     // Damaged: what reads is kept, the file as found is kept aside for a person to look at, and
     // the log is written whole again.
     std::string line = "The impression log " + path + " is damaged (" + Summary(reading.dropped) + "); kept " +
-                       std::to_string(reading.log.impressions.size()) + " impressions and " +
-                       std::to_string(reading.log.registeredEvents.size()) + " reported milestones";
+                       Counted(reading.log.impressions.size(), "impression") + " and " +
+                       Counted(reading.log.registeredEvents.size(), "reported milestone");
     if (!reading.registeredEventsKnown) {
         // Which milestones went out is lost: sending one again would count it twice.
         for (const std::string& name : ImpressionHelper::GetTargetEvents())
