@@ -103,6 +103,21 @@ TEST_F(VelmoraRemoteConfigServer, TwoStartsOnOneSeedSendDifferentRequestIds) {
     EXPECT_NE(idOf(requests[0]), idOf(requests[1]));
 }
 
+// The version is copied into every kit event: a huge one would make every line of the record huge.
+TEST_F(VelmoraRemoteConfigServer, AnOverlongVersionFallsBackAloneWithOneLine) {
+    WriteData(CacheName(), R"({"game_config":{"adConfig":{"skipAfterAppStart":11}},"version":")" + std::string(900000, 'v') +
+                               "\"}");
+    ASSERT_TRUE(StartKit());
+    EXPECT_EQ(Velmora::State().remoteConfig.adConfig.skipAfterAppStart, 11) << "the rest of the document applies";
+    EXPECT_EQ(VelmoraRemoteConfig::State().version, "");
+    EXPECT_EQ(NativeEvents("app_start").back()[4], Platform::BuildSettings::Current().appVersion);
+    EXPECT_EQ(CountLogs("Remote configuration from the cache file " + CacheName() +
+                            ": version must be at most 64 characters (it has 900000); its default is used",
+                        LogLevel::Warning),
+              1);
+    EXPECT_LT(ReadData(Platform::NativeKit::VelmoraJava::EVENTS_FILE).size(), 10000u);
+}
+
 TEST_F(VelmoraRemoteConfigServer, UnreadableBodiesKeepTheLastGoodDocument) {
     struct Case {
         const char* mode;
@@ -180,21 +195,6 @@ TEST_F(VelmoraRemoteConfigServer, ADamagedCacheIsSetAsideAndTheBundledDocumentSt
     Frames(4);
     EXPECT_EQ(CountLogs("", LogLevel::Error), 1);  // only the missing host's "Error: " line
     EXPECT_EQ(CountLogs("Error: no configuration host", LogLevel::Error), 1);
-}
-
-// The version is copied into every kit event: a huge one would make every line of the record huge.
-TEST_F(VelmoraRemoteConfigServer, AnOverlongVersionFallsBackAloneWithOneLine) {
-    WriteData(CacheName(), R"({"game_config":{"adConfig":{"skipAfterAppStart":11}},"version":")" + std::string(900000, 'v') +
-                               "\"}");
-    ASSERT_TRUE(StartKit());
-    EXPECT_EQ(Velmora::State().remoteConfig.adConfig.skipAfterAppStart, 11) << "the rest of the document applies";
-    EXPECT_EQ(VelmoraRemoteConfig::State().version, "");
-    EXPECT_EQ(NativeEvents("app_start").back()[4], Platform::BuildSettings::Current().appVersion);
-    EXPECT_EQ(CountLogs("Remote configuration from the cache file " + CacheName() +
-                            ": version must be at most 64 characters (it has 900000); its default is used",
-                        LogLevel::Warning),
-              1);
-    EXPECT_LT(ReadData(Platform::NativeKit::VelmoraJava::EVENTS_FILE).size(), 10000u);
 }
 
 TEST_F(VelmoraRemoteConfigServer, SlowServerIsCutAfterFiveSeconds) {
