@@ -1,5 +1,6 @@
 // The impression log file: any text is a log or refused with a reason and the target left
-// as it was; a log the service writes reads back as the same log.
+// as it was (and what salvage keeps of it writes a sound log); a log the service writes reads
+// back as the same log.
 #include <cmath>
 
 #include "FuzzSupport.h"
@@ -15,6 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!ReadImpressionLog(Fuzz::Text(data, size), log, error)) {
         Fuzz::Check(!error.empty(), "a refused impression log gave no reason");
         Fuzz::Check(log == sentinel, "a refused impression log changed what it was read into");
+        // What a damaged log keeps is written back whole: it must then read as a sound log.
+        const ImpressionLogReading kept = SalvageImpressionLog(Fuzz::Text(data, size));
+        Fuzz::Check(!kept.sound(), "a refused impression log salvages as sound");
+        ImpressionLog rewritten;
+        Fuzz::Check(ReadImpressionLog(WriteImpressionLog(kept.log), rewritten, error),
+                    "what a damaged log kept does not read back: " + error);
         return 0;
     }
     // Revenue that is not a number is written as "no ad information".

@@ -3,12 +3,12 @@
 #include "engine/core/AtomicFile.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/StoredFile.h"
 #include "platform/KeptFile.h"
 #include "kit/Velmora.h"
 #include "kit/VelmoraLocalization.h"
 #include "platform/BuildSettings.h"
+#include "platform/SystemRandom.h"
 #include "platform/http/HttpClient.h"
 #include "platform/http/UrlEncode.h"
 
@@ -82,8 +82,10 @@ std::shared_ptr<const Platform::Http::HttpTransfer> VelmoraRemoteConfig::SendReq
     }
     const VelmoraState& kit = Velmora::State();
     Platform::Http::HttpRequest request;
-    request.url = RequestUrl(settings.configHost, settings.gameId, settings.appVersion,
-                             Engine::Random::Range(100000000, 900000000), kit.deviceIDFA, kit.deviceId);
+    // Drawn like the identifiers: a seeded draw gives two installs with the same seed one id.
+    const int requestId = static_cast<int>(Platform::SystemRandomRange(100000000, 900000000));
+    request.url = RequestUrl(settings.configHost, settings.gameId, settings.appVersion, requestId, kit.deviceIDFA,
+                             kit.deviceId);
     request.headers.push_back({"Authorization", "Bearer " + kit.appToken});
     return kit.instance->Http().Send(request);
 }

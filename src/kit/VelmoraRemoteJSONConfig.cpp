@@ -1,5 +1,7 @@
 #include "kit/VelmoraRemoteJSONConfig.h"
 
+#include <algorithm>
+
 #include "kit/JsonMember.h"
 
 namespace VelmoraSpace {
@@ -75,6 +77,12 @@ VelmoraRemoteJSONConfig VelmoraRemoteJSONConfig::Parse(const std::string& text, 
         }
     }
     Read(j, "version", c.version, problems);
+    const auto characters = std::count_if(c.version.begin(), c.version.end(), [](char b) { return (b & 0xC0) != 0x80; });
+    if (characters > static_cast<std::ptrdiff_t>(MAX_VERSION_CHARACTERS)) {
+        problems.push_back("version must be at most " + std::to_string(MAX_VERSION_CHARACTERS) + " characters (it has " +
+                           std::to_string(characters) + ")");
+        c.version.clear();
+    }
     return c;
 }
 

@@ -40,6 +40,10 @@ struct VelmoraRemoteJSONConfig {
     std::vector<LocalizationData> localization;
     std::string version;
 
+    // The version travels in every kit event, analytics row and the preferences: a longer one
+    // keeps its default (the application's own version is then reported).
+    static constexpr size_t MAX_VERSION_CHARACTERS = 64;
+
     // Throws std::runtime_error with the reason when `text` is not a JSON object. A member of the
     // wrong type keeps its default alone and is described in `problems` ("game_config.adConfig.
     // skipAfterAppStart must be a whole number ..."), one entry per member.

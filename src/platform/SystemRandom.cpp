@@ -41,6 +41,16 @@ std::string SystemRandomHex(size_t bytes) {
     return out;
 }
 
+int64_t SystemRandomRange(int64_t low, int64_t high) {
+    const uint64_t span = static_cast<uint64_t>(high) - static_cast<uint64_t>(low);
+    // Draws at or above the last whole multiple of `span` would favour the small values.
+    const uint64_t limit = UINT64_MAX - UINT64_MAX % span;
+    uint64_t draw = 0;
+    do Fill(reinterpret_cast<uint8_t*>(&draw), sizeof draw);
+    while (draw >= limit);
+    return low + static_cast<int64_t>(draw % span);
+}
+
 std::string SystemRandomUuid() {
     uint8_t b[16];
     Fill(b, sizeof b);

@@ -29,6 +29,19 @@ TEST_F(VelmoraAttribution, OrganicByDefaultDeliveredAfterTheStart) {
     EXPECT_EQ(file.creative, "Organic");
 }
 
+TEST_F(VelmoraAttribution, OnlyTheFirstLaunchOfAnInstallationIsTheFirst) {
+    std::vector<nlohmann::json> firstLaunch;
+    for (int start = 0; start < 3; ++start) {
+        if (start) Restart();
+        ASSERT_TRUE(StartKit());
+        Frames(60);
+        const auto raw = NativeEvents("conversion_data");
+        ASSERT_FALSE(raw.empty());
+        firstLaunch.push_back(nlohmann::json::parse(raw.back()[3].get<std::string>())["is_first_launch"]);
+    }
+    EXPECT_EQ(firstLaunch, (std::vector<nlohmann::json>{true, false, false}));
+}
+
 TEST_F(VelmoraAttribution, NonOrganicFromTheCommandLineFile) {
     struct Case {
         const char* data;

@@ -1,6 +1,7 @@
 #include <chrono>
 
 #include "KitTestSupport.h"
+#include "engine/core/Random.h"
 
 using namespace KitTest;
 using Engine::LogLevel;
@@ -82,6 +83,39 @@ TEST_F(VelmoraRemoteConfigServer, FreshDocumentIsAppliedCachedAndUsedFirstAtTheN
               "Remote configuration: the configuration host answered HTTP 500; the local configuration stays");
     EXPECT_EQ(ReadData(CacheName()), FRESH);
     EXPECT_EQ(NativeEvents("app_start").back()[4], "7");
+}
+
+TEST_F(VelmoraRemoteConfigServer, TwoStartsOnOneSeedSendDifferentRequestIds) {
+    ConfigServer server({"--document", DocumentFile(FRESH)});
+    UseHost(server.Url());
+    for (int start = 0; start < 2; ++start) {
+        if (start) Restart();
+        Engine::Random::Seed(7);
+        ASSERT_TRUE(StartKit());
+    }
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    const auto idOf = [](const std::string& request) {
+        const size_t at = request.find("request_id=") + 11;
+        return request.substr(at, request.find('&', at) - at);
+    };
+    EXPECT_EQ(idOf(requests[0]).size(), 9u) << requests[0];
+    EXPECT_NE(idOf(requests[0]), idOf(requests[1]));
+}
+
+// The version is copied into every kit event: a huge one would make every line of the record huge.
+TEST_F(VelmoraRemoteConfigServer, AnOverlongVersionFallsBackAloneWithOneLine) {
+    WriteData(CacheName(), R"({"game_config":{"adConfig":{"skipAfterAppStart":11}},"version":")" + std::string(900000, 'v') +
+                               "\"}");
+    ASSERT_TRUE(StartKit());
+    EXPECT_EQ(Velmora::State().remoteConfig.adConfig.skipAfterAppStart, 11) << "the rest of the document applies";
+    EXPECT_EQ(VelmoraRemoteConfig::State().version, "");
+    EXPECT_EQ(NativeEvents("app_start").back()[4], Platform::BuildSettings::Current().appVersion);
+    EXPECT_EQ(CountLogs("Remote configuration from the cache file " + CacheName() +
+                            ": version must be at most 64 characters (it has 900000); its default is used",
+                        LogLevel::Warning),
+              1);
+    EXPECT_LT(ReadData(Platform::NativeKit::VelmoraJava::EVENTS_FILE).size(), 10000u);
 }
 
 TEST_F(VelmoraRemoteConfigServer, UnreadableBodiesKeepTheLastGoodDocument) {
@@ -201,6 +235,18 @@ TEST(VelmoraRemoteJSONConfig, ReadingRules) {
     EXPECT_EQ(c.version, "");
     for (const char* bad : {"", "[]", "\"text\"", "{\"version\":"})
         EXPECT_THROW(VelmoraSpace::VelmoraRemoteJSONConfig::Parse(bad), std::runtime_error) << bad;
+}
+
+TEST(VelmoraRemoteJSONConfig, TheVersionIsBoundedInCharacters) {
+    std::string accented;
+    for (int i = 0; i < 64; ++i) accented += "\u00e9";  // two bytes each
+    for (auto [version, kept] : {std::pair{std::string(64, '1'), true}, {std::string(65, '1'), false}, {accented, true},
+                                 {accented + "1", false}}) {
+        std::vector<std::string> problems;
+        const auto parsed = VelmoraSpace::VelmoraRemoteJSONConfig::Parse(nlohmann::json{{"version", version}}.dump(), &problems);
+        EXPECT_EQ(parsed.version, kept ? version : "") << version;
+        EXPECT_EQ(problems.size(), kept ? 0u : 1u) << version;
+    }
 }
 
 TEST(VelmoraRemoteJSONConfig, EachMistypedMemberIsNamedAndKeepsItsDefaultAlone) {

@@ -1,5 +1,7 @@
 #include <unistd.h>
 
+#include <chrono>
+
 #include "ServicesFixture.h"
 #include "UnreadableFile.h"
 #include "services/impressions/ImpressionLogFormat.h"
@@ -107,6 +109,19 @@ TEST_F(ImpressionLogTest, AnImpressionWithoutRevenueSendsNoEarnings) {
     EXPECT_EQ(ImpressionLogService::Log().impressions.size(), 1u);
 }
 
+// -1 marks an impression the SDK gave no ad information for: it counts as an impression, and
+// adds nothing to the money.
+TEST_F(ImpressionLogTest, ImpressionsWithoutAdInformationAreNoRevenue) {
+    Velmora::State().remoteConfig.adConfig.impressionEvents = {"ltv_d1_150", "imp_d1_3"};
+    ImpressionLogService::Init();
+    for (auto [offset, cpm] : {std::pair{100, 1.0f}, {200, -1.0f}, {300, -1.0f}, {400, 0.5f}})
+        Impress(Impression::Type::Interstitial, offset, cpm);
+    EXPECT_EQ(KitContexts("ads_total_earnings"), (std::vector<std::string>{"1.00 USD", "1.00 USD", "1.00 USD", "1.50 USD"}));
+    EXPECT_EQ(Milestones(), (std::vector<std::string>{"imp_d1_3", "ltv_d1_150"}));
+    EXPECT_EQ(KitContexts("ads_earnings"), (std::vector<std::string>{"1.00 USD", "0.50 USD"}));
+    EXPECT_NE(FileText().find(R"({"type":0,"timestamp":1700000200,"cpm":-1})"), std::string::npos) << "the marker is kept";
+}
+
 TEST_F(ImpressionLogTest, AStartOfZeroBecomesOneSecondBeforeTheEarliestImpression) {
     ASSERT_EQ(Engine::WriteFileAtomically(ImpressionLogService::GetDataFilePath(),
                                           R"({"firstStartTimestamp":0,"impressions":[{"type":0,"timestamp":1700000500,"cpm":0.01}]})"),
@@ -128,7 +143,8 @@ TEST_F(ImpressionLogTest, ADayTwoMilestoneCountsUnitsFromDayOne) {
 }
 
 TEST_F(ImpressionLogTest, DaysPassOnTheGamesRealTimeClockSoAVirtualDayReachesDayTwo) {
-    ImpressionHelper::SetUnixClock(nullptr);  // the game's own clock: virtual here, as headless
+    Engine::CommandLine::Set("headless", "1");
+    ImpressionHelper::SetUnixClock(nullptr);  // the game's own clock: virtual, as headless
     Velmora::State().remoteConfig.adConfig.impressionEvents = {"imp_d2_10", "imp_d1_10"};
     FrameAt(1);
     ImpressionLogService::Init();
@@ -139,6 +155,42 @@ TEST_F(ImpressionLogTest, DaysPassOnTheGamesRealTimeClockSoAVirtualDayReachesDay
     FrameAt(kDay + 20);  // a day of the run's clock, in no time on the wall clock
     ImpressionLogService::SaveNewImpression(Impression::Type::Interstitial, ImpressionHelper::CurrentTimestamp(), 0);
     EXPECT_EQ(Milestones(), (std::vector<std::string>{"imp_d2_10"}));
+}
+
+// Headless runs in one data folder are one long run: each process's virtual clock goes on from
+// the log's last stamp, so the log stays oldest first and a day of runs reaches day 2.
+TEST_F(ImpressionLogTest, HeadlessStampsContinueFromTheStoredLogAcrossProcesses) {
+    Engine::CommandLine::Set("headless", "1");
+    Velmora::State().remoteConfig.adConfig.impressionEvents = {"imp_d2_10"};
+    for (int process = 0; process < 2; ++process) {
+        if (process) RestartGame();
+        realNow = 0;  // a new process's clock
+        ImpressionHelper::SetUnixClock(nullptr);
+        FrameAt(1);
+        ImpressionLogService::Init();
+        for (int i = 1; i <= (process ? 1 : 9); ++i) {
+            FrameAt(i * 2 * 3600.0 + (process ? 6 * 3600 : 0));
+            ImpressionLogService::SaveNewImpression(Impression::Type::Interstitial, ImpressionHelper::CurrentTimestamp(), 0);
+        }
+    }
+    const auto& impressions = ImpressionLogService::Log().impressions;
+    ASSERT_EQ(impressions.size(), 10u);
+    EXPECT_TRUE(std::is_sorted(impressions.begin(), impressions.end(), [](auto& a, auto& b) { return a.timestamp < b.timestamp; }));
+    EXPECT_EQ(impressions[9].timestamp - impressions[8].timestamp, 8 * 3600 - 1) << "no gap between the processes";
+    EXPECT_EQ(Milestones(), (std::vector<std::string>{"imp_d2_10"}));
+}
+
+// Windowed, the game's clock is monotonic and stands still while the machine sleeps: stamps
+// read the wall clock itself.
+TEST_F(ImpressionLogTest, WindowedStampsAreTheWallClock) {
+    ImpressionHelper::SetUnixClock(nullptr);
+    const auto wall = [] {
+        return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    };
+    for (double gameClock : {1.0, 6 * 3600.0}) {
+        FrameAt(gameClock);
+        EXPECT_NEAR(ImpressionHelper::CurrentTimestamp(), wall(), 2.0) << "game clock at " << gameClock;
+    }
 }
 
 TEST_F(ImpressionLogTest, MilestonesAreReportedOncePerDeviceAcrossRestarts) {
@@ -154,19 +206,71 @@ TEST_F(ImpressionLogTest, MilestonesAreReportedOncePerDeviceAcrossRestarts) {
     EXPECT_EQ(names.back(), "imp_d1_5");
 }
 
-TEST_F(ImpressionLogTest, ACorruptLogIsLoggedKeptAsideAndTrackingGoesOn) {
-    const std::string corrupt = R"({"firstStartTimestamp":17000,"impressions":[{"type":0,"timesta)";
-    ASSERT_EQ(Engine::WriteFileAtomically(ImpressionLogService::GetDataFilePath(), corrupt), "");
+// A log as the game writes it, cut short within its impressions: what came before the break is
+// kept, and since the reported milestones are lost, none of them goes out a second time.
+TEST_F(ImpressionLogTest, ACutShortLogKeepsWhatReadsAndRepeatsNoMilestone) {
+    ImpressionLog stored;
+    stored.firstStartTimestamp = kStart;
+    stored.impressions = {{Impression::Type::Interstitial, kStart + 100, 0.05f}, {Impression::Type::Interstitial, kStart + 200, 0.05f},
+                          {Impression::Type::Rewarded, kStart + 300, 0.05f}};
+    stored.registeredEvents = {"imp_d1_2"};
+    const std::string whole = WriteImpressionLog(stored);
+    const std::string cut = whole.substr(0, whole.find(R"({"type":1)") + 14);
+    ASSERT_EQ(Engine::WriteFileAtomically(ImpressionLogService::GetDataFilePath(), cut), "");
     ImpressionLogService::Init();
-    EXPECT_TRUE(HasLogStartingWith("the impression log is not valid JSON"));
-    EXPECT_EQ(Engine::ReadWholeFile(ImpressionLogService::GetDataFilePath() + ".unreadable").value_or(""), corrupt);
-
-    Impress(Impression::Type::Rewarded, 50, 0.02f);
+    const std::string path = ImpressionLogService::GetDataFilePath();
+    EXPECT_EQ(CountLogs("The impression log " + path + " is damaged (the text breaks off); kept 2 impressions and 0 " +
+                        "reported milestones; the list of reported milestones is lost, so every configured one counts " +
+                        "as reported; the file as found is kept as " + path + ".unreadable"),
+              1);
+    EXPECT_EQ(Engine::ReadWholeFile(path + ".unreadable").value_or(""), cut);
     ImpressionLog reread;
     std::string error;
-    ASSERT_TRUE(ReadImpressionLog(FileText(), reread, error)) << error;
-    EXPECT_EQ(reread.impressions.size(), 1u);
-    EXPECT_EQ(reread.registeredEvents, (std::vector<std::string>{"imp_d1_2"}));
+    ASSERT_TRUE(ReadImpressionLog(FileText(), reread, error)) << "written whole again at once: " << error;
+    EXPECT_EQ(reread.firstStartTimestamp, kStart);
+    EXPECT_EQ(reread.impressions.size(), 2u);
+
+    Impress(Impression::Type::Interstitial, 400, 0.05f);
+    EXPECT_TRUE(Milestones().empty());
+    EXPECT_EQ(KitContexts("ads_total_earnings"), (std::vector<std::string>{"0.15 USD"}));
+    EXPECT_EQ(ImpressionLogService::Log().impressions.size(), 3u);
+}
+
+// The game never writes an empty log: one is damaged, not a first start.
+TEST_F(ImpressionLogTest, AnEmptyLogIsDamagedNotNew) {
+    ASSERT_EQ(Engine::WriteFileAtomically(ImpressionLogService::GetDataFilePath(), ""), "");
+    ImpressionLogService::Init();
+    EXPECT_TRUE(HasLogStartingWith("The impression log " + ImpressionLogService::GetDataFilePath() +
+                                   " is damaged (the file is empty); kept 0 impressions"));
+    EXPECT_TRUE(Engine::FileExists(ImpressionLogService::GetDataFilePath() + ".unreadable"));
+    for (int offset : {60, 120, 180}) Impress(Impression::Type::Interstitial, offset, 0.01f);
+    EXPECT_TRUE(Milestones().empty()) << "the milestones this device reported are unknown";
+    EXPECT_EQ(ImpressionLogService::Log().impressions.size(), 3u);
+}
+
+// One mistyped member costs that member alone: the window, the other impressions and the
+// milestones already reported stay.
+TEST_F(ImpressionLogTest, OneMistypedMemberCostsOnlyItself) {
+    std::string impressions;
+    for (int i = 1; i <= 12; ++i)
+        impressions += std::string(i > 1 ? "," : "") + R"({"type":0,"timestamp":)" + std::to_string(kStart + 100 * i) +
+                       (i == 5 ? R"(,"cpm":"0.01"})" : R"(,"cpm":0.01})");
+    ASSERT_EQ(Engine::WriteFileAtomically(ImpressionLogService::GetDataFilePath(),
+                                          R"({"firstStartTimestamp":1700000000,"impressions":[)" + impressions +
+                                              R"(],"registeredEvents":["imp_d1_2","imp_d1_5","imp_d1_10"]})"),
+              "");
+    ImpressionLogService::Init();
+    EXPECT_EQ(std::count_if(logs.begin(), logs.end(), [](auto& l) { return l.level == Engine::LogLevel::Error; }), 1);
+    EXPECT_TRUE(HasLogStartingWith("The impression log " + ImpressionLogService::GetDataFilePath() +
+                                   " is damaged (impression 5: cpm is not a number, kept as no ad information); kept 12 "
+                                   "impressions and 3 reported milestones; the file as found"));
+    const ImpressionLog& log = ImpressionLogService::Log();
+    EXPECT_EQ(log.firstStartTimestamp, kStart);
+    EXPECT_EQ(log.registeredEvents, (std::vector<std::string>{"imp_d1_2", "imp_d1_5", "imp_d1_10"}));
+
+    for (int i = 1; i <= 8; ++i) Impress(Impression::Type::Interstitial, 2 * kDay + 10 * i, 0.01f);
+    EXPECT_EQ(Milestones(), (std::vector<std::string>{"imp_d3_10", "imp_d3_20"})) << "counted from the first start";
+    EXPECT_EQ(KitContexts("ads_total_earnings").back(), "0.19 USD");
 }
 
 TEST_F(ImpressionLogTest, ALogThatCannotBeReadIsNeverWrittenOver) {
@@ -241,7 +345,7 @@ TEST(ImpressionLogFormat, ReadsWhatItWritesAndRejectsWhatIsNotALog) {
     EXPECT_EQ(back, log);
 
     const FormatCase cases[] = {
-        {"", true},
+        {"", false},
         {R"({"impressions":[{"cpm":0.5}],"unknown":1})", true},
         {"[]", false},
         {R"({"impressions":{}})", false},
@@ -258,6 +362,39 @@ TEST(ImpressionLogFormat, ReadsWhatItWritesAndRejectsWhatIsNotALog) {
             EXPECT_EQ(out.firstStartTimestamp, 5) << "unchanged on failure: " << c.text;
         }
     }
+}
+
+TEST(ImpressionLogFormat, SalvageKeepsWhatReadsBeforeABreak) {
+    struct Case {
+        const char* text;
+        size_t impressions;
+        std::vector<std::string> names;
+        bool namesKnown;
+        int32_t start;
+    };
+    const Case cases[] = {
+        {R"({"firstStartTimestamp":1700000000,"impressions":[{"type":0,"timestamp":1700000100,"cpm":0.05},{"type":1,"timesta)", 1, {}, false, kStart},
+        {R"({"firstStartTimestamp":1700000000,"impressions":[{"type":0,"timestamp":1700000100,"cpm":0.0)", 0, {}, false, kStart},
+        {R"({"firstStartTimestamp":17000)", 0, {}, false, 0},  // the number may have lost digits
+        {R"({"impressions":[],"registeredEvents":["imp_d1_2","imp_d)", 0, {"imp_d1_2"}, false, 0},
+        {R"({"impressions":[],"registeredEvents":["imp_d1_2"]}xyz)", 0, {"imp_d1_2"}, true, 0},
+        {R"({"impressions":[{"type":0,"timestamp":"noon","cpm":1},{"type":1,"timestamp":5,"cpm":"0.01"}],"registeredEvents":["a",2]})",
+         1, {"a"}, true, 0},
+        {"   ", 0, {}, false, 0},
+        {"[]", 0, {}, false, 0},
+    };
+    for (const Case& c : cases) {
+        const ImpressionLogReading r = SalvageImpressionLog(c.text);
+        EXPECT_FALSE(r.sound()) << c.text;
+        EXPECT_EQ(r.log.impressions.size(), c.impressions) << c.text;
+        EXPECT_EQ(r.log.registeredEvents, c.names) << c.text;
+        EXPECT_EQ(r.registeredEventsKnown, c.namesKnown) << c.text;
+        EXPECT_EQ(r.log.firstStartTimestamp, c.start) << c.text;
+    }
+    const ImpressionLogReading revenueLost = SalvageImpressionLog(cases[5].text);
+    ASSERT_EQ(revenueLost.log.impressions.size(), 1u);
+    EXPECT_EQ(revenueLost.log.impressions[0], (Impression{Impression::Type::Rewarded, 5, -1}));
+    EXPECT_EQ(revenueLost.dropped.size(), 3u);
 }
 
 TEST(ImpressionMilestones, NamesMatchOnlyInCanonicalFormOnTheLatestDay) {

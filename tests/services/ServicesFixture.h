@@ -56,6 +56,7 @@ protected:
         UseKit();
     }
     void TearDown() override {
+        Engine::CommandLine::Clear();
         logConnection.Disconnect();
         ResetStatics();
         folder.reset();

@@ -4,6 +4,7 @@
 #include "ShellFixture.h"
 #include "engine/render/ui/Slider.h"
 #include "shell/loader/LoaderController.h"
+#include "services/analytics/AnalyticsService.h"
 #include "shell/loader/LoaderData.h"
 
 namespace ShellTest {
@@ -122,6 +123,25 @@ TEST_F(LoaderTest, LaterStartsReportOnlyTheGameStart) {
     EXPECT_EQ(IndexOf(calls, RecordedCall::Kind::Event, "first_open"), calls.size());
     EXPECT_FALSE(calls.empty());
     EXPECT_EQ(Engine::Prefs::GetString(LoaderData::KEY_INITIAL_VERSION), "6");
+}
+
+// The debug navigation brings the loader back: the facade made at the first pass stays, and the
+// second Initialize says so.
+TEST_F(LoaderTest, ALoaderBroughtBackKeepsTheFacadeAndSaysSo) {
+    RegisterGame();
+    Velmora::State().initialized = true;
+    runtime->LoadScene("Loader");
+    RunUntilGame(2);
+    Services::Analytics::IAnalyticsService* facade = &Services::Analytics::AnalyticsService::Instance();
+    gameLoadedAt = -1;
+    runtime->LoadScene("Loader");
+    RunUntilGame(4);
+    ASSERT_GE(gameLoadedAt, 0);
+    EXPECT_EQ(&Services::Analytics::AnalyticsService::Instance(), facade);
+    EXPECT_EQ(std::count_if(logs.begin(), logs.end(),
+                            [](auto& l) { return l.message == "AnalyticsService has already been called"; }),
+              1);
+    EXPECT_EQ(std::count_if(logs.begin(), logs.end(), [](auto& l) { return l.level == Engine::LogLevel::Error; }), 1);
 }
 
 TEST_F(LoaderTest, MissingBarIsASetUpErrorButTheLoaderStillLeaves) {

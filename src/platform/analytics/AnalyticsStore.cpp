@@ -135,7 +135,32 @@ AnalyticsStore::AnalyticsStore(const std::string& path, std::string& error) : _p
     // the journal beside it; damage further in shows as the first statements fail.
     if (IsForeignFile(_path) && !(error = SetAside("file is not a database")).empty()) return;
     error = Open();
-    if (!error.empty() && _damaged && (error = SetAside(error)).empty()) error = Open();
+    if (error.empty()) {
+        // Damage that no statement trips over (an index short of a row) would let the game go on
+        // writing into the file, a second row under one key and all; it is found here once.
+        const std::string damage = CheckIntegrity();
+        if (damage.empty()) return;
+        CloseDatabase();
+        if ((error = SetAside(damage)).empty()) error = Open();
+        return;
+    }
+    if (_damaged && (error = SetAside(error)).empty()) error = Open();
+}
+
+std::string AnalyticsStore::CheckIntegrity() {
+    // Not quick_check: it skips comparing indexes with their tables, the damage a cut write leaves.
+    Finalizer check;
+    if (sqlite3_prepare_v2(_db, "PRAGMA integrity_check(1)", -1, &check.st, nullptr) != SQLITE_OK ||
+        sqlite3_step(check.st) != SQLITE_ROW)
+        return std::string("integrity check failed: ") + sqlite3_errmsg(_db);
+    const std::string first = ColumnText(check.st, 0);
+    return first == "ok" ? "" : "integrity check: " + first;
+}
+
+void AnalyticsStore::CloseDatabase() {
+    _st.reset();
+    if (_db) sqlite3_close(_db);
+    _db = nullptr;
 }
 
 std::string AnalyticsStore::SetAside(const std::string& damage) {
@@ -151,10 +176,7 @@ std::string AnalyticsStore::SetAside(const std::string& damage) {
     return "";
 }
 
-AnalyticsStore::~AnalyticsStore() {
-    _st.reset();
-    if (_db) sqlite3_close(_db);
-}
+AnalyticsStore::~AnalyticsStore() { CloseDatabase(); }
 
 size_t AnalyticsStore::CacheBytes() const {
     int used = 0, highWater = 0;
@@ -165,9 +187,7 @@ size_t AnalyticsStore::CacheBytes() const {
 std::string AnalyticsStore::Fail(const char* what) {
     _damaged = _db && IsDamage(sqlite3_errcode(_db));
     std::string message = std::string(what) + " " + _path + ": " + (_db ? sqlite3_errmsg(_db) : "out of memory");
-    _st.reset();
-    if (_db) sqlite3_close(_db);
-    _db = nullptr;
+    CloseDatabase();
     return message;
 }
 
@@ -190,9 +210,7 @@ std::string AnalyticsStore::Transact(const std::function<bool()>& body) {
     if (error.empty() || !IsDamage(code) || _startedOver) return error;
     // Damage found mid-session: the same set-aside as at start, and the call goes to the new store.
     _startedOver = true;
-    _st.reset();
-    sqlite3_close(_db);
-    _db = nullptr;
+    CloseDatabase();
     if (std::string failure = SetAside(error); !failure.empty()) return failure;
     if (std::string failure = Open(); !failure.empty()) return failure;
     return Transact(body);

@@ -40,6 +40,9 @@ private:
     std::string Open();
     std::string Fail(const char* what);
     std::string SetAside(const std::string& damage);
+    // Empty when SQLite's integrity check finds the file sound, else its first finding.
+    std::string CheckIntegrity();
+    void CloseDatabase();
     // Runs `body` in a transaction; damage found on the way sets the store aside and starts a
     // new one (once per process), where `body` runs again.
     std::string Transact(const std::function<bool()>& body);

@@ -4,6 +4,7 @@
 #include "engine/core/CommandLine.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Trace.h"
+#include "platform/attribution/FirstLaunch.h"
 
 namespace Platform::Attribution {
 
@@ -33,6 +34,7 @@ AttributionSdk::Result AttributionSdk::FetchConversionData() {
         }
         text = parsed.dump();  // the callback text is compact, as the SDK hands it over
     }
+    text = FirstLaunch::Mark(text);
     if (Engine::Trace::Enabled()) Engine::Trace::Record("sdk", "Attribution.onConversionDataSuccess", "[" + Engine::Trace::Quote(text) + "]");
     result.success = true;
     result.conversionData = text;

@@ -13,6 +13,8 @@ struct Impression {
 
     Impression() = default;
     Impression(Type type_, int32_t timestamp_, float cpm_) : type(type_), timestamp(timestamp_), cpm(cpm_) {}
+    // What the impression adds to a sum of money: the "no ad information" marker is no revenue.
+    float revenue() const { return cpm > 0 ? cpm : 0; }
     bool operator==(const Impression&) const = default;
 };
 

@@ -1,9 +1,11 @@
 #include "services/impressions/ImpressionHelper.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
 
+#include "engine/core/CommandLine.h"
 #include "engine/core/Context.h"
 #include "engine/core/Time.h"
 #include "kit/Velmora.h"
@@ -20,20 +22,29 @@ namespace {
 // One game's time source for impressions.
 struct ImpressionClock {
     std::function<double()> unixClock;  // set by tests
-    double anchor = -1;                 // wall-clock seconds when the real-time clock read 0
+    double anchor = 0;                  // Unix seconds when the headless real-time clock read 0
+    bool anchored = false;
     double lastRealtime = 0;
 
-    // Unix time on the game's real-time clock: the wall clock when that clock began, plus its
-    // reading. Windowed both agree; headless the clock is virtual, so days pass with the run's
-    // seconds and a simulated week reaches its day-7 milestones.
-    double GameUnixTime() {
+    // Windowed, the wall clock at each reading: the game's monotonic clock stands still while
+    // the machine sleeps. Headless, the run's virtual clock from where the stored log ends (else
+    // from the wall clock at the first reading), so that runs over several processes make one
+    // long run: oldest first, and a day of runs reaches the next day's milestones.
+    double Now() {
+        if (!Engine::CommandLine::Headless()) return WallClock();
         const double realtime = Engine::Time::realtimeAsDouble();
-        if (anchor < 0 || realtime < lastRealtime) {  // first use, or the clock began again
-            const auto now = std::chrono::system_clock::now().time_since_epoch();
-            anchor = std::chrono::duration<double>(now).count() - realtime;
-        }
+        if (!anchored) ContinueFrom(std::floor(WallClock()));
+        if (realtime < lastRealtime) anchor += lastRealtime - realtime;  // the clock began again
         lastRealtime = realtime;
         return anchor + realtime;
+    }
+    void ContinueFrom(double unixSeconds) {
+        lastRealtime = Engine::Time::realtimeAsDouble();
+        anchor = unixSeconds - lastRealtime;
+        anchored = true;
+    }
+    static double WallClock() {
+        return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     }
 };
 
@@ -43,10 +54,15 @@ void ImpressionHelper::SetUnixClock(std::function<double()> clock) {
     Engine::Shared<ImpressionClock>().unixClock = std::move(clock);
 }
 
+void ImpressionHelper::ContinueFrom(int32_t lastTimestamp) {
+    if (Engine::CommandLine::Headless()) Engine::Shared<ImpressionClock>().ContinueFrom(lastTimestamp);
+}
+
 int32_t ImpressionHelper::CurrentTimestamp() {
     ImpressionClock& clock = Engine::Shared<ImpressionClock>();
-    const double seconds = clock.unixClock ? clock.unixClock() : clock.GameUnixTime();
-    return static_cast<int32_t>(std::nearbyint(seconds));  // default rounding mode: halves to even
+    const double seconds = clock.unixClock ? clock.unixClock() : clock.Now();
+    const double rounded = std::nearbyint(seconds);  // default rounding mode: halves to even
+    return static_cast<int32_t>(std::clamp(rounded, double(INT32_MIN), double(INT32_MAX)));
 }
 
 int32_t ImpressionHelper::GetMaxTrackingDays() {

@@ -12,9 +12,11 @@ class ImpressionHelper {
 public:
     // Seconds since 1970-01-01 UTC, rounded to the nearest integer (halves to even).
     static int32_t CurrentTimestamp();
-    // Replaces this game's Unix time source (seconds); unset uses the game's real-time clock
-    // (virtual when headless), anchored to the wall clock. Tests step through days with it.
+    // Replaces this game's Unix time source (seconds); unset, it is the wall clock, or headless
+    // the run's virtual clock. Tests step through days with it.
     static void SetUnixClock(std::function<double()> clock);
+    // Headless: the virtual clock goes on from the last time stamp the stored log holds.
+    static void ContinueFrom(int32_t lastTimestamp);
 
     static int32_t GetMaxTrackingDays();
     static const std::vector<std::string>& GetTargetEvents();

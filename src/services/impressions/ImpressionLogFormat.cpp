@@ -2,8 +2,11 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 #include <nlohmann/json.hpp>
+
+#include "services/impressions/JsonPrefix.h"
 
 namespace Game::TrackingModule::Impressions {
 
@@ -25,19 +28,20 @@ void AppendInt(std::string& out, int32_t v) {
     out.append(buf, end);
 }
 
-template <class T>
-void ReadMember(const json& j, const char* name, T& out) {
+// The member as a 32-bit integer, or the reason it is not one.
+std::optional<int32_t> ReadInt(const json& j, const char* name, std::string& why) {
     auto it = j.find(name);
-    if (it == j.end() || it->is_null()) return;
-    if constexpr (std::is_integral_v<T>) {
-        if (!it->is_number_integer()) throw std::runtime_error(std::string(name) + " is not an integer");
-        const auto v = it->get<int64_t>();
-        if (v < INT32_MIN || v > INT32_MAX) throw std::runtime_error(std::string(name) + " is out of range");
-        out = static_cast<T>(v);
-    } else if constexpr (std::is_floating_point_v<T>) {
-        if (!it->is_number()) throw std::runtime_error(std::string(name) + " is not a number");
-        out = it->get<T>();
+    if (it == j.end() || it->is_null()) return int32_t{0};  // absent: the default
+    if (!it->is_number_integer()) {
+        why = std::string(name) + " is not an integer";
+        return std::nullopt;
     }
+    const auto v = it->get<int64_t>();
+    if (v < INT32_MIN || v > INT32_MAX || (it->is_number_unsigned() && it->get<uint64_t>() > INT32_MAX)) {
+        why = std::string(name) + " is out of range";
+        return std::nullopt;
+    }
+    return static_cast<int32_t>(v);
 }
 
 }  // namespace
@@ -81,49 +85,76 @@ std::string WriteImpressionLog(const ImpressionLog& log) {
     return WriteImpressionLog(log.firstStartTimestamp, impressions, log.registeredEvents);
 }
 
-bool ReadImpressionLog(const std::string& text, ImpressionLog& out, std::string& error) {
+ImpressionLogReading SalvageImpressionLog(const std::string& text) {
+    ImpressionLogReading r;
     if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
-        out = ImpressionLog{};
-        return true;
+        r.dropped.push_back("the file is empty");
+        r.registeredEventsKnown = false;
+        return r;
     }
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        error = "the impression log is not valid JSON";
-        return false;
+    const JsonPrefix doc = ReadJsonPrefix(text);
+    if (!doc.whole) r.dropped.push_back(doc.valueClosed ? "text follows the log" : "the text breaks off");
+    if (!doc.value.is_object()) {
+        r.dropped.push_back("it is not a JSON object");
+        r.registeredEventsKnown = false;
+        return r;
     }
-    if (!doc.is_object()) {
-        error = "the impression log is not a JSON object";
-        return false;
-    }
-    ImpressionLog log;
-    try {
-        ReadMember(doc, "firstStartTimestamp", log.firstStartTimestamp);
-        if (auto it = doc.find("impressions"); it != doc.end() && !it->is_null()) {
-            if (!it->is_array()) throw std::runtime_error("impressions is not an array");
-            log.impressions.reserve(it->size());
-            for (const json& item : *it) {
-                if (!item.is_object()) throw std::runtime_error("an impression is not an object");
-                Impression impression;
-                int32_t type = 0;
-                ReadMember(item, "type", type);
-                impression.type = static_cast<Impression::Type>(type);
-                ReadMember(item, "timestamp", impression.timestamp);
-                ReadMember(item, "cpm", impression.cpm);
-                log.impressions.push_back(impression);
+    const json& j = doc.value;
+    std::string why;
+    if (auto start = ReadInt(j, "firstStartTimestamp", why)) r.log.firstStartTimestamp = *start;
+    else r.dropped.push_back(why);
+    if (auto it = j.find("impressions"); it != j.end() && !it->is_null()) {
+        if (!it->is_array()) r.dropped.push_back("impressions is not an array");
+        else r.log.impressions.reserve(it->size());
+        for (size_t n = 0; it->is_array() && n < it->size(); ++n) {
+            const json& item = (*it)[n];
+            const std::string at = "impression " + std::to_string(n + 1) + ": ";
+            if (!item.is_object()) {
+                r.dropped.push_back(at + "not an object");
+                continue;
             }
-        }
-        if (auto it = doc.find("registeredEvents"); it != doc.end() && !it->is_null()) {
-            if (!it->is_array()) throw std::runtime_error("registeredEvents is not an array");
-            for (const json& name : *it) {
-                if (!name.is_string()) throw std::runtime_error("a registered event is not a string");
-                log.registeredEvents.push_back(name.get<std::string>());
+            const auto type = ReadInt(item, "type", why);
+            const auto timestamp = type ? ReadInt(item, "timestamp", why) : std::nullopt;
+            if (!timestamp) {
+                r.dropped.push_back(at + why);
+                continue;
             }
+            Impression impression(static_cast<Impression::Type>(*type), *timestamp, 0);
+            if (auto cpm = item.find("cpm"); cpm != item.end() && !cpm->is_null()) {
+                if (cpm->is_number()) {
+                    impression.cpm = cpm->get<float>();
+                } else {
+                    impression.cpm = -1;  // shown, worth an unknown amount
+                    r.dropped.push_back(at + "cpm is not a number, kept as no ad information");
+                }
+            }
+            r.log.impressions.push_back(impression);
         }
-    } catch (const std::exception& e) {
-        error = std::string("the impression log is malformed: ") + e.what();
+    }
+    auto names = j.find("registeredEvents");
+    if (names != j.end() && !names->is_null()) {
+        if (!names->is_array()) {
+            r.dropped.push_back("registeredEvents is not an array");
+            r.registeredEventsKnown = false;
+        }
+        for (size_t n = 0; names->is_array() && n < names->size(); ++n) {
+            if ((*names)[n].is_string()) r.log.registeredEvents.push_back((*names)[n].get<std::string>());
+            else r.dropped.push_back("registered milestone " + std::to_string(n + 1) + " is not a string");
+        }
+    }
+    // Cut short before the list ended: the milestones after the break are unknown.
+    if (!doc.valueClosed && (names == j.end() || doc.openMember == "registeredEvents"))
+        r.registeredEventsKnown = false;
+    return r;
+}
+
+bool ReadImpressionLog(const std::string& text, ImpressionLog& out, std::string& error) {
+    ImpressionLogReading reading = SalvageImpressionLog(text);
+    if (!reading.sound()) {
+        error = "the impression log is damaged: " + reading.dropped.front();
         return false;
     }
-    out = std::move(log);
+    out = std::move(reading.log);
     return true;
 }
 

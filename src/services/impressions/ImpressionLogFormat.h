@@ -20,8 +20,20 @@ std::string WriteImpressionLog(int32_t firstStartTimestamp, const std::string& i
 // `out` already holding the ones before `begin`).
 void WriteImpressions(std::string& out, const Impression* begin, const Impression* end);
 
-// Empty text reads as a new empty log. Returns false with the reason in `error` when the text
-// is not an impression log; `out` is then unchanged.
+// A log file as far as it reads. The game never writes an empty file, so one is damaged too.
+struct ImpressionLogReading {
+    ImpressionLog log;                  // every member, impression and name that reads
+    std::vector<std::string> dropped;   // what did not, one entry each; empty for a sound log
+    bool registeredEventsKnown = true;  // false when the list of reported milestones was lost
+    bool sound() const { return dropped.empty(); }
+};
+
+// Keeps what reads: an impression whose type or timestamp does not read is dropped, one whose
+// revenue does not read is kept with -1 ("no ad information").
+ImpressionLogReading SalvageImpressionLog(const std::string& text);
+
+// A sound log only. Returns false with the first thing that did not read in `error`; `out` is
+// then unchanged.
 bool ReadImpressionLog(const std::string& text, ImpressionLog& out, std::string& error);
 
 }  // namespace Game::TrackingModule::Impressions

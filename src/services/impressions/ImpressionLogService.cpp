@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 #include <mutex>
+#include <utility>
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Context.h"
@@ -23,6 +24,17 @@ constexpr const char* CURRENCY = "USD";
 
 double ElapsedDays(int32_t from, int32_t to) { return (static_cast<double>(to) - from) / 3600.0 / 24.0; }
 
+// The first few things that did not read, for one log line.
+std::string Summary(const std::vector<std::string>& dropped) {
+    constexpr size_t SHOWN = 3;
+    std::string out;
+    for (size_t i = 0; i < dropped.size() && i < SHOWN; ++i) out += (i ? "; " : "") + dropped[i];
+    if (dropped.size() > SHOWN) out += "; and " + std::to_string(dropped.size() - SHOWN) + " more";
+    return out;
+}
+
+std::string Counted(size_t n, const char* what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); }
+
 template <class F>
 void Guarded(F&& work) {
     try {
@@ -41,6 +53,7 @@ struct ImpressionLogService::State {
     ImpressionLog log;
     // The file exists but cannot be read: nothing is written over it for the rest of the run.
     bool unreadable = false;
+    bool rewritePending = false;  // read damaged; what was kept is to be written back
     // What this game last wrote, so that reading it back and writing it unchanged are cheap
     // for a log of thousands of impressions.
     std::string writtenPath;
@@ -58,10 +71,21 @@ std::string ImpressionLogService::GetDataFilePath() { return Engine::DataFolder:
 void ImpressionLogService::Init() {
     if (Engine::ReadStoredFile(GetDataFilePath()).exists()) {
         LoadImpressionLog();
+        Resume();
         return;
     }
     S().log.firstStartTimestamp = ImpressionHelper::CurrentTimestamp();
     SaveImpressionLog();
+}
+
+void ImpressionLogService::Resume() {
+    State& s = S();
+    if (s.unreadable) return;
+    int32_t last = s.log.firstStartTimestamp;
+    for (const Impression& i : s.log.impressions) last = std::max(last, i.timestamp);
+    if (last > 0) ImpressionHelper::ContinueFrom(last);
+    // A damaged log is written whole at once, so that the next start finds it sound.
+    if (std::exchange(s.rewritePending, false)) SaveImpressionLog();
 }
 
 void ImpressionLogService::LoadImpressionLog() {
@@ -86,21 +110,32 @@ void ImpressionLogService::LoadImpressionLog() {
         s.log = s.writtenLog;
         return;
     }
-    std::string error;
-    if (ReadImpressionLog(*text, s.log, error)) {
+    ImpressionLogReading reading = SalvageImpressionLog(*text);
+    if (reading.sound()) {
+        s.log = std::move(reading.log);
         std::string impressions;
         WriteImpressions(impressions, s.log.impressions.data(), s.log.impressions.data() + s.log.impressions.size());
         Remember(path, std::move(*text), std::move(impressions));
         return;
     }
-    Engine::Log::Error(error + " (" + path + ")");
-    // The next save replaces the file; keep what could not be read for a person to look at.
+    // Damaged: what reads is kept, the file as found is kept aside for a person to look at, and
+    // the log is written whole again.
+    std::string line = "The impression log " + path + " is damaged (" + Summary(reading.dropped) + "); kept " +
+                       Counted(reading.log.impressions.size(), "impression") + " and " +
+                       Counted(reading.log.registeredEvents.size(), "reported milestone");
+    if (!reading.registeredEventsKnown) {
+        // Which milestones went out is lost: sending one again would count it twice.
+        for (const std::string& name : ImpressionHelper::GetTargetEvents())
+            if (std::find(reading.log.registeredEvents.begin(), reading.log.registeredEvents.end(), name) ==
+                reading.log.registeredEvents.end())
+                reading.log.registeredEvents.push_back(name);
+        line += "; the list of reported milestones is lost, so every configured one counts as reported";
+    }
+    s.log = std::move(reading.log);
+    s.rewritePending = true;
     const std::string keep = path + UnreadableFileSuffix;
     const std::string failure = Engine::WriteFileAtomically(keep, *text);
-    if (failure.empty())
-        Engine::Log::Error("the unreadable impression log was kept as " + keep);
-    else
-        Engine::Log::Error(failure);
+    Engine::Log::Error(line + (failure.empty() ? "; the file as found is kept as " + keep : "; " + failure));
 }
 
 void ImpressionLogService::Remember(const std::string& path, std::string text, std::string impressionsText) {
@@ -174,7 +209,7 @@ void ImpressionLogService::SendImpressionEarnings(const Impression& impression) 
 
 void ImpressionLogService::SendTotalEarnings(const std::vector<Impression>& impressions) {
     float total = 0;
-    for (const Impression& i : impressions) total += i.cpm;
+    for (const Impression& i : impressions) total += i.revenue();
     if (total > 0) ImpressionHelper::TrackCurrencyEventWithValue(TOTAL_EARNINGS_EVENT, total, CURRENCY);
 }
 

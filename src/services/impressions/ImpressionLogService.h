@@ -35,6 +35,8 @@ private:
     static void UpdateEvents();
     static MilestoneProgress GetCurrentEvents();
     static void LoadImpressionLog();
+    // After the stored log was loaded: the headless clock goes on from it, a damaged one is rewritten.
+    static void Resume();
     static void SaveImpressionLog();
     static void Remember(const std::string& path, std::string text, std::string impressionsText);
 };

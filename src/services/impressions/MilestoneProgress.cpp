@@ -28,7 +28,7 @@ MilestoneProgress MilestoneProgress::Of(ImpressionLog& log) {
     for (const Impression& i : log.impressions) {
         if (i.type == Impression::Type::Interstitial) p.units += 1;
         if (i.type == Impression::Type::Rewarded) p.units += 2;
-        total += i.cpm;
+        total += i.revenue();
         if (i.timestamp > latest) latest = i.timestamp;
         if (first || i.timestamp < earliest) earliest = i.timestamp;
         first = false;

@@ -45,8 +45,8 @@ Engine::Routine LoaderController::LoadPublisherKit() {
 }
 
 void LoaderController::LoadGameplayScene() {
-    // The debug navigation may bring the loader back; the facade is made once per game.
-    if (!AnalyticsService::IsInitialized()) AnalyticsService::Initialize();
+    // The debug navigation may bring the loader back: the second call says so and changes nothing.
+    AnalyticsService::Initialize();
     if (LoaderData::IsFirstGameStart()) {
         AnalyticsService::Instance().TrackFirstGameStart(VelmoraSpace::VelmoraRemoteConfig::State().version);
         LoaderData::MarkGameStarted(VelmoraSpace::VelmoraRemoteConfig::State().version);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -101,6 +102,52 @@ TEST_F(AnalyticsSdkTest, DamageFoundMidSessionSetsTheStoreAsideAndTheCallIsKept)
     const auto calls = AnalyticsSdk::Calls();
     ASSERT_EQ(calls.size(), 1u) << "the call went to the new store";
     EXPECT_EQ(calls[0].name, "level_fail");
+}
+
+// The page size and the first page of the b-tree named `name` in a closed database.
+std::pair<size_t, size_t> PageOf(const std::string& db, const char* name) {
+    sqlite3* handle = nullptr;
+    sqlite3_stmt* st = nullptr;
+    size_t pageSize = 0, page = 0;
+    if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(handle, "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_master WHERE name = ?1",
+                           -1, &st, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(st, 1, name, -1, SQLITE_STATIC);
+        if (sqlite3_step(st) == SQLITE_ROW) {
+            page = static_cast<size_t>(sqlite3_column_int64(st, 0));
+            pageSize = static_cast<size_t>(sqlite3_column_int64(st, 1));
+        }
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(handle);
+    return {pageSize, page};
+}
+
+// A write cut short: the last call's rows reached the table but not the primary key's index.
+// Every statement still runs on such a file, so only a check at open finds it.
+TEST_F(AnalyticsSdkTest, AStoreWhoseIndexLacksARowIsSetAsideAtOpen) {
+    const std::string db = folder.File(AnalyticsSdk::DB_FILE_NAME);
+    for (int64_t i = 0; i < 3; ++i) AnalyticsSdk::LogEvent("level_start", "level_num", i);
+    AnalyticsSdk::Close();
+    const std::string before = *Engine::ReadWholeFile(db);
+    AnalyticsSdk::LogEvent("level_fail", "level_num", int64_t{3});
+    AnalyticsSdk::Close();
+    std::string cut = *Engine::ReadWholeFile(db);
+    const auto [pageSize, page] = PageOf(db, "sqlite_autoindex_parameters_1");
+    ASSERT_GT(page, 1u);
+    ASSERT_EQ(before.size(), cut.size()) << "the index is one page in both";
+    const size_t at = (page - 1) * pageSize;
+    cut.replace(at, pageSize, before, at, pageSize);
+    ASSERT_EQ(Engine::WriteFileAtomically(db, cut), "");
+    ASSERT_TRUE(errors.empty());
+
+    AnalyticsSdk::LogEvent("level_complete", "level_num", int64_t{4});
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].starts_with("Analytics store is damaged (integrity check: row 4 missing from index")) << errors[0];
+    EXPECT_EQ(Engine::ReadWholeFile(db + ".invalid"), cut) << "the damaged file is kept";
+    const auto calls = AnalyticsSdk::Calls();
+    ASSERT_EQ(calls.size(), 1u) << "a new store records from here";
+    EXPECT_EQ(calls[0].name, "level_complete");
 }
 
 TEST_F(AnalyticsSdkTest, AStoreThatCannotBeOpenedIsReportedOnceAndLeftAsItWas) {
