@@ -76,7 +76,7 @@ int RunGame(const std::vector<std::string>& args) {
     // A player's game draws differently each time (and each installation gets its own
     // identifiers); --seed replays one.
     uint64_t seed = std::random_device{}();
-    if (!opts.NoPositional(error) || !opts.NotEmpty("data-dir", error) || !opts.NotEmpty("screenshot", error) ||
+    if (!opts.NoPositional(error) || !opts.NotEmpty("data-dir", error) || !opts.OutputPath("screenshot", error) ||
         !opts.Number("seconds", seconds, error, 0, 1e7) || !opts.Unsigned("seed", seed, error) ||
         !CheckLanguage(opts, error)) {
         std::fprintf(stderr, "puckmerge: %s\n", error.c_str());

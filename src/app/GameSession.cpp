@@ -36,8 +36,8 @@ GameSession::GameSession(const SessionOptions& options) : _context(std::make_uni
         return;
     }
     Log::SetFolder(DataFolder::Path());
-    if (!options.traceFile.empty() && !Trace::Open(options.traceFile)) {
-        Log::Error("Cannot write the trace to " + options.traceFile);
+    if (std::string why; !options.traceFile.empty() && !Trace::Open(options.traceFile, &why)) {
+        Log::Error("Cannot write the trace: " + why);
         _ok = false;
     }
     if (const std::string problem = AssetFolder::Problem(); !problem.empty()) {

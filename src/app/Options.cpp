@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/core/OutputFile.h"
+
 namespace App {
 
 bool Options::Parse(const std::vector<std::string>& args, const std::set<std::string>& valued,
@@ -85,6 +87,16 @@ bool Options::NotEmpty(const std::string& name, std::string& error) const {
     if (!Has(name) || !Get(name).empty()) return true;
     error = "--" + name + " must not be empty";
     return false;
+}
+
+bool Options::OutputPath(const std::string& name, std::string& error) const {
+    if (!NotEmpty(name, error)) return false;
+    if (!Has(name)) return true;
+    if (const std::string problem = Engine::CheckOutputPath(Get(name)); !problem.empty()) {
+        error = "--" + name + ": " + problem;
+        return false;
+    }
+    return true;
 }
 
 bool Options::NoPositional(std::string& error) const {

@@ -51,8 +51,11 @@ bool IsUuid(const std::string& id) {
 // exists but cannot be read is left alone, and this session uses an identifier of its own.
 std::string LoadOrCreateAdvertisingId() {
     const std::string path = Engine::DataFolder::File(VelmoraJava::ADVERTISING_ID_FILE);
-    const Engine::StoredFileRead stored = Engine::ReadStoredFile(path);
-    if (stored.exists() && !stored.ok()) {
+    const Engine::StoredFileRead stored = Engine::ReadStoredFile(path, VelmoraJava::MAX_ADVERTISING_ID_BYTES);
+    if (stored.state == Engine::StoredFileState::TooLarge) {
+        Engine::Log::Warning("Native kit: advertising identifier file is invalid (" + stored.error + "), drawing a new one");
+        if (!Platform::KeptFile::SetAside(path, "The damaged advertising identifier file")) return SystemRandomUuid();
+    } else if (stored.exists() && !stored.ok()) {
         Engine::Log::Error("Native kit: the advertising identifier file " + path + " cannot be read (" + stored.error +
                            "); it is left as it is and this session uses a new identifier");
         return SystemRandomUuid();
