@@ -58,9 +58,10 @@ void PrintVersion() {
     std::printf("puckmerge %s\nassets: %s\n", PUCKMERGE_VERSION, Engine::AssetFolder::Path().c_str());
 }
 
-bool AsksFor(const std::vector<std::string>& args, const char* option, const char* shortOption = "") {
+bool AsksFor(const std::vector<std::string>& args, const char* option, const char* shortOption = nullptr) {
+    // An empty argument is no short option: `--data-dir ""` must reach the option checks.
     for (const auto& a : args)
-        if (a == option || a == shortOption) return true;
+        if (a == option || (shortOption && a == shortOption)) return true;
     return false;
 }
 
@@ -86,7 +87,8 @@ int RunGame(const std::vector<std::string>& args) {
     const char* envRenderer = std::getenv("PUCKMERGE_RENDERER");
     const std::string renderer = opts.Get("renderer", envRenderer && *envRenderer ? envRenderer : "auto");
     if (Engine::RendererChoice choice; !Engine::ParseRendererChoice(renderer, choice)) {
-        std::fprintf(stderr, "puckmerge: unknown renderer '%s' (auto, software or accelerated)\n", renderer.c_str());
+        std::fprintf(stderr, "puckmerge: unknown renderer '%s' (auto, software or accelerated)\n",
+                     Options::Quoted(renderer).c_str());
         return 2;
     }
     if (!CanOpenWindow()) {

@@ -43,6 +43,9 @@ GameSession::GameSession(const SessionOptions& options) : _context(std::make_uni
     if (const std::string problem = AssetFolder::Problem(); !problem.empty()) {
         Log::Error(problem);
         _ok = false;
+    } else if (const std::string named = Platform::BuildSettings::Current().Problem(); !named.empty()) {
+        Log::Error(named);  // checked before anything is written under such a name
+        _ok = false;
     }
     Random::Seed(options.seed);
     Input::Reset();

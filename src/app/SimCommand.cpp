@@ -156,7 +156,7 @@ int RunSim(const std::vector<std::string>& args) {
     }
     if (opts.Has("dump")) {
         if (const std::string failed = WriteFieldDump(opts.Get("dump")); !failed.empty()) {
-            std::fprintf(stderr, "puckmerge sim: %s\n", failed.c_str());
+            std::fprintf(stderr, "puckmerge sim: cannot write the dump %s: %s\n", opts.Get("dump").c_str(), failed.c_str());
             rc = 1;
         }
     }

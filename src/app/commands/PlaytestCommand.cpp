@@ -205,6 +205,14 @@ int RunPlaytest(const std::vector<std::string>& args) {
         std::fprintf(stderr, "puckmerge playtest: %s\n", error.c_str());
         return 2;
     }
+    // The report is written after the whole run, which a missing folder would waste.
+    std::error_code folderError;
+    if (const fs::path folder = fs::path(opts.Get("report")).parent_path();
+        opts.Has("report") && !folder.empty() && !fs::is_directory(folder, folderError)) {
+        std::fprintf(stderr, "puckmerge playtest: --report: cannot write %s: its folder %s does not exist\n",
+                     opts.Get("report").c_str(), folder.c_str());
+        return 2;
+    }
     int first = 1, last = LAYOUT_COUNT;
     if (opts.Has("levels") && !ParseRange(opts.Get("levels"), first, last)) {
         std::fprintf(stderr, "puckmerge playtest: --levels must be A-B within 1-%d, not \"%s\"\n", LAYOUT_COUNT,

@@ -37,13 +37,14 @@ Target Resolve(const std::string& path) {
             t.error = "cannot write " + path + ": " + std::strerror(errno);
             return t;
         }
+        // A folder that is not there yet may be made by the run (the data folder).
         const std::string folder = FolderOf(path);
         struct stat dir{};
-        if (::stat(folder.c_str(), &dir) != 0 || !S_ISDIR(dir.st_mode)) {
-            t.error = "cannot write " + path + ": its folder " + folder + " does not exist";
+        if (::stat(folder.c_str(), &dir) == 0 && !S_ISDIR(dir.st_mode)) {
+            t.error = "cannot write " + path + ": " + folder + " is not a folder";
             return t;
         }
-        if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        if (::stat(folder.c_str(), &dir) == 0 && ::access(folder.c_str(), W_OK | X_OK) != 0) {
             t.error = "cannot write " + path + ": " + std::strerror(errno);
             return t;
         }
@@ -53,12 +54,20 @@ Target Resolve(const std::string& path) {
     }
     t.path = path;
     if (S_ISLNK(st.st_mode)) {
-        char resolved[PATH_MAX];
-        if (::stat(path.c_str(), &st) != 0 || !::realpath(path.c_str(), resolved)) {
+        if (::stat(path.c_str(), &st) != 0) {
             t.error = "cannot write " + path + ": it is a link to nothing that exists; not replacing the link";
             return t;
         }
-        t.path = resolved;
+        // The temporary of an atomic write goes beside the file itself, not beside the link.
+        // A device or a pipe is opened through the link (/dev/stdout names no real path).
+        char resolved[PATH_MAX];
+        if (S_ISREG(st.st_mode)) {
+            if (!::realpath(path.c_str(), resolved)) {
+                t.error = "cannot write " + path + ": " + std::strerror(errno);
+                return t;
+            }
+            t.path = resolved;
+        }
     }
     if (S_ISREG(st.st_mode)) {
         t.way = Way::Atomic;

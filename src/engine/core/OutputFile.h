@@ -11,7 +11,7 @@
 namespace Engine {
 
 // Empty when `path` can take an output; else one line naming it. Commands call it before
-// they start, so a refused path costs no run.
+// they start, so a refused path costs no run. A missing folder passes: the run may make it.
 std::string CheckOutputPath(const std::string& path);
 
 // Empty on success, else one line naming `path`.
