@@ -30,8 +30,11 @@ std::string GameSession::AssetsDir() { return Platform::BuildSettings::AssetsDir
 GameSession::GameSession(const SessionOptions& options) : _context(std::make_unique<Context>()) {
     Context::Scope scope(*_context);
     const std::string folder = options.dataDir.empty() ? DataFolder::DefaultPath() : options.dataDir;
-    if (!DataFolder::Use(folder)) _ok = false;
-    else if (!DataFolder::Lock()) {
+    if (!DataFolder::Use(folder)) {
+        _ok = false;  // its one line said why; every file in it would only repeat it
+        return;
+    }
+    if (!DataFolder::Lock()) {
         _ok = false;  // the other game's files, its log included, stay its own
         return;
     }
@@ -46,6 +49,7 @@ GameSession::GameSession(const SessionOptions& options) : _context(std::make_uni
     } else if (const std::string named = Platform::BuildSettings::Current().Problem(); !named.empty()) {
         Log::Error(named);  // checked before anything is written under such a name
         _ok = false;
+        return;
     }
     Random::Seed(options.seed);
     Input::Reset();
