@@ -85,13 +85,10 @@ void GameSession::RegisterScenes() {
     for (const char* name : {"Loader", "Game"}) {
         const std::string file = AssetsDir() + "/scenes/" + name + ".json";
         runtime().RegisterScene(name, [file] {
-            if (!FileExists(file)) {
-                Log::Error("Scene file " + file + " is missing");
-                // Nothing can be played without it; headless runs end with a failure.
-                if (CommandLine::Has("headless")) Runtime::Current().RequestQuit(1);
-                return;
-            }
-            LoadSceneFile(file);
+            const bool missing = !FileExists(file);
+            if (missing) Log::Error("Scene file " + file + " is missing");
+            // Nothing can be played without it (the loader said why); headless runs end with a failure.
+            if ((missing || !LoadSceneFile(file)) && CommandLine::Has("headless")) Runtime::Current().RequestQuit(1);
         });
     }
 }
