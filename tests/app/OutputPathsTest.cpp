@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 
@@ -86,6 +87,16 @@ TEST(OutputPaths, PlaytestFailsWhenItsGamesFail) {
     EXPECT_NE(r.output.find("\"failed\": 1"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("\"crashed\": 0"), std::string::npos) << "an exit status is no crash: " << r.output;
     EXPECT_NE(r.output.find("1 of 1 games failed or crashed"), std::string::npos) << r.output;
+}
+
+// A data folder that cannot be made gave seven lines, one per file it would have held.
+TEST(OutputPaths, ADataFolderThatCannotBeMadeIsSaidInOneLine) {
+    TempFolder dir;
+    ASSERT_EQ(Engine::WriteFileAtomically(dir.File("afile"), ""), "");
+    const ProgramResult r = RunPuckmerge("sim --seconds 0.5 --data-dir " + dir.File("afile/data"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+    EXPECT_NE(r.output.find("Cannot create data folder " + dir.File("afile/data")), std::string::npos) << r.output;
 }
 
 }  // namespace

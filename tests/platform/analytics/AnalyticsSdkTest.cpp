@@ -134,6 +134,22 @@ TEST_F(AnalyticsSdkTest, AStoreReachedThroughALinkedFolderKeepsItsEvents) {
     EXPECT_FALSE(std::filesystem::exists(outside)) << "the journal was not written through a link";
 }
 
+// SQLite takes an empty file for a new database: one found at start is said, then used.
+TEST_F(AnalyticsSdkTest, AnEmptyStoreFoundAtStartIsSaidInOneLine) {
+    AnalyticsSdk::Close();
+    const std::string db = folder.File(AnalyticsSdk::DB_FILE_NAME);
+    ASSERT_EQ(Engine::WriteFileAtomically(db, ""), "");
+    std::vector<std::string> warnings;
+    Engine::Connection listening = Engine::Log::MessageReceived().Connect(
+        [&](const std::string& m, const std::string&, Engine::LogLevel l) {
+            if (l == Engine::LogLevel::Warning) warnings.push_back(m);
+        });
+    AnalyticsSdk::LogEvent("level_start", "level_num", int64_t{1});
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(db + " was empty"), std::string::npos) << warnings[0];
+    EXPECT_EQ(AnalyticsSdk::Calls().size(), 1u);
+}
+
 // A long session appends for hours; the store's memory must not follow its file's size.
 TEST_F(AnalyticsSdkTest, TheStoresMemoryStaysBoundedAsItsFileGrows) {
     std::string error;
