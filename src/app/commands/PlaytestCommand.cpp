@@ -12,7 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <map>
 #include <string>
 #include <thread>
@@ -70,7 +70,7 @@ struct GameResult {
 // launches counts as unfinished, as does a run that stopped at its time bound.
 GameResult ReadTrace(const fs::path& trace, int maxMoves) {
     GameResult r;
-    std::ifstream in(trace);
+    std::istringstream in(Engine::ReadWholeFile(trace.string()).value_or(""));  // 50 KB a level
     std::string line;
     double levelStart = -1;
     while (std::getline(in, line)) {

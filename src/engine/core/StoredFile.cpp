@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 
 namespace Engine {
@@ -23,33 +24,6 @@ std::string FolderOf(const std::string& path) {
 std::string RealPath(const std::string& path) {
     char resolved[PATH_MAX];
     return ::realpath(path.c_str(), resolved) ? std::string(resolved) : std::string();
-}
-
-bool WriteAllTo(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// Puts a regular file holding `text` where the link at `path` is, by a rename over the link.
-std::string ReplaceLinkWith(const std::string& path, const std::string& text) {
-    const std::string tmp = path + ".tmp" + std::to_string(::getpid());
-    std::string error;
-    const int fd = CreateStoredFile(tmp, error);
-    if (fd < 0) return error;
-    const bool written = WriteAllTo(fd, text) && ::fsync(fd) == 0;
-    const int writeErrno = errno;
-    ::close(fd);
-    if (!written || ::rename(tmp.c_str(), path.c_str()) != 0) {
-        error = std::string("cannot replace it: ") + std::strerror(written ? errno : writeErrno);
-        ::unlink(tmp.c_str());
-    }
-    return error;
 }
 
 // A descriptor of `path` as a regular file, after settling a link there.
@@ -73,7 +47,8 @@ void SettleStoredLink(const std::string& path, size_t limit) {
     if (inside) {
         FileRead copy = ReadRegularFile(resolved, limit);
         if (copy.ok()) {
-            why = ReplaceLinkWith(path, copy.text);
+            // The atomic writer renames its new file over the link itself.
+            why = WriteFileAtomically(path, copy.text);
             if (why.empty()) {
                 Log::Warning(path + " was a link to " + shown + "; it is now a file of its own with the same content");
                 return;
