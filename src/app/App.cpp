@@ -58,9 +58,10 @@ void PrintVersion() {
     std::printf("puckmerge %s\nassets: %s\n", PUCKMERGE_VERSION, Engine::AssetFolder::Path().c_str());
 }
 
-bool AsksFor(const std::vector<std::string>& args, const char* option, const char* shortOption = "") {
+bool AsksFor(const std::vector<std::string>& args, const char* option, const char* shortOption = nullptr) {
+    // An empty argument is no short option: `--data-dir ""` must reach the option checks.
     for (const auto& a : args)
-        if (a == option || a == shortOption) return true;
+        if (a == option || (shortOption && a == shortOption)) return true;
     return false;
 }
 
@@ -76,7 +77,7 @@ int RunGame(const std::vector<std::string>& args) {
     // A player's game draws differently each time (and each installation gets its own
     // identifiers); --seed replays one.
     uint64_t seed = std::random_device{}();
-    if (!opts.NoPositional(error) || !opts.NotEmpty("data-dir", error) || !opts.NotEmpty("screenshot", error) ||
+    if (!opts.NoPositional(error) || !opts.NotEmpty("data-dir", error) || !opts.OutputPath("screenshot", error) ||
         !opts.Number("seconds", seconds, error, 0, 1e7) || !opts.Unsigned("seed", seed, error) ||
         !CheckLanguage(opts, error)) {
         std::fprintf(stderr, "puckmerge: %s\n", error.c_str());
@@ -86,7 +87,8 @@ int RunGame(const std::vector<std::string>& args) {
     const char* envRenderer = std::getenv("PUCKMERGE_RENDERER");
     const std::string renderer = opts.Get("renderer", envRenderer && *envRenderer ? envRenderer : "auto");
     if (Engine::RendererChoice choice; !Engine::ParseRendererChoice(renderer, choice)) {
-        std::fprintf(stderr, "puckmerge: unknown renderer '%s' (auto, software or accelerated)\n", renderer.c_str());
+        std::fprintf(stderr, "puckmerge: unknown renderer '%s' (auto, software or accelerated)\n",
+                     Options::Quoted(renderer).c_str());
         return 2;
     }
     if (!CanOpenWindow()) {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/AtomicFile.h"
+#include "engine/core/OutputFile.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider2D.h"
@@ -91,6 +91,6 @@ json DescribeField() {
     return {{"pucks", std::move(pucks)}, {"colliders", std::move(colliders)}};
 }
 
-std::string WriteFieldDump(const std::string& path) { return WriteFileAtomically(path, DescribeField().dump(1) + "\n"); }
+std::string WriteFieldDump(const std::string& path) { return WriteOutputFile(path, DescribeField().dump(1) + "\n"); }
 
 }  // namespace App

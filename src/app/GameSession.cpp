@@ -30,19 +30,26 @@ std::string GameSession::AssetsDir() { return Platform::BuildSettings::AssetsDir
 GameSession::GameSession(const SessionOptions& options) : _context(std::make_unique<Context>()) {
     Context::Scope scope(*_context);
     const std::string folder = options.dataDir.empty() ? DataFolder::DefaultPath() : options.dataDir;
-    if (!DataFolder::Use(folder)) _ok = false;
-    else if (!DataFolder::Lock()) {
+    if (!DataFolder::Use(folder)) {
+        _ok = false;  // its one line said why; every file in it would only repeat it
+        return;
+    }
+    if (!DataFolder::Lock()) {
         _ok = false;  // the other game's files, its log included, stay its own
         return;
     }
     Log::SetFolder(DataFolder::Path());
-    if (!options.traceFile.empty() && !Trace::Open(options.traceFile)) {
-        Log::Error("Cannot write the trace to " + options.traceFile);
+    if (std::string why; !options.traceFile.empty() && !Trace::Open(options.traceFile, &why)) {
+        Log::Error("Cannot write the trace: " + why);
         _ok = false;
     }
     if (const std::string problem = AssetFolder::Problem(); !problem.empty()) {
         Log::Error(problem);
         _ok = false;
+    } else if (const std::string named = Platform::BuildSettings::Current().Problem(); !named.empty()) {
+        Log::Error(named);  // checked before anything is written under such a name
+        _ok = false;
+        return;
     }
     Random::Seed(options.seed);
     Input::Reset();
@@ -78,13 +85,10 @@ void GameSession::RegisterScenes() {
     for (const char* name : {"Loader", "Game"}) {
         const std::string file = AssetsDir() + "/scenes/" + name + ".json";
         runtime().RegisterScene(name, [file] {
-            if (!FileExists(file)) {
-                Log::Error("Scene file " + file + " is missing");
-                // Nothing can be played without it; headless runs end with a failure.
-                if (CommandLine::Has("headless")) Runtime::Current().RequestQuit(1);
-                return;
-            }
-            LoadSceneFile(file);
+            const bool missing = !FileExists(file);
+            if (missing) Log::Error("Scene file " + file + " is missing");
+            // Nothing can be played without it (the loader said why); headless runs end with a failure.
+            if ((missing || !LoadSceneFile(file)) && CommandLine::Has("headless")) Runtime::Current().RequestQuit(1);
         });
     }
 }

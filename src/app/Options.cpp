@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/core/OutputFile.h"
+
 namespace App {
 
 bool Options::Parse(const std::vector<std::string>& args, const std::set<std::string>& valued,
@@ -29,7 +31,7 @@ bool Options::Parse(const std::vector<std::string>& args, const std::set<std::st
             }
             _values[name] = value;
         } else {
-            error = "unknown option " + a;
+            error = "unknown option " + Quoted(a);
             return false;
         }
     }
@@ -59,7 +61,7 @@ bool Options::Number(const std::string& name, double& out, std::string& error, d
     double v = std::strtod(text.c_str(), &end);
     // strtod reads "nan" and "inf"; neither is a time, a rate or a size.
     if (text.empty() || *end || errno || !std::isfinite(v) || v < min || v > max) {
-        error = "--" + name + " must be a number from " + Shown(min) + " to " + Shown(max) + ", not \"" + text + "\"";
+        error = "--" + name + " must be a number from " + Shown(min) + " to " + Shown(max) + ", not \"" + Quoted(text) + "\"";
         return false;
     }
     out = v;
@@ -74,7 +76,7 @@ bool Options::Whole(const std::string& name, int64_t& out, std::string& error, i
     const long long v = std::strtoll(text.c_str(), &end, 10);
     if (text.empty() || *end || errno || v < min || v > max) {
         error = "--" + name + " must be a whole number from " + std::to_string(min) + " to " + std::to_string(max) +
-                ", not \"" + text + "\"";
+                ", not \"" + Quoted(text) + "\"";
         return false;
     }
     out = v;
@@ -87,9 +89,36 @@ bool Options::NotEmpty(const std::string& name, std::string& error) const {
     return false;
 }
 
+bool Options::OutputPath(const std::string& name, std::string& error) const {
+    if (!NotEmpty(name, error)) return false;
+    if (!Has(name)) return true;
+    if (const std::string problem = Engine::CheckOutputPath(Get(name)); !problem.empty()) {
+        error = "--" + name + ": " + problem;
+        return false;
+    }
+    return true;
+}
+
+std::string Options::Quoted(const std::string& text) {
+    constexpr size_t MAX_SHOWN = 40;
+    std::string out;
+    for (size_t i = 0; i < text.size() && i < MAX_SHOWN; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x7f && c != '\'' && c != '\\') {
+            out += static_cast<char>(c);
+            continue;
+        }
+        char escaped[5];
+        std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+        out += escaped;
+    }
+    if (text.size() > MAX_SHOWN) out += "...";
+    return out;
+}
+
 bool Options::NoPositional(std::string& error) const {
     if (_positional.empty()) return true;
-    error = "unexpected argument '" + _positional.front() + "'";
+    error = "unexpected argument '" + Quoted(_positional.front()) + "'";
     return false;
 }
 

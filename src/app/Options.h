@@ -22,6 +22,12 @@ public:
     bool Whole(const std::string& name, int64_t& out, std::string& error, int64_t min, int64_t max) const;
     // False with `error` when the option is given as an empty text.
     bool NotEmpty(const std::string& name, std::string& error) const;
+    // A file to write at the end of a run: false with `error` when it is empty or names what
+    // cannot take the output (a folder, a dangling link...), so no run is spent on it.
+    bool OutputPath(const std::string& name, std::string& error) const;
+    // `text` fit to quote in one line: control bytes (a newline would forge a log line, an escape
+    // sequence reach the terminal), quotes and non-ASCII bytes as \xNN, cut after 40 bytes.
+    static std::string Quoted(const std::string& text);
     // For commands that take no bare arguments: false with `error` naming the first one.
     bool NoPositional(std::string& error) const;
 

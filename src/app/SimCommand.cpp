@@ -100,8 +100,8 @@ int RunSim(const std::vector<std::string>& args) {
     double frameTime = 1.0 / 60.0, seconds = -1;
     uint64_t seed = 1;
     int64_t level = 0, levels = 0, screenshotWidth = 0;
-    if (!opts.NoPositional(error) || !opts.NotEmpty("data-dir", error) || !opts.NotEmpty("trace", error) ||
-        !opts.NotEmpty("screenshot", error) || !opts.Number("frame-time", frameTime, error, 1e-4, 0.5) || !opts.Number("seconds", seconds, error, 0, 1e7) ||
+    if (!opts.NoPositional(error) || !opts.NotEmpty("data-dir", error) || !opts.OutputPath("trace", error) ||
+        !opts.OutputPath("screenshot", error) || !opts.OutputPath("dump", error) || !opts.Number("frame-time", frameTime, error, 1e-4, 0.5) || !opts.Number("seconds", seconds, error, 0, 1e7) ||
         !opts.Unsigned("seed", seed, error) || !opts.Whole("level", level, error, 1, LevelGoals::LAYOUT_COUNT) ||
         !opts.Whole("levels", levels, error, 1, 1000000) || !opts.Whole("screenshot-width", screenshotWidth, error, 1, 100000) ||
         !CheckBotOptions(opts, error) ||

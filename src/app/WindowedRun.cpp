@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <chrono>
 #include <ctime>
-#include <fstream>
 #include <iterator>
 #include <sstream>
 #include <thread>
@@ -15,6 +14,7 @@
 
 #include "app/WindowedAdOverlay.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/PressGate.h"
@@ -32,8 +32,7 @@ using Clock = std::chrono::steady_clock;
 
 // Seconds since this process started (the kernel's start time), for the start-up figure.
 double SecondsSinceProcessStart() {
-    std::ifstream stat("/proc/self/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::string text = Engine::ReadWholeFile("/proc/self/stat").value_or("");
     const size_t close = text.rfind(')');
     if (close == std::string::npos) return -1;
     std::istringstream rest(text.substr(close + 2));

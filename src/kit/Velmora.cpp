@@ -89,23 +89,25 @@ void Velmora::LoadSettings() {
     VelmoraState& s = State();
     std::string& velmoraSavePath = s.velmoraSavePath;
     if (velmoraSavePath.empty()) velmoraSavePath = Engine::DataFolder::File(SETTINGS_FILE);
-    const Engine::StoredFileRead stored = Engine::ReadStoredFile(velmoraSavePath);
+    const Engine::StoredFileRead stored = Engine::ReadStoredFile(velmoraSavePath, MAX_SETTINGS_BYTES);
     if (!stored.exists()) return;
-    if (!stored.ok()) {
+    std::vector<std::string> problems;
+    if (stored.state == Engine::StoredFileState::TooLarge) {
+        problems.push_back(stored.error + "; nothing of it could be kept");
+    } else if (!stored.ok()) {
         // Whatever it holds may be the device's identity: it stays untouched, and this session
         // runs on what it has in memory.
-        Engine::Log::Error("Velmora save file was invalid!");
         Engine::Log::Error("Velmora save file " + velmoraSavePath + " cannot be read (" + stored.error +
                            "); it is left as it is and the settings of this session are not saved");
         s.settingsFileKeptAsIs = true;
         return;
-    }
-    std::vector<std::string> problems;
-    try {
-        s.velmoraSavedSettings = VelmoraSavedSettings::FromJson(stored.text, &problems);
-        for (std::string& problem : problems) problem += "; its default is used";
-    } catch (const std::exception&) {
-        problems.push_back("it does not read as a JSON object; nothing of it could be kept");
+    } else {
+        try {
+            s.velmoraSavedSettings = VelmoraSavedSettings::FromJson(stored.text, &problems);
+            for (std::string& problem : problems) problem += "; its default is used";
+        } catch (const std::exception&) {
+            problems.push_back("it does not read as a JSON object; nothing of it could be kept");
+        }
     }
     if (problems.empty()) return;
     Engine::Log::Error("Velmora save file was invalid!");

@@ -29,6 +29,7 @@ class Velmora : public Engine::Component {
 public:
     static constexpr const char* OBJECT_NAME = "[Velmora]";
     static constexpr const char* SETTINGS_FILE = "VelmoraSettings.json";
+    static constexpr size_t MAX_SETTINGS_BYTES = 1u << 20;  // the kit writes under a kilobyte
 
     // The kit's state in the current game.
     static VelmoraState& State() { return Engine::Shared<VelmoraState>(); }

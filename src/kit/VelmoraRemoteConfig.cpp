@@ -55,18 +55,24 @@ bool VelmoraRemoteConfig::Apply(const std::string& text, const std::string& orig
 void VelmoraRemoteConfig::LoadLocalGameConfig(const std::string& gameId, const std::string& appVersion) {
     const std::string name = DocumentName(gameId, appVersion);
     const std::string path = Engine::DataFolder::File(name);
-    const Engine::StoredFileRead cached = Engine::ReadStoredFile(path);
-    if (cached.exists() && !cached.ok())
+    const Engine::StoredFileRead cached = Engine::ReadStoredFile(path, MAX_DOCUMENT_BYTES);
+    // A cache that cannot be used would be skipped at every start: the bundled document stands
+    // in and the bad one is kept aside for a person to look at.
+    if (cached.state == Engine::StoredFileState::TooLarge || (cached.ok() && cached.text.empty())) {
+        Engine::Log::Warning("The configuration cache " + path + " is damaged (" +
+                             (cached.ok() ? std::string("it is empty") : cached.error) + "); the bundled document stands in");
+        Platform::KeptFile::SetAside(path, "The damaged configuration cache");
+    } else if (cached.exists() && !cached.ok()) {
         Engine::Log::Warning("The configuration cache " + path + " cannot be read (" + cached.error +
                              "); the bundled document stands in");
-    if (cached.ok() && !cached.text.empty()) {
+    } else if (cached.ok()) {
         if (Apply(cached.text, "the cache file " + name)) return;
-        // A cache that cannot be read would be skipped at every start: the bundled document
-        // stands in and the bad one is kept aside for a person to look at.
         Platform::KeptFile::SetAside(path, "The damaged configuration cache");
     }
-    const std::string bundled = Engine::ReadWholeFile(BuildSettings::AssetsDir() + "/kit/" + name).value_or("");
-    if (!bundled.empty()) Apply(bundled, "the bundled resource " + name);
+    const std::string bundledPath = BuildSettings::AssetsDir() + "/kit/" + name;
+    const Engine::FileRead bundled = Engine::ReadRegularFile(bundledPath, MAX_DOCUMENT_BYTES);
+    if (bundled.exists() && !bundled.ok()) Engine::Log::Error("The bundled configuration cannot be used: " + bundled.error);
+    if (bundled.ok() && !bundled.text.empty()) Apply(bundled.text, "the bundled resource " + name);
 }
 
 void VelmoraRemoteConfig::EmbedConfig(const std::string& jsonString, const std::string& gameId) {

@@ -45,6 +45,8 @@ public:
     static void LoadLocalGameConfig(const std::string& gameId, const std::string& appVersion);
     static void EmbedConfig(const std::string& jsonString, const std::string& gameId);
 
+    // Real documents are tens of kilobytes; a larger cache is damaged and set aside.
+    static constexpr size_t MAX_DOCUMENT_BYTES = size_t{16} << 20;
     // "GameConfig_" + game identifier + "_" + application version.
     static std::string DocumentName(const std::string& gameId, const std::string& appVersion);
     // The request URL for `host` (a base URL); query values are URL-encoded.

@@ -9,6 +9,8 @@
 namespace Platform {
 
 struct BuildSettings {
+    static constexpr size_t MAX_FILE_BYTES = 1u << 20;  // a dozen members
+
     std::string gameId;               // 32 lowercase hexadecimal digits
     std::string appToken;             // bearer credential of the configuration request
     std::string configHost;           // base URL, e.g. "https://config.example.net"; empty = offline
@@ -28,6 +30,11 @@ struct BuildSettings {
 
     // The assets folder (see engine/core/AssetFolder.h).
     static std::string AssetsDir();
+
+    // Empty when every text that becomes part of a file name (the configuration cache is
+    // "GameConfig_<gameId>_<appVersion>") has its shape: the game identifier hexadecimal, the
+    // version letters, digits and ".-_+", each at most 64 characters. Else one line naming it.
+    std::string Problem() const;
 
     // Reads `path` and applies the environment overrides. A missing or broken file logs an
     // error and leaves the members it could not read empty.

@@ -72,6 +72,14 @@ TEST(SimCommand, BadArgumentsAndScriptsAreRefusedWithStatus2) {
                             Refusal{"--seed 1 stray", "unexpected argument 'stray'"},
                             Refusal{"--language klingon", "--language: 'klingon' names no language"},
                             Refusal{"sim --language xx_YY", "--language: 'xx_YY' names no language"},
+                            // An empty argument matched an empty short option and printed the version.
+                            Refusal{"--data-dir ''", "--data-dir must not be empty"},
+                            Refusal{"--renderer ''", "unknown renderer ''"},
+                            Refusal{"--screenshot ''", "--screenshot must not be empty"},
+                            // Quoted and cut: a newline would forge a log line, an escape reach the terminal.
+                            Refusal{"--language \"$(printf 'de\\n[error] forged\\033[31m')\"",
+                                    "--language: 'de\\x0a[error] forged\\x1b[31m' names no language"},
+                            Refusal{"sim --language $(printf '%0300d' 0)", "'0000000000000000000000000000000000000000...'"},
                             Refusal{"playtest --seeds nan", "--seeds must be a whole number from 1 to 10000"},
                             Refusal{"playtest --seeds 1 --moves 2.5", "--moves must be a whole number"},
                             Refusal{"playtest --seeds 1 --bot-clears few", "--bot-clears must be a whole number"}})

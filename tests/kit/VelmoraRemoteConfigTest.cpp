@@ -197,6 +197,17 @@ TEST_F(VelmoraRemoteConfigServer, ADamagedCacheIsSetAsideAndTheBundledDocumentSt
     EXPECT_EQ(CountLogs("Error: no configuration host", LogLevel::Error), 1);
 }
 
+// An empty cache was passed over without a word at every start.
+TEST_F(VelmoraRemoteConfigServer, AnEmptyCacheIsSetAsideWithOneLine) {
+    WriteData(CacheName(), "");
+    VelmoraConfig::Init();
+    Frames(4);
+    EXPECT_EQ(VelmoraRemoteConfig::State().version, "1.0.0");  // the bundled document
+    EXPECT_EQ(CountLogs("The configuration cache", LogLevel::Warning), 1);
+    EXPECT_EQ(ReadData(CacheName()), "<missing>");
+    EXPECT_EQ(ReadData(CacheName() + ".unreadable"), "");
+}
+
 TEST_F(VelmoraRemoteConfigServer, SlowServerIsCutAfterFiveSeconds) {
     ConfigServer server({"--mode", "slow", "--delay", "8"});
     UseHost(server.Url());

@@ -76,7 +76,7 @@ TEST_F(VelmoraSettings, AFileThatCannotBeReadIsLeftAsItIsAndNeverWrittenOver) {
     // A folder in its place cannot be read by anyone, root included.
     std::filesystem::create_directory(folder + "/VelmoraSettings.json");
     VelmoraConfig::Init();
-    EXPECT_EQ(CountLogs("Velmora save file was invalid!", LogLevel::Error), 1);
+    EXPECT_EQ(CountLogs("Velmora save file was invalid!", LogLevel::Error), 0) << "it is not invalid, only unreadable";
     EXPECT_EQ(CountLogs("Velmora save file " + folder + "/VelmoraSettings.json cannot be read", LogLevel::Error), 1);
     EXPECT_TRUE(IsDeviceId(Velmora::State().deviceId));  // this session's own
     Velmora::LevelStart(3);
@@ -136,4 +136,33 @@ TEST_F(VelmoraSettings, WriteFailureIsLoggedAndTheRecordStays) {
     VelmoraConfig::Init();
     EXPECT_EQ(CountLogs("Setting save exception: ", LogLevel::Error), 1);
     EXPECT_TRUE(IsDeviceId(Velmora::State().velmoraSavedSettings.deviceId));
+}
+
+// A linked settings file was neither used nor replaced: a new identity at every start.
+TEST_F(VelmoraSettings, ALinkedFileKeepsOneIdentityAcrossStarts) {
+    const std::string outside = folder + "-outside";
+    ASSERT_TRUE(std::filesystem::create_directory(outside));
+    WriteData("mine.json", R"({"deviceId":"abc"})");
+    Engine::WriteFileAtomically(outside + "/theirs.json", R"({"deviceId":"def"})");
+    struct Case {
+        std::string target;
+        const char* id;  // the identity kept, "" for a new one
+    } cases[] = {{"mine.json", "abc"}, {outside + "/theirs.json", ""}};
+    for (const Case& c : cases) {
+        Restart();
+        std::filesystem::remove(folder + "/VelmoraSettings.json");
+        ASSERT_EQ(::symlink(c.target.c_str(), (folder + "/VelmoraSettings.json").c_str()), 0);
+        VelmoraConfig::Init();
+        const std::string id = Velmora::State().deviceId;
+        if (*c.id) EXPECT_EQ(id, c.id) << c.target;
+        else EXPECT_TRUE(IsDeviceId(id)) << c.target << ": not the outside file's " << id;
+        Velmora::LevelStart(2);
+        EXPECT_FALSE(std::filesystem::is_symlink(folder + "/VelmoraSettings.json")) << c.target;
+        Restart();
+        VelmoraConfig::Init();
+        EXPECT_EQ(Velmora::State().deviceId, id) << c.target << ": the identity survives the next start";
+    }
+    EXPECT_EQ(Engine::ReadWholeFile(outside + "/theirs.json").value_or(""), R"({"deviceId":"def"})");
+    EXPECT_EQ(ReadData("mine.json"), R"({"deviceId":"abc"})");
+    std::filesystem::remove_all(outside);
 }

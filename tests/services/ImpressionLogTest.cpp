@@ -294,14 +294,33 @@ TEST_F(ImpressionLogTest, ALogThatCannotBeReadIsNeverWrittenOver) {
 }
 
 TEST_F(ImpressionLogTest, ALinkInPlaceOfTheLogIsNotFollowedNorCopied) {
-    const std::string secret = folder->File("elsewhere.txt");
+    const std::string outside = folder->path() + "-outside", secret = outside + "/elsewhere.txt";
+    ASSERT_TRUE(std::filesystem::create_directory(outside));
     ASSERT_EQ(Engine::WriteFileAtomically(secret, "not an impression log"), "");
     ASSERT_EQ(::symlink(secret.c_str(), ImpressionLogService::GetDataFilePath().c_str()), 0);
     ImpressionLogService::Init();
     Impress(Impression::Type::Interstitial, 60, 0.01f);
     EXPECT_FALSE(Engine::FileExists(ImpressionLogService::GetDataFilePath() + ".unreadable")) << "no copy of the target";
     EXPECT_EQ(Engine::ReadWholeFile(secret).value_or(""), "not an impression log");
-    EXPECT_TRUE(HasLogStartingWith(ImpressionLogService::GetDataFilePath() + " is a symbolic link"));
+    EXPECT_TRUE(HasLogStartingWith(ImpressionLogService::GetDataFilePath() + " is a link to " + secret));
+    EXPECT_FALSE(std::filesystem::is_symlink(ImpressionLogService::GetDataFilePath())) << "a log of its own was begun";
+    EXPECT_EQ(ImpressionLogService::Log().impressions.size(), 1u);
+    std::filesystem::remove_all(outside);
+}
+
+// A linked log dropped the milestones and the earnings at every start; one inside the folder
+// is now kept as a file of its own.
+TEST_F(ImpressionLogTest, ALogLinkedInsideTheFolderKeepsItsImpressions) {
+    ImpressionLogService::Init();
+    Impress(Impression::Type::Interstitial, 60, 0.01f);
+    const std::string log = ImpressionLogService::GetDataFilePath(), kept = folder->File("kept_log.json");
+    ASSERT_EQ(std::rename(log.c_str(), kept.c_str()), 0);
+    ASSERT_EQ(::symlink("kept_log.json", log.c_str()), 0);
+    ImpressionLogService::Init();
+    EXPECT_EQ(ImpressionLogService::Log().impressions.size(), 1u);
+    Impress(Impression::Type::Rewarded, 120, 0.01f);
+    EXPECT_FALSE(std::filesystem::is_symlink(log));
+    EXPECT_EQ(ImpressionLogService::Log().impressions.size(), 2u);
 }
 
 TEST_F(ImpressionLogTest, HelperEventsGoToTheSdkAndThenToTheKit) {

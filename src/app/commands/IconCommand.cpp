@@ -94,7 +94,7 @@ int RunIcon(const std::vector<std::string>& args) {
     std::string error;
     uint64_t size = 0, value = DEFAULT_VALUE;
     if (!opts.Parse(args, {"size", "out", "value"}, {}, error) || !opts.Unsigned("size", size, error) ||
-        !opts.Unsigned("value", value, error)) {
+        !opts.Unsigned("value", value, error) || !opts.OutputPath("out", error)) {
         std::fprintf(stderr, "puckmerge icon: %s\n%s", error.c_str(), USAGE);
         return 2;
     }
@@ -110,9 +110,10 @@ int RunIcon(const std::vector<std::string>& args) {
     Surface overBlack = DrawPuck(pixels * OVERSAMPLE, static_cast<int>(value), {0, 0, 0, 1});
     Surface overWhite = DrawPuck(pixels * OVERSAMPLE, static_cast<int>(value), {1, 1, 1, 1});
     Surface icon = overBlack && overWhite ? Combine(overBlack.get(), overWhite.get(), OVERSAMPLE) : nullptr;
-    const std::string failure = icon ? Engine::WritePng(icon.get(), opts.Get("out")) : SDL_GetError();
+    const std::string failure =
+        icon ? Engine::WritePng(icon.get(), opts.Get("out")) : std::string("cannot draw the icon: ") + SDL_GetError();
     if (!failure.empty()) {
-        std::fprintf(stderr, "puckmerge icon: cannot write %s: %s\n", opts.Get("out").c_str(), failure.c_str());
+        std::fprintf(stderr, "puckmerge icon: %s\n", failure.c_str());
         return 1;
     }
     return 0;

@@ -12,7 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <map>
 #include <string>
 #include <thread>
@@ -53,7 +53,9 @@ constexpr double THUMBNAIL_SECONDS = 1.6;
 constexpr int THUMBNAIL_WIDTH = 108;  // the page shows 72 across; the rest is for dense screens
 constexpr int GAVE_UP_STATUS = 3;  // the bot's: the level made no progress within its moves
 
-enum class Outcome { Won, Lost, Unfinished, Crashed };
+// Failed: the child ended with an error status of its own (a level it could not build);
+// crashed: a signal ended it.
+enum class Outcome { Won, Lost, Unfinished, Failed, Crashed };
 
 struct GameResult {
     Outcome outcome = Outcome::Unfinished;
@@ -68,7 +70,7 @@ struct GameResult {
 // launches counts as unfinished, as does a run that stopped at its time bound.
 GameResult ReadTrace(const fs::path& trace, int maxMoves) {
     GameResult r;
-    std::ifstream in(trace);
+    std::istringstream in(Engine::ReadWholeFile(trace.string()).value_or(""));  // 50 KB a level
     std::string line;
     double levelStart = -1;
     while (std::getline(in, line)) {
@@ -155,7 +157,8 @@ void PrintTable(const std::vector<PlaytestRow>& rows, int seeds, int botClears) 
     int won = 0;
     for (const PlaytestRow& r : rows) {
         std::printf("%6d  %-7s  %4d  %19.1f  %6d  %10d  %19.1f%s\n", r.layout, r.skill.c_str(), r.wins, r.MedianMovesToWin(), r.losses,
-                    r.unfinished + r.crashed, r.MeanLevelTime(), r.crashed ? "  (child crashed)" : "");
+                    r.unfinished + r.failed + r.crashed, r.MeanLevelTime(),
+                    r.crashed ? "  (child crashed)" : r.failed ? "  (child failed)" : "");
         won += r.wins > 0;
     }
     std::printf("%d of %zu rows won at least once in %d seeds\n", won, rows.size(), seeds);
@@ -175,6 +178,7 @@ void PrintJson(const std::vector<PlaytestRow>& rows, int seeds) {
                        {"medianMovesToWin", r.MedianMovesToWin()},
                        {"losses", r.losses},
                        {"unfinished", r.unfinished},
+                       {"failed", r.failed},
                        {"crashed", r.crashed},
                        {"meanLevelTime", r.MeanLevelTime()},
                        {"obstaclesBroken", r.obstaclesBroken},
@@ -197,8 +201,16 @@ int RunPlaytest(const std::vector<std::string>& args) {
     if (!opts.NoPositional(error) || !opts.Whole("seeds", seeds, error, 1, 10000) ||
         !opts.Whole("moves", maxMoves, error, 1, 100000) || !opts.Whole("jobs", jobs, error, 1, cores) ||
         !opts.Whole("bot-threads", botThreads, error, 1, 16) || !opts.Whole("bot-clears", botClears, error, 0, 1000) ||
-        !opts.NotEmpty("report", error)) {
+        !opts.OutputPath("report", error)) {
         std::fprintf(stderr, "puckmerge playtest: %s\n", error.c_str());
+        return 2;
+    }
+    // The report is written after the whole run, which a missing folder would waste.
+    std::error_code folderError;
+    if (const fs::path folder = fs::path(opts.Get("report")).parent_path();
+        opts.Has("report") && !folder.empty() && !fs::is_directory(folder, folderError)) {
+        std::fprintf(stderr, "puckmerge playtest: --report: cannot write %s: its folder %s does not exist\n",
+                     opts.Get("report").c_str(), folder.c_str());
         return 2;
     }
     int first = 1, last = LAYOUT_COUNT;
@@ -236,7 +248,7 @@ int RunPlaytest(const std::vector<std::string>& args) {
     std::map<int, std::string> thumbnails;
 
     std::vector<Job> running;
-    auto finish = [&](Job& job, bool exited) {
+    auto finish = [&](Job& job, bool exited, bool signaled) {
         if (job.skill.empty()) {
             if (auto png = exited ? Engine::ReadWholeFile((job.dir / "start.png").string()) : std::nullopt)
                 thumbnails[job.layout] = std::move(*png);
@@ -246,12 +258,13 @@ int RunPlaytest(const std::vector<std::string>& args) {
             return;
         }
         GameResult r = exited ? ReadTrace(job.dir / "trace.jsonl", static_cast<int>(maxMoves)) : GameResult{};
-        if (!exited) r.outcome = Outcome::Crashed;
+        if (!exited) r.outcome = signaled ? Outcome::Crashed : Outcome::Failed;
         PlaytestRow& row = rows[{job.skill, job.layout}];
         switch (r.outcome) {
             case Outcome::Won: ++row.wins, row.movesToWin.push_back(r.moves); break;
             case Outcome::Lost: ++row.losses; break;
             case Outcome::Unfinished: ++row.unfinished; break;
+            case Outcome::Failed: ++row.failed; break;
             case Outcome::Crashed: ++row.crashed; break;
         }
         if (r.outcome == Outcome::Won || r.outcome == Outcome::Lost) row.timeSum += r.levelTime, ++row.timed;
@@ -279,9 +292,10 @@ int RunPlaytest(const std::vector<std::string>& args) {
             if (done == 0 && wall > WALL_SECONDS_BOUND) {
                 kill(job.pid, SIGKILL);
                 waitpid(job.pid, &status, 0);
-                finish(job, true);  // what it played so far counts; no outcome means unfinished
+                finish(job, true, false);  // what it played so far counts; no outcome means unfinished
             } else if (done == job.pid) {
-                finish(job, WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == GAVE_UP_STATUS));
+                finish(job, WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == GAVE_UP_STATUS),
+                       WIFSIGNALED(status));
             } else {
                 continue;
             }
@@ -311,7 +325,12 @@ int RunPlaytest(const std::vector<std::string>& args) {
     }
     if (opts.Flag("json")) PrintJson(table, static_cast<int>(seeds));
     else PrintTable(table, static_cast<int>(seeds), static_cast<int>(botClears));
-    return 0;
+    int broken = 0;
+    for (const PlaytestRow& r : table) broken += r.failed + r.crashed;
+    if (broken == 0) return 0;
+    std::fprintf(stderr, "puckmerge playtest: %d of %d games failed or crashed\n", broken,
+                 static_cast<int>(table.size() * seeds));
+    return 1;
 }
 
 REGISTER_COMMAND("playtest", "the bot plays every layout per seed and prints wins, moves and losses", RunPlaytest,

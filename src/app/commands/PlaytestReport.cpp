@@ -5,7 +5,7 @@
 #include <set>
 #include <sstream>
 
-#include "engine/core/AtomicFile.h"
+#include "engine/core/OutputFile.h"
 
 namespace App {
 
@@ -113,7 +113,7 @@ private:
             int games = 0, wins = 0, losses = 0, unfinished = 0, neverLost = 0, neverWon = 0, clears = 0, cleared = 0;
             for (int layout : _layouts)
                 if (const PlaytestRow* r = Row(layout, skill)) {
-                    games += r->games, wins += r->wins, losses += r->losses, unfinished += r->unfinished + r->crashed;
+                    games += r->games, wins += r->wins, losses += r->losses, unfinished += r->unfinished + r->failed + r->crashed;
                     neverLost += r->games > 0 && r->losses == 0;
                     neverWon += r->games > 0 && r->wins == 0;
                     clears += r->fieldClears, cleared += r->gamesCleared;
@@ -212,7 +212,8 @@ private:
                     h << "<td colspan=\"7\"></td>";
                     continue;
                 }
-                h << "<td>" << r->wins << "</td><td>" << r->losses << "</td><td>" << r->unfinished + r->crashed
+                h << "<td>" << r->wins << "</td><td>" << r->losses << "</td><td>" << r->unfinished + r->failed + r->crashed
+                  << (r->failed ? " (" + std::to_string(r->failed) + " failed)" : "")
                   << (r->crashed ? " (" + std::to_string(r->crashed) + " crashed)" : "") << "</td><td>";
                 Strip(h, *r, s);
                 h << "</td><td>" << (r->movesToWin.empty() ? std::string("-") : Number(r->MedianMovesToWin())) << "</td><td>"
@@ -247,7 +248,7 @@ double PlaytestRow::MeanObstaclesBroken() const { return games ? static_cast<dou
 std::string PlaytestReport::Html() const { return Page(*this).Html(); }
 
 bool PlaytestReport::Write(const std::string& path, std::string& error) const {
-    error = Engine::WriteFileAtomically(path, Html());
+    error = Engine::WriteOutputFile(path, Html());
     return error.empty();
 }
 

@@ -11,7 +11,7 @@ namespace App {
 struct PlaytestRow {
     int layout = 0;
     std::string skill;  // the bot's `--bot-skill`
-    int games = 0, wins = 0, losses = 0, unfinished = 0, crashed = 0;
+    int games = 0, wins = 0, losses = 0, unfinished = 0, failed = 0, crashed = 0;
     std::vector<int> movesToWin;  // one per game won
     double timeSum = 0;           // game seconds of the games won or lost
     int timed = 0;

@@ -8,9 +8,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/StoredFile.h"
 
 namespace Engine {
@@ -81,10 +80,11 @@ std::string WriteFileAtomicallyInPieces(const std::string& path,
                                         const std::function<std::string(const PieceWriter& write)>& produce) {
     std::string tmp = TemporaryOf(path, ::getpid());
     std::string writeError;
+    // Errors name the file the caller asked for: the temporary is ours, not theirs.
     const int fd = CreateStoredFile(tmp, writeError);
-    if (fd < 0) return writeError;
+    if (fd < 0) return "cannot write " + path + ": " + std::strerror(errno);
     const PieceWriter write = [&](std::string_view piece) {
-        if (writeError.empty() && !WriteAll(fd, piece)) writeError = "cannot write " + tmp + ": " + std::strerror(errno);
+        if (writeError.empty() && !WriteAll(fd, piece)) writeError = "cannot write " + path + ": " + std::strerror(errno);
         return writeError.empty();
     };
     std::string error = produce(write);
@@ -94,7 +94,7 @@ std::string WriteFileAtomicallyInPieces(const std::string& path,
         ::unlink(tmp.c_str());
         return error;
     }
-    if (error = SyncAndClose(fd, tmp); !error.empty()) {
+    if (error = SyncAndClose(fd, path); !error.empty()) {
         ::unlink(tmp.c_str());
         return error;
     }
@@ -127,12 +127,9 @@ std::string AppendToFile(const std::string& path, std::string_view text) {
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return ss.str();
+    FileRead read = ReadRegularFile(path);
+    if (!read.ok()) return std::nullopt;
+    return std::move(read.text);
 }
 
 bool FileExists(const std::string& path) {

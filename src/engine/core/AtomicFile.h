@@ -24,6 +24,8 @@ std::string WriteFileAtomicallyInPieces(const std::string& path,
 // rewrite per entry would cost the whole file. A kill or a full disk can at worst cut the
 // appended piece short, so readers of such a record drop a last line that has no end.
 std::string AppendToFile(const std::string& path, std::string_view text);
+// Through the one reader (ReadRegularFile), for callers that need no reason: nothing when the
+// file is missing, refused or past the default bound.
 std::optional<std::string> ReadWholeFile(const std::string& path);
 bool FileExists(const std::string& path);
 

@@ -115,14 +115,42 @@ bool Prefs::Parse(const std::string& text, std::string& error) {
     return true;
 }
 
+namespace {
+
+// Moves a damaged preferences file aside for inspection; it would be overwritten at the next save.
+void SetAsideInvalid(const std::string& path, const std::string& why, const char* consequence) {
+    Log::Error("Preferences file " + path + " is invalid (" + why + "); " + consequence);
+    std::rename(path.c_str(), (path + ".invalid").c_str());
+}
+
+// The backup is read only when the main file fails, so a damaged one would otherwise be
+// rotated over at the next save without a word.
+void CheckBackup(const std::string& backup) {
+    const StoredFileRead file = ReadStoredFile(backup, Prefs::MAX_FILE_BYTES);
+    if (file.state == StoredFileState::TooLarge) {
+        SetAsideInvalid(backup, file.error, "it is replaced at the next save");
+        return;
+    }
+    if (!file.ok()) return;
+    const json doc = json::parse(file.text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object())
+        SetAsideInvalid(backup, "not a JSON object", "it is replaced at the next save");
+}
+
+}  // namespace
+
 void Prefs::Load() {
     S().values.clear();
     S().mainUnreadable = false;
     if (!DataFolder::Chosen()) return;
     const std::string main = DataFolder::File(FILE_NAME);
     for (const std::string& path : {main, main + ".bak"}) {
-        const StoredFileRead file = ReadStoredFile(path);
+        const StoredFileRead file = ReadStoredFile(path, MAX_FILE_BYTES);
         if (!file.exists()) continue;
+        if (file.state == StoredFileState::TooLarge) {
+            SetAsideInvalid(path, file.error, "ignoring it");
+            continue;
+        }
         if (!file.ok()) {
             // Left in place: it may hold newer progress than the backup, once it reads again.
             Log::Error("Preferences file cannot be used (" + file.error + ")" +
@@ -131,10 +159,11 @@ void Prefs::Load() {
             continue;
         }
         std::string error;
-        if (Parse(file.text, error)) return;
-        Log::Error("Preferences file " + path + " is invalid (" + error + "); ignoring it");
-        // Keep the broken file for inspection; it would be overwritten at the next save.
-        std::rename(path.c_str(), (path + ".invalid").c_str());
+        if (Parse(file.text, error)) {
+            if (path == main) CheckBackup(main + ".bak");
+            return;
+        }
+        SetAsideInvalid(path, error, "ignoring it");
     }
 }
 

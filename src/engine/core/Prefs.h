@@ -17,6 +17,8 @@ class Prefs {
 public:
     static constexpr const char* FILE_NAME = "prefs.json";
     static constexpr const char* UNREADABLE_SUFFIX = ".unreadable";
+    // The game writes a few kilobytes; a larger file is damaged and set aside as ".invalid".
+    static constexpr size_t MAX_FILE_BYTES = size_t{4} << 20;
 
     static void Load();  // from DataFolder; logs and keeps going on bad files
     static bool Save();  // returns false (and logs) when the folder cannot be written

@@ -9,7 +9,7 @@
 #include <map>
 #include <set>
 
-#include "engine/core/AtomicFile.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/JsonDocument.h"
 #include "engine/core/Log.h"
@@ -354,10 +354,13 @@ std::unique_ptr<Template> Template::FromJson(const json& root, const std::string
 }
 
 static std::optional<json> ReadJsonFile(const std::string& path, std::vector<std::string>& errors) {
-    auto text = ReadWholeFile(path);
-    if (!text) { errors.push_back(path + ": cannot read the file"); return std::nullopt; }
+    const FileRead text = ReadRegularFile(path, MAX_DESIGN_FILE_BYTES);
+    if (!text.ok()) {
+        errors.push_back(text.exists() ? text.error : path + ": cannot read the file (it does not exist)");
+        return std::nullopt;
+    }
     std::string error;
-    auto document = ParseJsonDocument(*text, path, error);
+    auto document = ParseJsonDocument(text.text, path, error);
     if (!document) errors.push_back(error);
     return document;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/OutputFile.h"
 
 namespace Engine {
 
@@ -11,12 +12,14 @@ TraceState::~TraceState() {
     if (file) std::fclose(file);
 }
 
-bool Trace::Open(const std::string& path) {
+bool Trace::Open(const std::string& path, std::string* error) {
     Close();
     Context& context = Context::Current();
     State& s = context.Get<State>();
     context.trace = &s;
-    s.file = std::fopen(path.c_str(), "w");
+    std::string why;
+    s.file = OpenOutputStream(path, why);
+    if (error) *error = why;
     return s.file != nullptr;
 }
 

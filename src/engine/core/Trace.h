@@ -24,7 +24,8 @@ struct TraceState {
 
 class Trace {
 public:
-    static bool Open(const std::string& path);
+    // False with the reason in `error` (when given); see OutputFile for what `path` may be.
+    static bool Open(const std::string& path, std::string* error = nullptr);
     static void Close();
     // Off without a context (a worker thread) and in a context that opened none.
     static bool Enabled() {

@@ -6,7 +6,7 @@
 #include <cctype>
 #include <cmath>
 
-#include "engine/core/AtomicFile.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/input/Input.h"
@@ -104,9 +104,12 @@ bool ScriptedInput::Parse(const json& script, const std::string& file, std::vect
 
 bool ScriptedInput::ParseFile(const std::string& path, std::vector<ScriptStep>& steps, std::vector<std::string>& errors,
                               const std::set<std::string>* buttons) {
-    auto text = ReadWholeFile(path);
-    if (!text) { errors.push_back(path + ": cannot read the script"); return false; }
-    json j = json::parse(*text, nullptr, false);
+    const FileRead text = ReadRegularFile(path);
+    if (!text.ok()) {
+        errors.push_back(text.exists() ? text.error : path + ": cannot read the script (it does not exist)");
+        return false;
+    }
+    json j = json::parse(text.text, nullptr, false);
     if (j.is_discarded()) { errors.push_back(path + ": the script is not valid JSON"); return false; }
     return Parse(j, path, steps, errors, buttons);
 }

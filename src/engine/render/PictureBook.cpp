@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
-#include "engine/core/AtomicFile.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/render/Palette.h"
 
@@ -21,7 +23,41 @@ bool SafeName(const std::string& name) {
     });
 }
 
+// A PNG's size, from its header: the signature, then the IHDR chunk's width and height.
+bool PngSize(const std::string& bytes, uint32_t& width, uint32_t& height) {
+    static constexpr unsigned char SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < 24 || std::memcmp(bytes.data(), SIGNATURE, 8) != 0 || bytes.compare(12, 4, "IHDR") != 0) return false;
+    auto big = [&](size_t at) {
+        uint32_t v = 0;
+        for (size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
+        return v;
+    };
+    width = big(16), height = big(20);
+    return true;
+}
+
 }  // namespace
+
+// The decoder would allocate whatever the header claims: a small file can claim gigabytes.
+SDL_Surface* PictureBook::Decode(const std::string& path) {
+    const FileRead file = ReadRegularFile(path, PictureBook::MAX_FILE_BYTES);
+    if (!file.exists()) return nullptr;
+    uint32_t w = 0, h = 0;
+    std::string problem;
+    if (!file.ok()) problem = file.error;
+    else if (!PngSize(file.text, w, h)) problem = "it is not a PNG";
+    else if (w == 0 || h == 0 || w > PictureBook::MAX_SIDE || h > PictureBook::MAX_SIDE ||
+             uint64_t{w} * h > PictureBook::MAX_PIXELS)
+        problem = "it is " + std::to_string(w) + "x" + std::to_string(h) + " pixels, past the bound of " +
+                  std::to_string(PictureBook::MAX_SIDE) + " a side and " + std::to_string(PictureBook::MAX_PIXELS) + " in all";
+    if (problem.empty()) {
+        SDL_RWops* rw = SDL_RWFromConstMem(file.text.data(), static_cast<int>(file.text.size()));
+        if (SDL_Surface* s = rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr) return s;
+        problem = IMG_GetError();
+    }
+    Log::Warning("Picture " + path + " could not be read: " + problem);
+    return nullptr;
+}
 
 PictureBook::PictureBook(std::string folder) : _folder(std::move(folder)) {}
 
@@ -33,12 +69,7 @@ ImageId PictureBook::Load(ImageStore& images, const std::string& name) {
     ImageId id = 0;
     // Names come from data: only plain names reach the file system.
     if (SafeName(name)) {
-        const std::string path = _folder + "/" + name + ".png";
-        if (FileExists(path)) {
-            SDL_Surface* s = IMG_Load(path.c_str());
-            if (!s) Log::Warning("Picture " + path + " could not be read: " + IMG_GetError());
-            else id = images.Add(key, s);
-        }
+        if (SDL_Surface* s = Decode(_folder + "/" + name + ".png")) id = images.Add(key, s);
     }
     _files[name] = id != 0;
     return id;

@@ -3,7 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "engine/core/AtomicFile.h"
+#include "engine/core/OutputFile.h"
 
 namespace Engine {
 namespace {
@@ -43,7 +43,7 @@ std::string WritePng(SDL_Surface* surface, const std::string& path) {
     rw->hidden.unknown.data1 = &sink;
     if (IMG_SavePNG_RW(surface, rw, 1) != 0) return std::string("PNG encoding failed: ") + IMG_GetError();
     if (sink.bytes.empty()) return "PNG encoding produced nothing";
-    return WriteFileAtomically(path, sink.bytes);
+    return WriteOutputFile(path, sink.bytes);
 }
 
 }  // namespace Engine

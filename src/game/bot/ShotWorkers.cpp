@@ -1,10 +1,25 @@
 #include "game/bot/ShotWorkers.h"
 
 #include <algorithm>
+#include <string>
+#include <system_error>
+
+#include "engine/core/Log.h"
 
 ShotWorkers::ShotWorkers(int threads) {
     threads = std::clamp(threads, 1, MAX_THREADS);
-    for (int worker = 1; worker < threads; ++worker) _threads.emplace_back([this, worker] { Loop(worker); });
+    for (int worker = 1; worker < threads; ++worker) {
+        // Under a tight memory limit a thread's stack may not be had: plan with the threads
+        // that started (the caller's alone at worst) instead of failing the game.
+        try {
+            _threads.emplace_back([this, worker] { Loop(worker); });
+        } catch (const std::system_error& e) {
+            Engine::Log::Warning("PlaytestBot: " + std::to_string(threads - worker) + " of " + std::to_string(threads) +
+                                 " planning threads could not start (" + e.what() + "); planning on " +
+                                 std::to_string(worker));
+            break;
+        }
+    }
 }
 
 ShotWorkers::~ShotWorkers() {

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/AtomicFile.h"
+#include "engine/core/StoredFile.h"
 #include "engine/core/CommandLine.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
@@ -77,14 +77,14 @@ bool AdNetworkSettings::Parse(const std::string& text, AdNetworkSettings& out, s
 
 AdNetworkSettings AdNetworkSettings::LoadForRun() {
     AdNetworkSettings settings;
-    std::string path = Engine::CommandLine::Get("ads");
-    if (path.empty()) {
-        path = Engine::DataFolder::File(FILE_NAME);
-        if (!Engine::FileExists(path)) return settings;
-    }
-    auto text = Engine::ReadWholeFile(path);
-    std::string error = text ? "" : "cannot be read";
-    if (text && Parse(*text, settings, error)) return settings;
+    // A file named on the command line is the user's own; the data folder's is a stored file.
+    const std::string given = Engine::CommandLine::Get("ads");
+    const std::string path = given.empty() ? Engine::DataFolder::File(FILE_NAME) : given;
+    const Engine::FileRead text =
+        given.empty() ? Engine::ReadStoredFile(path, MAX_FILE_BYTES) : Engine::ReadRegularFile(path, MAX_FILE_BYTES);
+    if (given.empty() && !text.exists()) return settings;
+    std::string error = text.ok() ? "" : text.exists() ? text.error : "it does not exist";
+    if (text.ok() && Parse(text.text, settings, error)) return settings;
     Engine::Log::Error("Ad network settings " + path + " ignored: " + error);
     return settings;
 }

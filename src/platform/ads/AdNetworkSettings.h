@@ -26,6 +26,7 @@ struct AdFormatSettings {
 
 struct AdNetworkSettings {
     static constexpr const char* FILE_NAME = "ad_network.json";
+    static constexpr size_t MAX_FILE_BYTES = 1u << 20;  // a hand-written file of a few lines
 
     float initLatencySeconds = 0.1f;
     // true: after its countdown an ad waits for the close button (windowed play); false: it

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -97,11 +98,19 @@ struct AnalyticsStore::Statements {
 };
 
 std::string AnalyticsStore::Open() {
+    // SQLite's own no-follow flag refuses a link anywhere in the path (a home behind a link), so
+    // the files it opens are settled as every stored file is; only the last component matters.
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) Engine::SettleStoredLink(_path + suffix);
+    // SQLite takes an empty file for a new database; one the game did not just make is worth a
+    // line. (A store killed before its first checkpoint is empty beside a journal that holds it.)
+    struct stat st{}, journal{};
+    const bool journalHolds = ::stat((_path + "-wal").c_str(), &journal) == 0 && journal.st_size > 0;
+    if (::stat(_path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0 && !journalHolds)
+        Engine::Log::Warning("Analytics store " + _path + " was empty (0 bytes); a new store is begun in it");
     // Created private first when missing: SQLite gives its journal files the database's mode.
     const int fd = ::open(_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, Engine::PRIVATE_FILE_MODE);
     if (fd >= 0) ::close(fd);
-    if (sqlite3_open_v2(_path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
-                        nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(_path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
         return Fail("cannot open");
     sqlite3_busy_timeout(_db, 200);
     const std::string cacheSize = "PRAGMA cache_size=-" + std::to_string(CACHE_KIB) + ";";

@@ -1,6 +1,6 @@
 #include "platform/attribution/AttributionSdk.h"
 
-#include "engine/core/AtomicFile.h"
+#include "engine/core/StoredFile.h"
 #include "engine/core/CommandLine.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Trace.h"
@@ -17,16 +17,18 @@ void AttributionSdk::Start(const std::string& devKey, const std::string& appId, 
 
 AttributionSdk::Result AttributionSdk::FetchConversionData() {
     Result result;
-    std::string path = Engine::CommandLine::Get("attribution");
-    if (path.empty() && Engine::FileExists(Engine::DataFolder::File(DATA_FILE))) path = Engine::DataFolder::File(DATA_FILE);
+    // A file named on the command line is the user's own; the data folder's is a stored file.
+    const std::string given = Engine::CommandLine::Get("attribution");
+    const std::string path = given.empty() ? Engine::DataFolder::File(DATA_FILE) : given;
+    const Engine::FileRead content =
+        given.empty() ? Engine::ReadStoredFile(path, MAX_DATA_BYTES) : Engine::ReadRegularFile(path, MAX_DATA_BYTES);
     std::string text = ORGANIC;
-    if (!path.empty()) {
-        auto content = Engine::ReadWholeFile(path);
-        if (!content) {
-            result.error = "cannot read conversion data " + path;
+    if (content.exists() || !given.empty()) {
+        if (!content.ok()) {
+            result.error = "cannot read conversion data: " + (content.exists() ? content.error : path + " does not exist");
             return result;
         }
-        text = *content;
+        text = content.text;
         auto parsed = nlohmann::json::parse(text, nullptr, false);
         if (parsed.is_discarded() || !parsed.is_object()) {
             result.error = "conversion data is not a JSON object: " + path;

@@ -14,6 +14,7 @@ namespace Platform::Attribution {
 class AttributionSdk {
 public:
     static constexpr const char* DATA_FILE = "attribution.json";
+    static constexpr size_t MAX_DATA_BYTES = 1u << 20;  // a conversion record of a few members
     static constexpr const char* ORGANIC = "{\"af_status\":\"Organic\",\"af_message\":\"organic install\",\"is_first_launch\":true}";
     static constexpr float DELIVERY_DELAY_SECONDS = 0.5f;
 

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <arpa/inet.h>
 
+#include "engine/core/FileRead.h"
+
 namespace Platform::Http {
 
 namespace {
@@ -47,6 +49,9 @@ bool HasAuthorization(const HttpRequest& request) {
         return name == "authorization";
     });
 }
+
+// A bundle of every public authority is about 200 KB.
+constexpr size_t MAX_CA_FILE_BYTES = size_t{16} << 20;
 
 // Certificates to trust instead of the system's store, in the conventional variables (a private
 // or staging host); PUCKMERGE_CA_FILE, our own name, wins over SSL_CERT_FILE.
@@ -126,6 +131,14 @@ std::shared_ptr<const HttpTransfer> HttpClient::Send(const HttpRequest& request)
     if (url.scheme == "http" && HasAuthorization(request) && !IsLoopbackHost(url.host))
         return fail("refusing to send credentials over plain HTTP to " + url.host);
     if (!_multi) return fail("HTTP client unavailable");
+    // Read here rather than by libcurl, so a FIFO or a huge file named there cannot hold the game.
+    Engine::FileRead trusted;
+    if (const char* file = Setting("PUCKMERGE_CA_FILE") ? Setting("PUCKMERGE_CA_FILE") : Setting("SSL_CERT_FILE")) {
+        trusted = Engine::ReadRegularFile(file, MAX_CA_FILE_BYTES);
+        if (!trusted.ok())
+            return fail("the certificate file cannot be used: " +
+                        (trusted.exists() ? trusted.error : std::string(file) + " does not exist"));
+    }
 
     CURL* easy = curl_easy_init();
     if (!easy) return fail("HTTP client unavailable");
@@ -143,8 +156,10 @@ std::shared_ptr<const HttpTransfer> HttpClient::Send(const HttpRequest& request)
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (const char* file = Setting("PUCKMERGE_CA_FILE") ? Setting("PUCKMERGE_CA_FILE") : Setting("SSL_CERT_FILE"))
-        curl_easy_setopt(easy, CURLOPT_CAINFO, file);
+    if (trusted.ok()) {
+        curl_blob blob{trusted.text.data(), trusted.text.size(), CURL_BLOB_COPY};
+        curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
+    }
     if (const char* dir = Setting("SSL_CERT_DIR")) curl_easy_setopt(easy, CURLOPT_CAPATH, dir);
     if (url.scheme == "http") {
         // Proxies (http_proxy, ALL_PROXY) serve HTTPS only: a plain request through one would

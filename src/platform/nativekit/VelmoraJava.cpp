@@ -51,8 +51,11 @@ bool IsUuid(const std::string& id) {
 // exists but cannot be read is left alone, and this session uses an identifier of its own.
 std::string LoadOrCreateAdvertisingId() {
     const std::string path = Engine::DataFolder::File(VelmoraJava::ADVERTISING_ID_FILE);
-    const Engine::StoredFileRead stored = Engine::ReadStoredFile(path);
-    if (stored.exists() && !stored.ok()) {
+    const Engine::StoredFileRead stored = Engine::ReadStoredFile(path, VelmoraJava::MAX_ADVERTISING_ID_BYTES);
+    if (stored.state == Engine::StoredFileState::TooLarge) {
+        Engine::Log::Warning("Native kit: advertising identifier file is invalid (" + stored.error + "), drawing a new one");
+        if (!Platform::KeptFile::SetAside(path, "The damaged advertising identifier file")) return SystemRandomUuid();
+    } else if (stored.exists() && !stored.ok()) {
         Engine::Log::Error("Native kit: the advertising identifier file " + path + " cannot be read (" + stored.error +
                            "); it is left as it is and this session uses a new identifier");
         return SystemRandomUuid();
@@ -75,7 +78,11 @@ struct RecordExtent {
     size_t lines = 0;
     size_t bytes = 0;
     bool tornTail = false;
+    bool damaged = false;  // a complete line that is not one of the kit's (one JSON object)
 };
+
+// The kit writes lines of a few hundred bytes.
+constexpr size_t MAX_RECORD_LINE = 64 * 1024;
 
 constexpr size_t READ_CHUNK = 64 * 1024;
 
@@ -98,12 +105,20 @@ RecordExtent MeasureRecord(const std::string& path) {
     if (!in) return extent;
     char buf[READ_CHUNK];
     size_t offset = 0, n;
+    std::string line;
     while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) {
-        for (size_t i = 0; i < n; ++i)
-            if (buf[i] == '\n') {
-                ++extent.lines;
-                extent.bytes = offset + i + 1;
+        for (size_t i = 0; i < n; ++i) {
+            if (buf[i] != '\n') {
+                if (line.size() <= MAX_RECORD_LINE) line += buf[i];
+                continue;
             }
+            ++extent.lines;
+            extent.bytes = offset + i + 1;
+            if (!extent.damaged)
+                extent.damaged = line.size() > MAX_RECORD_LINE || line.empty() || line.front() != '{' ||
+                                 !nlohmann::json::accept(line);
+            line.clear();
+        }
         offset += n;
     }
     std::fclose(in);
@@ -147,7 +162,13 @@ void VelmoraJava::Store(const std::string& jsonLine) {
     NativeKitState& s = S();
     const std::string path = Engine::DataFolder::File(EVENTS_FILE);
     if (!s.recordKnown || s.recordFolder != Engine::DataFolder::Path()) {
-        const RecordExtent extent = MeasureRecord(path);
+        RecordExtent extent = MeasureRecord(path);
+        // New lines after garbage would look like part of it: a damaged record is kept aside
+        // and begun anew.
+        if (extent.damaged) {
+            if (!Platform::KeptFile::SetAside(path, "The damaged record of the kit's calls")) return;
+            extent = {};
+        }
         // A last line without its end is an append that a kill or a full disk cut short; the
         // next line must not be glued to it.
         if (extent.tornTail && !TrimRecord(path, extent, extent.lines)) return;

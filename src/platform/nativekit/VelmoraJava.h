@@ -16,6 +16,7 @@ public:
     static constexpr const char* CLASS_NAME = "com.Velmora.VelmoraJava";
     static constexpr const char* EVENTS_FILE = "kit_events.jsonl";
     static constexpr const char* ADVERTISING_ID_FILE = "kit_advertising_id";
+    static constexpr size_t MAX_ADVERTISING_ID_BYTES = 4096;  // one identifier of 36 characters
     static constexpr uint64_t LOOKUP_FRAMES = 2;  // frames the identifier lookup takes
     // The record keeps at least the last MAX_STORED_LINES calls: once it holds twice as many,
     // it is trimmed to that many. Nothing of it stays in memory.

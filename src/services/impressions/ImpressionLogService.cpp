@@ -1,7 +1,10 @@
 #include "services/impressions/ImpressionLogService.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <mutex>
 #include <utility>
@@ -69,7 +72,7 @@ const ImpressionLog& ImpressionLogService::Log() { return S().log; }
 std::string ImpressionLogService::GetDataFilePath() { return Engine::DataFolder::File(DataFileName); }
 
 void ImpressionLogService::Init() {
-    if (Engine::ReadStoredFile(GetDataFilePath()).exists()) {
+    if (Engine::ReadStoredFile(GetDataFilePath(), MaxFileBytes).exists()) {
         LoadImpressionLog();
         Resume();
         return;
@@ -93,7 +96,17 @@ void ImpressionLogService::LoadImpressionLog() {
     std::lock_guard lock(s.dataFileLock);
     if (s.unreadable) return;  // this session's log lives in memory
     const std::string path = GetDataFilePath();
-    Engine::StoredFileRead file = Engine::ReadStoredFile(path);
+    Engine::StoredFileRead file = Engine::ReadStoredFile(path, MaxFileBytes);
+    if (file.state == Engine::StoredFileState::TooLarge) {
+        // Damaged, and too large to copy aside: the file itself is moved, and the next save
+        // begins the log anew.
+        const std::string keep = path + UnreadableFileSuffix;
+        if (std::rename(path.c_str(), keep.c_str()) == 0)
+            Engine::Log::Error(file.error + "; the unreadable impression log was kept as " + keep);
+        else
+            Engine::Log::Error(file.error + "; it cannot be moved aside: " + std::strerror(errno));
+        return;
+    }
     if (file.exists() && !file.ok()) {
         // Writing now would replace earlier impressions, the start time and the milestones
         // already reported with this session's alone.

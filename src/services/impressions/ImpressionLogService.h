@@ -16,6 +16,8 @@ public:
     static constexpr const char* DataFileName = "ad_impression_log.json";
     // An unreadable log is kept under this name before it would be overwritten.
     static constexpr const char* UnreadableFileSuffix = ".unreadable";
+    // About 100 bytes an impression: hundreds of thousands of them. A larger file is damaged.
+    static constexpr size_t MaxFileBytes = size_t{64} << 20;
 
     // Loads the log, or starts a new one now and writes it.
     static void Init();

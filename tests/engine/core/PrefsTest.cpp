@@ -178,3 +178,18 @@ TEST(AtomicFile, UnwritableFolderReportsAndLeavesNoFile) {
     EXPECT_FALSE(err.empty());
     EXPECT_FALSE(FileExists("/nonexistent-folder/x.json"));
 }
+
+// The backup is read only when the main file fails; a damaged one was rotated over unsaid.
+TEST(Prefs, ADamagedBackupIsReportedAndKeptAside) {
+    Engine::Context game;
+    TempFolder dir;
+    const std::string main = SaveSixOverFive(dir);
+    WriteRaw(main + ".bak", "{\"ints\": {\"Level\": 5,,}");
+    const auto errors = ErrorsDuring([] { Prefs::Load(); });
+    EXPECT_EQ(Prefs::GetInt("Level"), 6);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(main + ".bak is invalid"), std::string::npos) << errors[0];
+    EXPECT_EQ(ReadWholeFile(main + ".bak.invalid").value_or(""), "{\"ints\": {\"Level\": 5,,}");
+    ASSERT_TRUE(Prefs::Save());
+    EXPECT_NE(ReadWholeFile(main + ".bak").value_or("").find("\"Level\": 6"), std::string::npos);
+}

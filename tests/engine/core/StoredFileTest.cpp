@@ -1,5 +1,5 @@
-// Files in the data folder are opened without following links, only as regular files, and
-// created private to the user: a link planted there must not redirect a write.
+// Files in the data folder are opened only as regular files, never written through a link,
+// and created private to the user: a link planted there must not redirect a write.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "SpecialFiles.h"
 #include "TempFolder.h"
 #include "engine/core/Context.h"
 #include "UnreadableFile.h"
@@ -25,11 +26,13 @@ mode_t ModeOf(const std::string& path) {
 
 TEST(StoredFile, ReadTellsMissingFromRefusedFromUnreadable) {
     Engine::Context game;  // whose data folder and preferences these are
-    TempFolder dir;
+    TempFolder dir, outside;
     const std::string file = dir.File("kept.json"), link = dir.File("link.json"), folder = dir.File("folder.json"),
-                      fifo = dir.File("fifo.json");
+                      fifo = dir.File("fifo.json"), huge = dir.File("huge.json");
     ASSERT_EQ(WriteFileAtomically(file, "{}"), "");
-    ASSERT_EQ(::symlink(file.c_str(), link.c_str()), 0);
+    ASSERT_EQ(WriteFileAtomically(outside.File("secret.json"), "{\"secret\":1}"), "");
+    ASSERT_EQ(::symlink(outside.File("secret.json").c_str(), link.c_str()), 0);
+    ASSERT_TRUE(SpecialFiles::Sparse(huge, SpecialFiles::TWELVE_GIB));
     ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     struct Case {
@@ -39,17 +42,19 @@ TEST(StoredFile, ReadTellsMissingFromRefusedFromUnreadable) {
     } cases[] = {
         {file, StoredFileState::Read, ""},
         {dir.File("absent.json"), StoredFileState::Missing, ""},
-        {link, StoredFileState::NotRegular, "is a symbolic link"},
+        {link, StoredFileState::Missing, ""},  // not followed out of the folder: moved aside
         {folder, StoredFileState::NotRegular, "is a directory"},
-        {fifo, StoredFileState::NotRegular, "is not a regular file"},  // and does not block
+        {fifo, StoredFileState::NotRegular, "is a FIFO"},  // and does not block
+        {huge, StoredFileState::TooLarge, "more than the 4096"},
     };
     for (const Case& c : cases) {
-        const StoredFileRead read = ReadStoredFile(c.path);
+        const StoredFileRead read = ReadStoredFile(c.path, 4096);
         EXPECT_EQ(read.state, c.state) << c.path;
         EXPECT_NE(read.error.find(c.reason), std::string::npos) << c.path << ": " << read.error;
         EXPECT_EQ(read.exists(), c.state != StoredFileState::Missing);
     }
     EXPECT_EQ(ReadStoredFile(file).text, "{}");
+    EXPECT_EQ(ReadWholeFile(outside.File("secret.json")).value_or(""), "{\"secret\":1}");
     UnreadableFile unreadable(file);
     if (!unreadable.ok()) GTEST_SKIP() << "cannot make a file unreadable here";
     const StoredFileRead read = ReadStoredFile(file);
@@ -68,7 +73,10 @@ TEST(StoredFile, WritesAndAppendsNeverGoThroughALink) {
     // A link planted where a writer's temporary goes is removed, not written through.
     ASSERT_EQ(::symlink(target.c_str(), (replaced + ".tmp" + std::to_string(::getpid())).c_str()), 0);
 
-    EXPECT_NE(AppendToFile(appended, "{\"line\":1}\n").find("is a symbolic link"), std::string::npos);
+    // The link gives way to a regular copy of what it led to, which the append extends.
+    EXPECT_EQ(AppendToFile(appended, "{\"line\":1}\n"), "");
+    EXPECT_EQ(SpecialFiles::Kind(appended), "file");
+    EXPECT_EQ(ReadWholeFile(appended).value_or(""), "target\n{\"line\":1}\n");
     EXPECT_EQ(WriteFileAtomically(replaced, "{}"), "") << "the link itself is replaced";
     EXPECT_EQ(ReadWholeFile(target).value_or(""), "target\n") << "the target is untouched";
     EXPECT_EQ(ReadStoredFile(replaced).text, "{}");
@@ -97,8 +105,52 @@ TEST(StoredFile, TheLogFileIsNotOpenedThroughALink) {
     Log::SetFolder("");
     listening.Disconnect();
     EXPECT_FALSE(FileExists(target));
+    EXPECT_EQ(SpecialFiles::Kind(dir.File(Log::FILE_NAME)), "file");
+    EXPECT_EQ(SpecialFiles::Kind(dir.File(Log::FILE_NAME) + SET_ASIDE_LINK_SUFFIX), "link");
     ASSERT_FALSE(warnings.empty());
-    EXPECT_NE(warnings[0].find("is a symbolic link"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("not following it"), std::string::npos) << warnings[0];
+}
+
+// One rule for every stored file that is a link: what it leads to in the same folder is kept
+// as a regular file of its own (an identity survives); anything else is not followed, the link
+// is kept aside and the file begins anew. Nothing is ever written through the link.
+TEST(StoredFile, ALinkInPlaceOfAStoredFileIsSettledOneWay) {
+    Engine::Context game;
+    TempFolder dir, outside;
+    ASSERT_EQ(WriteFileAtomically(dir.File("identity.json"), "{\"id\":\"mine\"}"), "");
+    ASSERT_EQ(WriteFileAtomically(outside.File("secret.json"), "{\"secret\":1}"), "");
+    ASSERT_TRUE(SpecialFiles::Fifo(dir.File("pipe")));
+    ASSERT_TRUE(SpecialFiles::Sparse(dir.File("huge.json"), SpecialFiles::TWELVE_GIB));
+    struct Case {
+        const char* name;
+        std::string target;
+        StoredFileState state;
+        const char* text;
+        bool keptAside;
+    } cases[] = {
+        {"inside.json", "identity.json", StoredFileState::Read, "{\"id\":\"mine\"}", false},
+        {"absolute.json", dir.File("identity.json"), StoredFileState::Read, "{\"id\":\"mine\"}", false},
+        {"outside.json", outside.File("secret.json"), StoredFileState::Missing, "", true},
+        {"dotdot.json", "../" + outside.path().substr(outside.path().rfind('/') + 1) + "/secret.json",
+         StoredFileState::Missing, "", true},
+        {"dangling.json", "nowhere.json", StoredFileState::Missing, "", true},
+        {"pipe.json", "pipe", StoredFileState::Missing, "", true},
+        {"huge-link.json", "huge.json", StoredFileState::Missing, "", true},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir.File(c.name);
+        ASSERT_EQ(::symlink(c.target.c_str(), path.c_str()), 0) << c.name;
+        const StoredFileRead read = ReadStoredFile(path, 4096);
+        EXPECT_EQ(read.state, c.state) << c.name << ": " << read.error;
+        EXPECT_EQ(read.text, c.text) << c.name;
+        EXPECT_EQ(SpecialFiles::Kind(path), c.keptAside ? "missing" : "file") << c.name;
+        EXPECT_EQ(SpecialFiles::Kind(path + SET_ASIDE_LINK_SUFFIX), c.keptAside ? "link" : "missing") << c.name;
+        ASSERT_EQ(WriteFileAtomically(path, "{\"new\":1}"), "");
+        EXPECT_EQ(ReadStoredFile(path).text, "{\"new\":1}") << "the next start reads what was saved";
+    }
+    EXPECT_EQ(ReadWholeFile(dir.File("identity.json")).value_or(""), "{\"id\":\"mine\"}");
+    EXPECT_EQ(ReadWholeFile(outside.File("secret.json")).value_or(""), "{\"secret\":1}");
+    EXPECT_EQ(SpecialFiles::Kind(dir.File("pipe")), "fifo");
 }
 
 }  // namespace

@@ -152,16 +152,49 @@ TEST_F(AnalyticsSdkTest, AStoreWhoseIndexLacksARowIsSetAsideAtOpen) {
 
 TEST_F(AnalyticsSdkTest, AStoreThatCannotBeOpenedIsReportedOnceAndLeftAsItWas) {
     const std::string db = folder.File(AnalyticsSdk::DB_FILE_NAME);
-    const std::string elsewhere = folder.File("elsewhere.db");
-    ASSERT_TRUE(std::filesystem::create_directory(elsewhere));
-    ASSERT_EQ(::symlink(elsewhere.c_str(), db.c_str()), 0);
+    // A folder in its place: SQLite cannot open it, and it is not a damaged database.
+    ASSERT_TRUE(std::filesystem::create_directory(db));
     AnalyticsSdk::LogEvent("level_start", "level_num", int64_t{1});
     AnalyticsSdk::LogEvent("level_fail", "level_num", int64_t{1});
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_TRUE(errors[0].starts_with("Analytics store unavailable")) << errors[0];
     EXPECT_TRUE(AnalyticsSdk::Calls().empty());
-    EXPECT_TRUE(std::filesystem::is_symlink(db)) << "not set aside: it is not a damaged database";
-    EXPECT_TRUE(std::filesystem::is_empty(elsewhere)) << "nothing written through the link";
+    EXPECT_TRUE(std::filesystem::is_directory(db)) << "not set aside";
+    EXPECT_TRUE(std::filesystem::is_empty(db));
+}
+
+// SQLite's own no-follow flag refused a link anywhere in the path: a home behind a link lost
+// every event. Only the last component counts, and a link there is settled as for every file.
+TEST_F(AnalyticsSdkTest, AStoreReachedThroughALinkedFolderKeepsItsEvents) {
+    AnalyticsSdk::Close();
+    const std::string real = folder.File("var-home"), linked = folder.File("home");
+    ASSERT_TRUE(std::filesystem::create_directories(real + "/data"));
+    ASSERT_EQ(::symlink("var-home", linked.c_str()), 0);
+    Engine::DataFolder::Use(linked + "/data");
+    const std::string outside = folder.File("outside.db");
+    ASSERT_EQ(::symlink(outside.c_str(), (real + "/data/" + AnalyticsSdk::DB_FILE_NAME + "-wal").c_str()), 0);
+    for (int i = 0; i < 3; ++i) AnalyticsSdk::LogEvent("level_start", "level_num", int64_t{i});
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(AnalyticsSdk::Calls().size(), 3u);
+    AnalyticsSdk::Close();
+    EXPECT_TRUE(std::filesystem::is_regular_file(real + "/data/" + AnalyticsSdk::DB_FILE_NAME));
+    EXPECT_FALSE(std::filesystem::exists(outside)) << "the journal was not written through a link";
+}
+
+// SQLite takes an empty file for a new database: one found at start is said, then used.
+TEST_F(AnalyticsSdkTest, AnEmptyStoreFoundAtStartIsSaidInOneLine) {
+    AnalyticsSdk::Close();
+    const std::string db = folder.File(AnalyticsSdk::DB_FILE_NAME);
+    ASSERT_EQ(Engine::WriteFileAtomically(db, ""), "");
+    std::vector<std::string> warnings;
+    Engine::Connection listening = Engine::Log::MessageReceived().Connect(
+        [&](const std::string& m, const std::string&, Engine::LogLevel l) {
+            if (l == Engine::LogLevel::Warning) warnings.push_back(m);
+        });
+    AnalyticsSdk::LogEvent("level_start", "level_num", int64_t{1});
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(db + " was empty"), std::string::npos) << warnings[0];
+    EXPECT_EQ(AnalyticsSdk::Calls().size(), 1u);
 }
 
 // A long session appends for hours; the store's memory must not follow its file's size.

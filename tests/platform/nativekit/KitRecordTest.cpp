@@ -88,4 +88,18 @@ TEST_F(KitRecord, ALineCutShortIsDroppedBeforeTheNextCall) {
     EXPECT_EQ(lines[1]["args"][0], "next");
 }
 
+// New calls after garbage would read as part of it: the record is kept aside and begun anew.
+TEST_F(KitRecord, ADamagedRecordIsKeptAsideBeforeNewCalls) {
+    for (const char* damaged : {"\x7f\x45\x4c\x46 binary\n\x01\x02\n", "{\"ok\":1}\nnot json\n", "[1,2]\n"}) {
+        TempFolder game;  // a folder of its own: its record is measured afresh
+        const std::string path = game.File(VelmoraJava::EVENTS_FILE);
+        std::ofstream(path, std::ios::binary) << damaged;
+        Send("next");
+        std::ifstream now(path, std::ios::binary), kept(path + ".unreadable", std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(now)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(nlohmann::json::parse(text)["args"][0], "next") << damaged;
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>()), damaged);
+    }
+}
+
 }  // namespace
