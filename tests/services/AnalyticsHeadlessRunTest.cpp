@@ -2,7 +2,9 @@
 // in "analytics.db".
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
@@ -59,7 +61,10 @@ Counts Query(const std::string& db, const char* sql) {
 
 TEST(AnalyticsHeadlessRun, ABotGameOfSixLevelsStoresEveryAnalyticsCall) {
     TempFolder work;
-    const std::string data = work.File("data");
+    // Reached through a linked folder, as a home behind /home -> /var/home is.
+    std::filesystem::create_directories(work.File("var/home"));
+    ASSERT_EQ(::symlink("var/home", work.File("home").c_str()), 0);
+    const std::string data = work.File("home/data");
     const ProgramResult r = RunPuckmerge("sim --bot --levels 6 --seed 3 --data-dir " + data);
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(r.output.find("Analytics store"), std::string::npos) << r.output;
