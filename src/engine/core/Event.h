@@ -7,7 +7,7 @@
 // level with thousands of connections ends as fast per connection as one with a hundred.
 #include <cstdint>
 #include <functional>
-#include <list>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,28 +29,33 @@ public:
     // The handler stays subscribed while the returned connection lives.
     Connection Connect(Handler handler) {
         Core& c = *_core;
-        c.entries.push_back({std::move(handler), ++c.serial, 0, {}});
-        Entry& e = c.entries.back();
-        e.self = std::prev(c.entries.end());
-        // The entry's own address is the token: a list keeps it in place until it is erased,
-        // which only its connection's disconnect (or the event's end) does.
-        return Connection(std::weak_ptr<Connectable>(_core), reinterpret_cast<uintptr_t>(&e));
+        uint32_t slot;
+        if (!c.freeSlots.empty()) {
+            slot = c.freeSlots.back();
+            c.freeSlots.pop_back();
+        } else {
+            slot = static_cast<uint32_t>(c.position.size());
+            c.position.push_back(0);
+        }
+        c.position[slot] = c.entries.size();
+        c.entries.push_back({std::move(handler), ++c.serial, 0, slot});
+        return Connection(std::weak_ptr<Connectable>(_core), uint64_t{slot} + 1);
     }
-    size_t SubscriberCount() const {
-        size_t n = 0;
-        for (auto& e : _core->entries) n += e.removedAt == 0;
-        return n;
-    }
+    size_t SubscriberCount() const { return _core->entries.size() - _core->removed; }
 
     void Raise(Args... args) {
         if (Trace::Enabled()) Trace::RecordEvent(_name, args...);
         Core& c = *_core;
         const uint64_t begin = ++c.serial;
+        const size_t count = c.entries.size();  // later additions are never called by this raise
         ++c.depth;
-        // Entries added by handlers go at the end with a later serial: this raise skips them.
-        for (Entry& e : c.entries)
+        for (size_t i = 0; i < count; ++i) {
+            // A deque keeps the entry in place while handlers subscribe; removed entries are
+            // only erased once the outermost raise is over.
+            Entry& e = c.entries[i];
             if (e.addedAt < begin && (e.removedAt == 0 || e.removedAt > begin)) e.handler(args...);
-        if (--c.depth == 0) c.EraseRemoved();
+        }
+        if (--c.depth == 0) c.Tidy();
     }
     const char* Name() const { return _name; }
 
@@ -59,24 +64,38 @@ private:
         Handler handler;
         uint64_t addedAt;
         uint64_t removedAt;
-        typename std::list<Entry>::iterator self;
+        uint32_t slot;  // its connection's token - 1
     };
+    // A disconnect marks its entry by the connection's slot, in constant time; marked entries
+    // are erased together once they are half the list (and no raise runs), which keeps the
+    // cost per connection constant and the order of the others.
     struct Core final : Connectable {
-        std::list<Entry> entries;
-        // Disconnected during a raise, erased when the outermost raise ends.
-        std::vector<typename std::list<Entry>::iterator> removed;
+        std::deque<Entry> entries;
+        std::vector<size_t> position;   // by slot: the entry's index
+        std::vector<uint32_t> freeSlots;
+        size_t removed = 0;
         uint64_t serial = 0;
         int depth = 0;
         void Disconnect(uint64_t token) override {
-            Entry& e = *reinterpret_cast<Entry*>(static_cast<uintptr_t>(token));
+            const auto slot = static_cast<uint32_t>(token - 1);
+            Entry& e = entries[position[slot]];
             if (e.removedAt != 0) return;
             e.removedAt = ++serial;
-            if (depth == 0) entries.erase(e.self);
-            else removed.push_back(e.self);
+            ++removed;
+            freeSlots.push_back(slot);
+            if (depth == 0) Tidy();
         }
-        void EraseRemoved() {
-            for (auto it : removed) entries.erase(it);
-            removed.clear();
+        void Tidy() {
+            if (removed == 0 || removed * 2 < entries.size()) return;
+            size_t kept = 0;
+            for (size_t i = 0; i < entries.size(); ++i) {
+                if (entries[i].removedAt != 0) continue;
+                if (kept != i) entries[kept] = std::move(entries[i]);
+                position[entries[kept].slot] = kept;
+                ++kept;
+            }
+            entries.resize(kept);
+            removed = 0;
         }
     };
     const char* _name;
