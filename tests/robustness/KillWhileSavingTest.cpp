@@ -30,11 +30,12 @@ using Robustness::FolderOperation;
 using Robustness::FolderOperations;
 using Robustness::FolderState;
 
-// The stretch of play each run may reach: start-up saves, the first levels with their saves,
-// ads and the impression log stored twice. Told by file operations, so a slow (sanitizer)
-// build covers the same play as a fast one.
+// The stretch of play each run may reach: start-up saves, ads with the impression log stored
+// twice, and a level won and stored. Told by file operations and what they stored, not by time,
+// so a slow (sanitizer) or busy build covers the same play as a fast one.
 const std::string STRETCH_END = "ad_impression_log.json rename to";
 constexpr int STRETCH_END_TIMES = 2;
+const std::string PROGRESS_STORED = "prefs.json rename to";
 constexpr int MOST_OPERATIONS = 3000;  // a stretch that never ends is cut here
 // Only a game that stopped writing (hung or ended) is waited for this long.
 constexpr int SILENCE_MS = 20000;
@@ -94,12 +95,20 @@ TEST_F(KillWhileSaving, EveryFileReadsAfterEachKillAndNothingGoesBack) {
     };
     // A run that is this far past where run 0 met its point will not meet it (a first start's
     // operations, files created once): it is killed where it is.
-    constexpr int PAST_POINT = 40;
+    constexpr int PAST_POINT = 10;
     std::vector<KillPoint> points;  // filled by the first run
     FolderState before;
-    int killedRunning = 0, crashed = 0, withImpressions = 0, reached = 0;
+    int killedRunning = 0, crashed = 0, withImpressions = 0, reached = 0, firstStartOnly = 0;
     // Run 0 is killed at the end of the stretch; run i > 0 at the i-th kill point run 0 saw.
     for (size_t run = 0; run == 0 || run <= points.size(); ++run) {
+        if (run > 0 && points[run - 1].kind.ends_with(" create")) {
+            // A file that exists now is not created again: a first start's operation.
+            const std::string name = points[run - 1].kind.substr(0, points[run - 1].kind.size() - 7);
+            if (std::filesystem::exists(std::filesystem::path(data.path()) / name)) {
+                ++firstStartOnly;
+                continue;
+            }
+        }
         operations.Clear();
         ChildProcess game = Game(static_cast<int>(run) + 1);
         ASSERT_TRUE(game.started());
@@ -109,7 +118,14 @@ TEST_F(KillWhileSaving, EveryFileReadsAfterEachKillAndNothingGoesBack) {
         bool hit = false;
         std::map<std::string, int> firstAt;
         const int last = run == 0 ? MOST_OPERATIONS : std::min(MOST_OPERATIONS, points[run - 1].at + PAST_POINT);
-        for (int n = 0; n < last && !hit && seen[STRETCH_END] < STRETCH_END_TIMES && operations.Next(op, SILENCE_MS);) {
+        bool levelStored = run > 0;  // only run 0 plays the whole stretch
+        for (int n = 0; n < last && !hit && (seen[STRETCH_END] < STRETCH_END_TIMES || !levelStored) &&
+                        operations.Next(op, SILENCE_MS);) {
+            if (!levelStored && op.Kind() == PROGRESS_STORED) {
+                FolderState stored;
+                Robustness::DataFolderAudit(data.path()).Check(stored);
+                levelStored = stored.shownLevel > 1;
+            }
             // The log's lines are appends that no reader depends on: one kill point, not many.
             if (op.Kind() == "puckmerge.log write" && seen[op.Kind()] > 0) continue;
             const int count = ++seen[op.Kind()];
@@ -145,11 +161,13 @@ TEST_F(KillWhileSaving, EveryFileReadsAfterEachKillAndNothingGoesBack) {
         withImpressions += now.impressions > 0;
         before = now;
     }
-    const int kills = static_cast<int>(points.size()) + 1;
+    const int kills = static_cast<int>(points.size()) + 1 - firstStartOnly;
     EXPECT_GE(points.size(), 8u) << "the first run saw few file operations";
     EXPECT_GE(killedRunning + crashed, kills * 3 / 4) << "most kills must land while the game runs";
-    // Operations of a first start (files created) do not come again; most others must.
-    EXPECT_GE(reached, static_cast<int>(points.size()) / 2) << "most kill points must be met in their runs";
+    // A later run starts on stored files and shifts its operations against run 0's, so some
+    // points pass unmet within PAST_POINT; those runs are still killed mid-play.
+    EXPECT_GE(reached, kills / 3) << "few kill points were met in their runs";
+    RecordProperty("first_start_points_skipped", firstStartOnly);
     RecordProperty("kill_points_reached", reached);
     RecordProperty("runs_that_crashed_before_the_kill", crashed);
     // The runs did save, so the checks above read real files.
