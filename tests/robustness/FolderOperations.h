@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <regex>
 #include <string>
 
 namespace Robustness {
@@ -46,8 +45,7 @@ public:
         }
         const auto* e = reinterpret_cast<const inotify_event*>(_buffer + _at);
         _at += sizeof(inotify_event) + e->len;
-        static const std::regex temporary(R"((.*)\.tmp[0-9]+$)");
-        op.file = e->len ? std::regex_replace(std::string(e->name), temporary, "$1.tmp") : "";
+        op.file = e->len ? Temporary(e->name) : "";
         op.what = e->mask & IN_CREATE ? "create" : e->mask & IN_MODIFY ? "write" : e->mask & IN_CLOSE_WRITE ? "close"
                 : e->mask & IN_MOVED_FROM ? "rename from" : e->mask & IN_MOVED_TO ? "rename to" : "delete";
         return true;
@@ -60,6 +58,14 @@ public:
     }
 
 private:
+    // "NAME.tmp1234" as "NAME.tmp"; other names as they are.
+    static std::string Temporary(std::string name) {
+        const size_t at = name.rfind(".tmp");
+        if (at == std::string::npos || at + 4 == name.size()) return name;
+        for (size_t i = at + 4; i < name.size(); ++i)
+            if (name[i] < '0' || name[i] > '9') return name;
+        return name.substr(0, at + 4);
+    }
     int _fd;
     int _watch = -1;
     alignas(inotify_event) char _buffer[16384];
