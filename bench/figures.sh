@@ -14,7 +14,7 @@ build="${PUCKMERGE_BUILD_DIR:-$top/build/release}"
 
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 targets=(puckmerge physics_step_bench)
-optional=(level_speed_bench puck_frame_bench render_frame_bench)
+optional=(level_speed_bench puck_frame_bench render_frame_bench level_teardown_bench)
 for t in "${optional[@]}"; do
   ninja -C "$build" -t targets all 2>/dev/null | grep -q "^$t:" && targets+=("$t")
 done
@@ -49,20 +49,23 @@ row() { rows+=("$(printf '%-50s %s' "$1" "$2")"); }
 echo "== frame cost: bench/physics_step_bench" >&2
 physics="$("$build/bench/physics_step_bench")"
 echo "$physics" >&2
-while read -r pucks ours bare ratio _; do
-  [[ "$pucks" =~ ^[0-9]+$ && "$ratio" =~ ^[0-9.]+$ ]] && row "physics step, $pucks pucks (ours / bare Box2D)" "$ours us / $bare us = $ratio"
-done <<<"$physics"
+# The C++ benchmarks print each figure as median (min-max, runs) with its goal: taken as printed.
+while IFS= read -r line; do rows+=("$line"); done < <(grep -E "layer / bare" <<<"$physics")
 
 if [ -x "$build/bench/puck_frame_bench" ]; then
   echo "== game components' frame cost: bench/puck_frame_bench" >&2
   "$build/bench/puck_frame_bench" 2>&1 | tee "$work/pucks" >&2 || true
-  row "game components, 60 pucks (game / bare frame)" \
-    "$(sed -n 's/^play field, 60 launched pucks: bare frame \(.*\) us, game frame \(.*\) us (best.*ratio \([0-9.]*\) (median.*/\2 us \/ \1 us; median ratio \3/p' "$work/pucks" | head -n 1)"
+  while IFS= read -r line; do rows+=("$line"); done < <(grep -E "game / bare" "$work/pucks")
 fi
 if [ -x "$build/bench/render_frame_bench" ]; then
   echo "== drawn frame: bench/render_frame_bench" >&2
   "$build/bench/render_frame_bench" 2>&1 | tee "$work/render" >&2 || true
-  row "drawn frame, software renderer (median)" "$(sed -n 's/^drawn frame: *//p' "$work/render" | head -n 1)"
+  while IFS= read -r line; do rows+=("$line"); done < <(grep -E "^drawn frame" "$work/render")
+fi
+if [ -x "$build/bench/level_teardown_bench" ]; then
+  echo "== ending a level: bench/level_teardown_bench" >&2
+  "$build/bench/level_teardown_bench" 2>&1 | tee "$work/teardown" >&2 || true
+  while IFS= read -r line; do rows+=("$line"); done < <(grep -E "/ 100 connections" "$work/teardown")
 fi
 if [ -x "$build/bench/level_speed_bench" ]; then
   echo "== simulation speed: bench/level_speed_bench" >&2
@@ -85,7 +88,7 @@ if command -v xvfb-run >/dev/null; then
     : >"$work/w-walls"; : >"$work/w-peaks"
     for i in $(seq 0 "$runs"); do
       rm -rf "$work/wd"; mkdir -p "$work/wd"
-      SDL_AUDIODRIVER=dummy xvfb-run -a /usr/bin/time -f '%e %M' -o "$work/inner" "$build/puckmerge" --data-dir "$work/wd" --seconds "$1" \
+      SDL_AUDIODRIVER=dummy xvfb-run -a /usr/bin/time -f '%e %M' -o "$work/inner" "$build/puckmerge" --data-dir "$work/wd" --seconds "$@" \
         >/dev/null 2>&1 || true
       [ "$i" -eq 0 ] && continue
       awk '{print $1}' "$work/inner" >>"$work/w-walls"
@@ -102,6 +105,9 @@ if command -v xvfb-run >/dev/null; then
   row "start-up, windowed: first game frame drawn" "$(median <"$work/firsts") s (the game's own log line)"
   windowed 5
   row "peak memory windowed (5 s under xvfb-run)" "$PEAK KiB"
+  # The CJK face is the largest file the game opens.
+  windowed 5 --language ja
+  row "peak memory windowed in Japanese (goal <= 50 MB)" "$PEAK KiB"
 else
   row "windowed figures" "skipped: xvfb-run is not installed"
 fi

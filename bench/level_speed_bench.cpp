@@ -3,7 +3,8 @@
 // least 300 times faster than real time with a peak resident size under 40 MB, and the bot's
 // thinking, which must take at most 5 s per second of the game's work. Prints both with the
 // games' wins and median moves to win, so that a faster planner shows it plays as well; exits 1
-// when a goal is missed.
+// when a goal is missed. The seeds are played three times; each figure is shown as min/median/max
+// of the three runs, the games' lines as the first run played them (every run plays the same games).
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "Figures.h"
 #include "app/GameSession.h"
 #include "engine/core/CommandLine.h"
 #include "engine/core/ComponentRegistry.h"
@@ -146,32 +148,41 @@ int main() {
     Engine::CommandLine::Set("bot", "1");
     if (const char* threads = std::getenv("PUCKMERGE_BOT_THREADS")) Engine::CommandLine::Set("bot-threads", threads);
 
-    Run run;
+    constexpr int RUNS = 3;
+    std::vector<Run> runs(RUNS);
     bool played = true;
     std::string seeds;
-    for (int seed : SEEDS) {
-        played &= PlayInChild(seed, run);
-        seeds += (seeds.empty() ? "" : ", ") + std::to_string(seed);
+    std::vector<double> ratios, thinkingPerGameSecond, thinking, peaks;
+    for (Run& run : runs) {
+        seeds.clear();
+        for (int seed : SEEDS) {
+            played &= PlayInChild(seed, run);
+            seeds += (seeds.empty() ? "" : ", ") + std::to_string(seed);
+        }
+        const double gameWall = run.wall - run.thinking;
+        ratios.push_back(run.gameSeconds / gameWall);
+        thinkingPerGameSecond.push_back(run.thinking / gameWall);
+        thinking.push_back(run.thinking);
+        peaks.push_back(run.peakMB);
     }
-    const double gameWall = run.wall - run.thinking;
-    const double ratio = run.gameSeconds / gameWall;
-    const double thinkingPerGameSecond = run.thinking / gameWall;
-    const double peak = run.peakMB;
+    const Run& run = runs.front();
+    const double ratio = Bench::SpreadOf(ratios).median;
+    const double perGameSecond = Bench::SpreadOf(thinkingPerGameSecond).median;
+    const double peak = Bench::SpreadOf(peaks).max;
 
     std::printf("levels played: %d (%d won), layouts 1 to %d, seeds %s\n", run.levels, run.wins, LEVELS, seeds.c_str());
     std::printf("median moves to win: %.1f (", Median(run.movesToWin));
     for (size_t i = 0; i < run.movesToWin.size(); ++i) std::printf("%s%d", i ? " " : "", run.movesToWin[i]);
     std::printf(")\n");
-    std::printf("game seconds simulated: %.1f\n", run.gameSeconds);
-    std::printf("wall seconds: %.3f (game %.3f of which start-up %.3f, bot thinking %.3f on %d threads)\n", run.wall,
-                gameWall, run.startUp, run.thinking, run.threads);
-    std::printf("game speed: %.0f x real time without the bot's thinking (goal >= %.0f)\n", ratio, MIN_RATIO);
-    std::printf("bot thinking per second of game work: %.2f s (goal <= %.0f)\n", thinkingPerGameSecond,
-                MAX_THINKING_PER_GAME_SECOND);
-    std::printf("bot thinking share of wall time: %.1f %%\n", 100.0 * run.thinking / run.wall);
-    std::printf("peak memory (VmHWM): %.1f MB (goal < %.0f)\n", peak, MAX_PEAK_MB);
-    return played && ratio >= MIN_RATIO && thinkingPerGameSecond <= MAX_THINKING_PER_GAME_SECOND && peak > 0 &&
-                   peak < MAX_PEAK_MB
-               ? 0
-               : 1;
+    std::printf("game seconds simulated: %.1f; the bot's threads: %d\n", run.gameSeconds, run.threads);
+    std::printf("game speed: %.0f x real time without the bot's thinking (goal >= %.0f; median of %d runs)\n", ratio, MIN_RATIO,
+                RUNS);
+    std::printf("peak memory (VmHWM): %.1f MB (goal < %.0f; most of %d runs)\n", peak, MAX_PEAK_MB, RUNS);
+    Bench::Print("game speed, x real time without the bot's thinking", Bench::SpreadOf(ratios), "%.0f", ">= 300",
+                 ratio >= MIN_RATIO);
+    Bench::Print("bot thinking, s", Bench::SpreadOf(thinking), "%.3f");
+    Bench::Print("bot thinking per second of game work, s", Bench::SpreadOf(thinkingPerGameSecond), "%.2f", "<= 5",
+                 perGameSecond <= MAX_THINKING_PER_GAME_SECOND);
+    Bench::Print("peak memory (VmHWM), MB", Bench::SpreadOf(peaks), "%.1f", "< 40", peak > 0 && peak < MAX_PEAK_MB);
+    return played && ratio >= MIN_RATIO && perGameSecond <= MAX_THINKING_PER_GAME_SECOND && peak > 0 && peak < MAX_PEAK_MB ? 0 : 1;
 }

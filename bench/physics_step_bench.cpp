@@ -1,6 +1,9 @@
 // Cost of one physics step through the engine layer (Runtime, PhysicsWorld, components,
 // frames of 1/60 s) against a bare Box2D world holding the same bodies, for 30, 60 and 100
-// puck-like bodies; and the heap allocations of steady frames, which should be none.
+// puck-like bodies; and the heap allocations of steady frames, which should be none. The bare
+// world runs twice, in the same chunks: with this program's replacements of two Box2D functions
+// (the no-op step timer and the circle overlap test; the goal's side, as the layer runs them
+// too) and stock (the library's own code). `--profile ours|bare COUNT` runs one side alone.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -8,15 +11,18 @@
 #include <cstdlib>
 #include <new>
 #include <random>
+#include <string>
 #include <vector>
 
 #include <box2d/box2d.h>
 
+#include "Figures.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Box2DReplacements.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -218,23 +224,22 @@ double Now() {
 }
 
 struct Result {
-    double oursPerStep, barePerStep;
+    double oursPerStep, barePerStep, stockPerStep;
     long allocations;
-    int frames;
 };
 
 Result Measure(int count) {
     // Short alternating chunks, best of many: on a shared machine a neighbour's burst then
-    // lands in a few chunks of either side instead of skewing one side's whole run.
+    // lands in a few chunks of any side instead of skewing one side's whole run.
     constexpr int CHUNKS = 60;
     constexpr int CHUNK_FRAMES = 60;  // 50 physics steps
     constexpr int COUNTED_FRAMES = 600;
     EngineField ours(count);
-    BareField bare(count);
+    BareField bare(count), stock(count);
     for (int i = 0; i < 120; ++i) ours.Frame();
-    for (int i = 0; i < 100; ++i) bare.Step();
+    for (int i = 0; i < 100; ++i) bare.Step(), stock.Step();
 
-    double bestOurs = 1e9, bestBare = 1e9;
+    double bestOurs = 1e9, bestBare = 1e9, bestStock = 1e9;
     g_allocations = 0;
     for (int chunk = 0; chunk < CHUNKS; ++chunk) {
         const bool counted = chunk * CHUNK_FRAMES < COUNTED_FRAMES;
@@ -251,8 +256,15 @@ Result Measure(int count) {
         for (int i = 0; i < steps; ++i) bare.Step();
         t1 = Now();
         bestBare = std::min(bestBare, (t1 - t0) / steps);
+
+        Engine::Box2DReplacements::UseStock(true);
+        t0 = Now();
+        for (int i = 0; i < steps; ++i) stock.Step();
+        t1 = Now();
+        Engine::Box2DReplacements::UseStock(false);
+        bestStock = std::min(bestStock, (t1 - t0) / steps);
     }
-    return {bestOurs, bestBare, g_allocations.load(), COUNTED_FRAMES};
+    return {bestOurs, bestBare, bestStock, g_allocations.load()};
 }
 
 // Allocations of steady frames on a field where colliders restart at every step.
@@ -268,7 +280,7 @@ long RestartingFieldAllocations(int count) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     Engine::Log::SetEchoToStderr(false);
     {
         // The counter must see C++ and C allocations, or its zeros mean nothing.
@@ -283,19 +295,50 @@ int main() {
             return 1;
         }
     }
-    std::printf("%-6s %14s %14s %8s %22s\n", "pucks", "ours us/step", "bare us/step", "ratio", "heap allocs/600 frames");
+    if (argc > 3 && std::string(argv[1]) == "--profile") {
+        const int count = std::atoi(argv[3]);
+        if (std::string(argv[2]) == "ours") {
+            EngineField field(count);
+            for (int i = 0; i < 3000; ++i) field.Frame();
+        } else {
+            BareField field(count);
+            for (int i = 0; i < 2500; ++i) field.Step();
+        }
+        return 0;
+    }
+    constexpr int RUNS = 5;
+    constexpr double GOAL = 1.10;
+    std::printf("physics step: the engine layer against bare Box2D with the same bodies; %d runs, each the best of\n"
+                "60 alternating chunks of 50 steps per side\n",
+                RUNS);
     bool ok = true;
     for (int count : {30, 60, 100}) {
-        const Result r = Measure(count);
-        const double ratio = r.oursPerStep / r.barePerStep;
-        std::printf("%-6d %14.2f %14.2f %8.3f %22ld\n", count, r.oursPerStep * 1e6, r.barePerStep * 1e6, ratio,
-                    r.allocations);
-        ok = ok && ratio <= 1.15 && r.allocations == 0;
+        std::vector<double> ours, bare, stock, ratio, ratioStock;
+        long allocations = 0;
+        for (int run = 0; run < RUNS; ++run) {
+            const Result r = Measure(count);
+            ours.push_back(r.oursPerStep * 1e6);
+            bare.push_back(r.barePerStep * 1e6);
+            stock.push_back(r.stockPerStep * 1e6);
+            ratio.push_back(r.oursPerStep / r.barePerStep);
+            ratioStock.push_back(r.oursPerStep / r.stockPerStep);
+            allocations = std::max(allocations, r.allocations);
+        }
+        const std::string n = std::to_string(count) + " pucks: ";
+        Bench::Print(n + "layer, us per step", Bench::SpreadOf(ours), "%.2f");
+        Bench::Print(n + "bare Box2D with our replacements, us per step", Bench::SpreadOf(bare), "%.2f");
+        Bench::Print(n + "bare Box2D stock, us per step", Bench::SpreadOf(stock), "%.2f");
+        const Bench::Spread r = Bench::SpreadOf(ratio);
+        Bench::Print(n + "layer / bare with our replacements", r, "%.3f", "<= 1.10", r.median <= GOAL);
+        Bench::Print(n + "layer / bare stock", Bench::SpreadOf(ratioStock), "%.3f");
+        std::printf("%-58s %10ld  (most of any run)  goal 0: %s\n", (n + "heap allocations in 600 steady frames").c_str(),
+                    allocations, allocations == 0 ? "met" : "NOT met");
+        ok = ok && r.median <= GOAL && allocations == 0;
     }
     const long restarting = RestartingFieldAllocations(60);
     std::printf("60 pucks restarting their trigger at each begin: %ld heap allocs/600 frames\n", restarting);
     ok = ok && restarting == 0;
     std::printf("contact handler calls: %ld\n", ContactSink::heard);
-    std::printf("goal: ratio <= 1.15 and no allocations: %s\n", ok ? "met" : "NOT met");
+    std::printf("all goals: %s\n", ok ? "met" : "NOT met");
     return 0;
 }

@@ -2,9 +2,10 @@
 // same pucks from the same templates, once with every component and once stripped down to
 // their bodies and colliders, in one run. Two fields of play:
 //  - play: the pucks lie where they were launched and one more is thrown in every half
-//    second, as a player does; the goal is that the game adds at most 25 %;
+//    second, as a player does;
 //  - stirred: every puck is thrown again every half second, a stress case far busier than
-//    play (hard hits and their sparks everywhere), printed for comparison.
+//    play (hard hits and their sparks everywhere).
+// Goal for both: the game frame at most 1.20 times the bare one.
 // Merges stay refused so that the field keeps its 60 pucks; overlapping equal pucks then
 // retry (and restart their colliders) at every step, the costly case.
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "Figures.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -147,25 +149,26 @@ int main(int argc, char** argv) {
     // Each round measures both sides back to back; the median of the rounds' ratios is the
     // figure, so that a neighbour busy during a few rounds moves it little.
     constexpr int ROUNDS = 31;
-    double added = 0;
+    constexpr double GOAL = 1.20;
+    bool met = true;
+    std::printf("%d launched pucks, game components against the same pucks stripped to bodies and colliders;\n"
+                "%d rounds, each both sides back to back (best frame of 12 chunks of 30 frames)\n",
+                PUCKS, ROUNDS);
     for (Play play : {Play::Settling, Play::Stirred}) {
-        double bare = 1e9, game = 1e9;
-        std::vector<double> ratios;
+        std::vector<double> bare, game, ratios;
         for (int r = 0; r < ROUNDS; ++r) {
             const double b = BestFrame(false, play);
             const double g = BestFrame(true, play);
-            bare = std::min(bare, b);
-            game = std::min(game, g);
+            bare.push_back(b * 1e6);
+            game.push_back(g * 1e6);
             ratios.push_back(g / b);
         }
-        std::sort(ratios.begin(), ratios.end());
-        const double ratio = ratios[ROUNDS / 2];
-        const bool settling = play == Play::Settling;
-        if (settling) added = ratio - 1;
-        std::printf("%s field, %d launched pucks: bare frame %.1f us, game frame %.1f us (best of %d rounds); "
-                    "ratio %.3f (median of the rounds, range %.3f-%.3f): the game adds %.1f %%%s\n",
-                    settling ? "play" : "stirred (stress)", PUCKS, bare * 1e6, game * 1e6, ROUNDS, ratio,
-                    ratios.front(), ratios.back(), 100.0 * (ratio - 1), settling ? " (goal <= 25 %)" : "");
+        const std::string field = play == Play::Settling ? "play field: " : "stirred field: ";
+        Bench::Print(field + "bare frame, us", Bench::SpreadOf(bare), "%.1f");
+        Bench::Print(field + "game frame, us", Bench::SpreadOf(game), "%.1f");
+        const Bench::Spread r = Bench::SpreadOf(ratios);
+        Bench::Print(field + "game / bare", r, "%.3f", "<= 1.20", r.median <= GOAL);
+        met = met && r.median <= GOAL;
     }
-    return added <= 0.25 ? 0 : 1;
+    return met ? 0 : 1;
 }

@@ -3,8 +3,10 @@
 // physics step of the same field, so the ratio says how the two share a frame. The software
 // renderer draws at 540 x 960 and 1080 x 1920 offscreen, each round the same field state;
 // under a display (xvfb-run -s "-screen 0 1280x2048x24") the accelerated renderer of a hidden
-// window draws too, presenting each frame. Prints the median and spread of each, measured in
-// this run.
+// window draws too, presenting each frame, in rounds of its own after the software ones (its
+// driver's threads and vsync waits would otherwise fall on the software figures). Each figure
+// is the median frame of a run over the median step of that run, shown as min/median/max over
+// the runs.
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -14,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "Figures.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -100,13 +103,9 @@ void BuildField(Runtime& rt) {
     }
 }
 
-struct Figures {
-    double median, p10, p90;
-};
-Figures Summarize(std::vector<double> ms) {
-    std::sort(ms.begin(), ms.end());
-    auto at = [&](double q) { return ms[static_cast<size_t>(q * static_cast<double>(ms.size() - 1))]; };
-    return {at(0.5), at(0.1), at(0.9)};
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 }  // namespace
@@ -152,33 +151,52 @@ int main() {
         for (int i = 0; i < 20; ++i) side.renderer->DrawFrame();  // warm the caches
     }
 
-    constexpr int ROUNDS = 300;
-    std::vector<double> step;
-    for (int i = 0; i < ROUNDS; ++i) {
-        auto t0 = Clock::now();
-        runtime.Frame(0.02f);  // exactly one physics step, plus the frame's updates
-        step.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-        for (Side& side : sides) {
-            auto t1 = Clock::now();
-            side.renderer->DrawFrame();
-            if (side.window) side.renderer->Present();
-            side.ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t1).count());
-        }
-    }
-    const Figures s = Summarize(step);
-    std::printf("full field, %zu world items, %d rounds\n", sides[0].renderer->lastWorldItems(), ROUNDS);
-    std::printf("physics step + frame:              median %.3f ms  (p10 %.3f, p90 %.3f)\n", s.median, s.p10, s.p90);
+    // Runs of rounds: each round one physics step and one frame of each side in the group.
+    constexpr int RUNS = 5, ROUNDS = 100;
+    std::printf("full field, %zu world items; %d runs of %d rounds; a figure is a run's median frame over its median "
+                "physics step\n",
+                sides[0].renderer->lastWorldItems(), RUNS, ROUNDS);
     bool met = true;
-    for (Side& side : sides) {
-        const Figures d = Summarize(side.ms);
-        const double ratio = s.median > 0 ? d.median / s.median : 0.0;
-        std::printf("drawn frame, %s: median %.3f ms  (p10 %.3f, p90 %.3f) = %.2f physics steps", side.label.c_str(), d.median,
-                    d.p10, d.p90, ratio);
-        if (side.goal > 0) {
-            std::printf("; goal at most %.0f: %s", side.goal, ratio <= side.goal ? "met" : "NOT met");
-            met = met && ratio <= side.goal;
+    for (bool accelerated : {false, true}) {
+        std::vector<Side*> group;
+        for (Side& side : sides)
+            if ((side.window != nullptr) == accelerated) group.push_back(&side);
+        if (group.empty()) continue;
+        std::vector<double> stepMedians;
+        std::vector<std::vector<double>> ratios(group.size());
+        for (int run = 0; run < RUNS; ++run) {
+            std::vector<double> step;
+            for (Side* side : group) side->ms.clear();
+            for (int i = 0; i < ROUNDS; ++i) {
+                auto t0 = Clock::now();
+                runtime.Frame(0.02f);  // exactly one physics step, plus the frame's updates
+                step.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+                for (Side* side : group) {
+                    auto t1 = Clock::now();
+                    side->renderer->DrawFrame();
+                    if (side->window) side->renderer->Present();
+                    side->ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t1).count());
+                }
+            }
+            const double s = Median(step);
+            stepMedians.push_back(s * 1000);
+            for (size_t k = 0; k < group.size(); ++k) ratios[k].push_back(s > 0 ? Median(group[k]->ms) / s : 0.0);
         }
-        std::printf("\n");
+        Bench::Print(std::string(accelerated ? "accelerated rounds: " : "software rounds: ") + "physics step + frame, us",
+                     Bench::SpreadOf(stepMedians), "%.1f");
+        for (size_t k = 0; k < group.size(); ++k) {
+            const Bench::Spread r = Bench::SpreadOf(ratios[k]);
+            const Side& side = *group[k];
+            const std::string label = "drawn frame, " + side.label + ", in physics steps";
+            if (side.goal > 0) {
+                char goal[16];
+                std::snprintf(goal, sizeof goal, "<= %.0f", side.goal);
+                Bench::Print(label, r, "%.2f", goal, r.median <= side.goal);
+                met = met && r.median <= side.goal;
+            } else {
+                Bench::Print(label, r, "%.2f");
+            }
+        }
     }
     for (Side& side : sides) {
         side.renderer.reset();

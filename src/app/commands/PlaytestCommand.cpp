@@ -22,6 +22,7 @@
 
 #include "app/Command.h"
 #include "app/Options.h"
+#include "app/commands/PlaytestOrder.h"
 #include "app/commands/PlaytestReport.h"
 #include "engine/core/AtomicFile.h"
 
@@ -235,13 +236,15 @@ int RunPlaytest(const std::vector<std::string>& args) {
         return 1;
     }
 
-    std::vector<Job> pending;
+    std::vector<App::PlaytestGame> games;
     for (int layout = first; layout <= last; ++layout) {
-        if (opts.Has("report")) pending.push_back({layout, 0, "", {}, -1, {}});
+        if (opts.Has("report")) games.push_back({layout, 0, ""});
         for (const std::string& s : skills)
-            for (int seed = 1; seed <= static_cast<int>(seeds); ++seed) pending.push_back({layout, seed, s, {}, -1, {}});
+            for (int seed = 1; seed <= static_cast<int>(seeds); ++seed) games.push_back({layout, seed, s});
     }
-    std::reverse(pending.begin(), pending.end());
+    App::LongestFirst(games);
+    std::vector<Job> pending;  // taken from the back
+    for (auto g = games.rbegin(); g != games.rend(); ++g) pending.push_back({g->layout, g->seed, g->skill, {}, -1, {}});
     std::map<std::pair<std::string, int>, PlaytestRow> rows;
     for (const std::string& s : skills)
         for (int layout = first; layout <= last; ++layout) rows[{s, layout}].layout = layout, rows[{s, layout}].skill = s;

@@ -3,12 +3,14 @@
 // connection that unsubscribes itself when its owner goes. A raise calls the subscribers that
 // were connected when it began, in connection order; connecting or disconnecting during a raise
 // takes effect from the next raise. No allocation happens on a raise, so events are free to use
-// in the physics step.
+// in the physics step. A disconnect costs the same whatever the number of subscribers, so a
+// level with thousands of connections ends as fast per connection as one with a hundred.
 #include <cstdint>
 #include <functional>
-#include <string>
 #include <deque>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/Connection.h"
 #include "engine/core/Trace.h"
@@ -27,15 +29,19 @@ public:
     // The handler stays subscribed while the returned connection lives.
     Connection Connect(Handler handler) {
         Core& c = *_core;
-        const uint64_t token = ++c.nextToken;
-        c.entries.push_back({token, std::move(handler), ++c.serial, 0});
-        return Connection(std::weak_ptr<Connectable>(_core), token);
+        uint32_t slot;
+        if (!c.freeSlots.empty()) {
+            slot = c.freeSlots.back();
+            c.freeSlots.pop_back();
+        } else {
+            slot = static_cast<uint32_t>(c.position.size());
+            c.position.push_back(0);
+        }
+        c.position[slot] = c.entries.size();
+        c.entries.push_back({std::move(handler), ++c.serial, 0, slot});
+        return Connection(std::weak_ptr<Connectable>(_core), uint64_t{slot} + 1);
     }
-    size_t SubscriberCount() const {
-        size_t n = 0;
-        for (auto& e : _core->entries) n += e.removedAt == 0;
-        return n;
-    }
+    size_t SubscriberCount() const { return _core->entries.size() - _core->removed; }
 
     void Raise(Args... args) {
         if (Trace::Enabled()) Trace::RecordEvent(_name, args...);
@@ -43,36 +49,53 @@ public:
         const uint64_t begin = ++c.serial;
         const size_t count = c.entries.size();  // later additions are never called by this raise
         ++c.depth;
-        for (size_t i = 0; i < count && i < c.entries.size(); ++i) {
+        for (size_t i = 0; i < count; ++i) {
+            // A deque keeps the entry in place while handlers subscribe; removed entries are
+            // only erased once the outermost raise is over.
             Entry& e = c.entries[i];
-            if (e.addedAt < begin && (e.removedAt == 0 || e.removedAt > begin)) {
-                // A deque keeps `e` in place while handlers subscribe; compaction waits for
-                // the outermost raise to end.
-                e.handler(args...);
-            }
+            if (e.addedAt < begin && (e.removedAt == 0 || e.removedAt > begin)) e.handler(args...);
         }
-        if (--c.depth == 0) c.Compact();
+        if (--c.depth == 0) c.Tidy();
     }
     const char* Name() const { return _name; }
 
 private:
     struct Entry {
-        uint64_t token;
         Handler handler;
         uint64_t addedAt;
         uint64_t removedAt;
+        uint32_t slot;  // its connection's token - 1
     };
+    // A disconnect marks its entry by the connection's slot, in constant time; marked entries
+    // are erased together once they are half the list (and no raise runs), which keeps the
+    // cost per connection constant and the order of the others.
     struct Core final : Connectable {
         std::deque<Entry> entries;
-        uint64_t serial = 0, nextToken = 0;
+        std::vector<size_t> position;   // by slot: the entry's index
+        std::vector<uint32_t> freeSlots;
+        size_t removed = 0;
+        uint64_t serial = 0;
         int depth = 0;
         void Disconnect(uint64_t token) override {
-            for (auto& e : entries)
-                if (e.token == token && e.removedAt == 0) e.removedAt = ++serial;
-            if (depth == 0) Compact();
+            const auto slot = static_cast<uint32_t>(token - 1);
+            Entry& e = entries[position[slot]];
+            if (e.removedAt != 0) return;
+            e.removedAt = ++serial;
+            ++removed;
+            freeSlots.push_back(slot);
+            if (depth == 0) Tidy();
         }
-        void Compact() {
-            std::erase_if(entries, [](const Entry& e) { return e.removedAt != 0; });
+        void Tidy() {
+            if (removed == 0 || removed * 2 < entries.size()) return;
+            size_t kept = 0;
+            for (size_t i = 0; i < entries.size(); ++i) {
+                if (entries[i].removedAt != 0) continue;
+                if (kept != i) entries[kept] = std::move(entries[i]);
+                position[entries[kept].slot] = kept;
+                ++kept;
+            }
+            entries.resize(kept);
+            removed = 0;
         }
     };
     const char* _name;

@@ -11,6 +11,7 @@ public:
 protected:
     bool FitShape(b2Shape& shape, Vector2 center, float angle, Vector2 scale) const override;
     b2Shape& BlankShape(ShapeBlanks& blanks) const override;
+    Vector2 ShapeFields() const override { return size; }
 };
 
 }  // namespace Engine

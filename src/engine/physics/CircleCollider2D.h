@@ -13,6 +13,7 @@ public:
 protected:
     bool FitShape(b2Shape& shape, Vector2 center, float angle, Vector2 scale) const override;
     b2Shape& BlankShape(ShapeBlanks& blanks) const override;
+    Vector2 ShapeFields() const override { return {radius, 0}; }
 };
 
 }  // namespace Engine

@@ -55,6 +55,8 @@ protected:
     virtual bool FitShape(b2Shape& shape, Vector2 center, float angle, Vector2 scale) const = 0;
     // The blank shape of this collider's kind, to fit and hand to Box2D, which copies it.
     virtual b2Shape& BlankShape(ShapeBlanks& blanks) const = 0;
+    // The fields its shape is fitted from (a circle's radius, a box's size).
+    virtual Vector2 ShapeFields() const = 0;
 
 private:
     friend class PhysicsWorld;
@@ -76,6 +78,11 @@ private:
     int _appliedLayer = 0;
     bool _appliedTrigger = false;
     float _appliedFriction = -1, _appliedBounciness = -1;
+    // What the shape was last fitted from when it lies on a root object that carries it (or
+    // is static) without offset, the usual case: a step then refits only if one of these
+    // changed, instead of fitting every collider at every step.
+    bool _fitPlain = false;
+    Vector2 _fitScale{}, _fitFields{};
     // The components of this object that contact handlers are delivered to.
     ContactReceivers _receivers;
 };

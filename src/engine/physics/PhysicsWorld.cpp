@@ -61,6 +61,20 @@ Vector2 AbsScale(const Transform* t) {
 
 }  // namespace
 
+// The collider's shape was fitted from what it has now (see Collider2D::_fitPlain).
+inline bool PhysicsWorld::ShapeInSync(const Collider2D& c, const Transform& t) {
+    return c._fitPlain && !t.parent() && c.offset.x == 0 && c.offset.y == 0 && t.localScale.x == c._fitScale.x &&
+           t.localScale.y == c._fitScale.y && c.ShapeFields() == c._fitFields;
+}
+
+// Nothing the game may have changed since the last step differs from the collider's fixture: the
+// usual case, told without a call for each of a field's colliders.
+inline bool PhysicsWorld::InSync(const Collider2D& c) {
+    const GameObject* o = c.gameObject();
+    return c._appliedTrigger == c.isTrigger && c._appliedLayer == o->layer && c._appliedFriction == c.friction &&
+           c._appliedBounciness == c.bounciness && !c._staticBody && ShapeInSync(c, *o->transform());
+}
+
 PhysicsWorld::PhysicsWorld() : _context(Context::Current()), _physics(_context.Get<Physics2D>()) {
     if (_physics._world)
         throw std::logic_error("a PhysicsWorld already runs in this game; only one may run at a time");
@@ -239,6 +253,11 @@ bool PhysicsWorld::FitCollider(Collider2D& c, b2Shape& shape) const {
             const float a = t->rotation().ZAngle() * DEG2RAD;
             center = {std::cos(a) * center.x + std::sin(a) * center.y, -std::sin(a) * center.x + std::cos(a) * center.y};
         }
+    }
+    c._fitPlain = ownFrame && c.offset.x == 0 && c.offset.y == 0 && !t->parent();
+    if (c._fitPlain) {
+        c._fitScale = {t->localScale.x, t->localScale.y};
+        c._fitFields = c.ShapeFields();
     }
     return c.FitShape(shape, center, angle, AbsScale(t));
 }
@@ -422,12 +441,13 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
         c._appliedBounciness = c.bounciness;
     }
     b2Body* body = c._fixture->GetBody();
+    const Transform* t = c.gameObject()->transform();
     if (c._staticBody) {
-        const Transform* t = c.transform();
         const b2Vec2 p = PlaceInRange(c, t->position().XY());
         const float a = ToPhysicsAngle(t->rotation().ZAngle() * DEG2RAD);
         if (!(p == body->GetPosition()) || a != body->GetAngle()) body->SetTransform(p, a);
     }
+    if (ShapeInSync(c, *t)) return;
     if (FitCollider(c, *c._fixture->GetShape())) {
         // Same fixture, new extent: contacts carry on; the broad phase and mass catch up.
         body->SetTransform(body->GetPosition(), body->GetAngle());
@@ -441,7 +461,7 @@ void PhysicsWorld::PushTransforms() {
     for (Rigidbody2D* rb : _bodies) {
         if (rb->SettingsChanged()) rb->ApplySettings();
         b2Body* body = rb->_body;
-        const Transform* t = rb->transform();
+        const Transform* t = rb->gameObject()->transform();
         const Vector2 p = WorldXY(t);
         const Quaternion q = WorldRotation(t);
         if (p != rb->_syncedPosition || !(q == rb->_syncedRotation)) {
@@ -463,7 +483,8 @@ void PhysicsWorld::PushTransforms() {
             }
         }
     }
-    for (size_t i = 0; i < _colliders.size(); ++i) SyncCollider(*_colliders[i]);
+    for (size_t i = 0; i < _colliders.size(); ++i)
+        if (Collider2D& c = *_colliders[i]; c._fixture && !InSync(c)) SyncCollider(c);
 }
 
 void PhysicsWorld::WriteBack() {
@@ -471,7 +492,7 @@ void PhysicsWorld::WriteBack() {
     // follow it at the next step.
     bool nested = false;
     for (Rigidbody2D* rb : _bodies) {
-        rb->_depth = Depth(rb->transform());
+        rb->_depth = Depth(rb->gameObject()->transform());
         nested = nested || rb->_depth > 0;
     }
     const std::vector<Rigidbody2D*>* order = &_bodies;
@@ -486,7 +507,7 @@ void PhysicsWorld::WriteBack() {
     for (Rigidbody2D* rb : *order) {
         b2Body* body = rb->_body;
         if (body->GetType() == b2_staticBody) continue;
-        Transform* t = rb->transform();
+        Transform* t = rb->gameObject()->transform();
         const Vector2 p = FromB2(body->GetPosition());
         const b2Rot& rot = body->GetTransform().q;
         const bool turned = rot.c != rb->_lastCos || rot.s != rb->_lastSin;

@@ -28,6 +28,7 @@ namespace Engine {
 
 class Collider2D;
 class Rigidbody2D;
+class Transform;
 
 class PhysicsWorld : public RuntimeSystem {
 public:
@@ -123,6 +124,8 @@ private:
     void RestartStaleTouching();
     void DropTouching(size_t index);
     void SyncCollider(Collider2D& c);
+    static bool InSync(const Collider2D& c);
+    static bool ShapeInSync(const Collider2D& c, const Transform& t);
     bool FitCollider(Collider2D& c, b2Shape& shape) const;
     // The place handed to Box2D for `owner`: `p` itself, or held in range with one error line.
     b2Vec2 PlaceInRange(const Component& owner, Vector2 p);

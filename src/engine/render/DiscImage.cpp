@@ -23,6 +23,7 @@ float ShadowAlpha(float dist, float r) {
 }
 
 constexpr float SHADOW_SCALE = 1.3f;  // a shadow's diameter over its disc's
+constexpr uint64_t PUCK_KIND = 1, SHADOW_KIND = 2;  // the first byte of a key
 
 }  // namespace
 
@@ -36,8 +37,13 @@ ImageId Puck(ImageStore& images, Color face, int diameter, float rim, float shad
     if (diameter < 1 || diameter > MAX_DIAMETER) return 0;
     shadowX = std::round(shadowX * 2) / 2, shadowY = std::round(shadowY * 2) / 2;
     const SDL_Color k = ToSdl(face);
-    char key[96];
-    std::snprintf(key, sizeof key, "puck|%02x%02x%02x%02x|%d|%.1f|%.1f,%.1f", k.r, k.g, k.b, k.a, diameter, rim, shadowX, shadowY);
+    // The picture is drawn from the rim in tenths of a pixel and the shadow in halves (the
+    // rounding above); those and the colour and size make the key.
+    const auto tenths = static_cast<uint64_t>(std::lround(std::clamp(rim, 0.0f, 100000.0f) * 10)) & 0xFFFFFF;
+    const auto halves = [](float v) { return static_cast<uint64_t>(static_cast<uint32_t>(static_cast<int32_t>(std::lround(v * 2)))); };
+    const ImageNumber key{(uint64_t{PUCK_KIND} << 56) | (tenths << 32) | (uint64_t{k.r} << 24) | (uint64_t{k.g} << 16) |
+                              (uint64_t{k.b} << 8) | k.a,
+                          (static_cast<uint64_t>(diameter) << 48) ^ (halves(shadowX) << 24 & 0xFFFFFF000000ull) ^ (halves(shadowY) & 0xFFFFFF)};
     if (const ImageId id = images.Find(key)) return id;
     const int pad = Padding(diameter, shadowX, shadowY), size = diameter + 2 * pad;
     SDL_Surface* s = Blank(size);
@@ -82,7 +88,7 @@ ImageId Puck(ImageStore& images, Color face, int diameter, float rim, float shad
 
 ImageId Shadow(ImageStore& images, int diameter) {
     if (diameter < 2 || diameter > MAX_DIAMETER) return 0;
-    const std::string key = "shadow|" + std::to_string(diameter);
+    const ImageNumber key{uint64_t{SHADOW_KIND} << 56, static_cast<uint64_t>(diameter)};
     if (const ImageId id = images.Find(key)) return id;
     SDL_Surface* s = Blank(diameter);
     if (!s) return 0;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/render/PixelBlend.h"
+
 namespace Engine {
 namespace {
 
@@ -23,6 +25,50 @@ SDL_BlendMode Mode(DrawCommand::Blend b) {
 }
 
 }  // namespace
+
+// Per row: where its visible pixels begin and end, and its longest opaque run, which is copied
+// whole. A disc's picture is half transparent corners and shadow-free padding, and its face opaque.
+const std::vector<DrawTarget::RowSpan>& DrawTarget::Spans(ImageId id, const SDL_Surface& pixels) {
+    auto it = _spans.find(id);
+    if (it != _spans.end()) {
+        it->second.used = _frameNo;
+        return it->second.rows;
+    }
+    std::vector<RowSpan> rows(static_cast<size_t>(pixels.h));
+    for (int y = 0; y < pixels.h; ++y) {
+        const auto* p = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels.pixels) + y * pixels.pitch);
+        int first = pixels.w, last = 0, runStart = 0, bestStart = 0, bestLength = 0;
+        for (int x = 0; x < pixels.w; ++x) {
+            const uint32_t a = p[x] >> 24;
+            if (a != 0) first = std::min(first, x), last = x + 1;
+            if (a != 255) runStart = x + 1;
+            else if (x + 1 - runStart > bestLength) bestStart = runStart, bestLength = x + 1 - runStart;
+        }
+        if (first >= last) first = last = 0;
+        rows[static_cast<size_t>(y)] = {static_cast<uint16_t>(first), static_cast<uint16_t>(last), static_cast<uint16_t>(bestStart),
+                                        static_cast<uint16_t>(bestStart + bestLength)};
+    }
+    return _spans.emplace(id, SpanCache{std::move(rows), _frameNo}).first->second.rows;
+}
+
+// `src` drawn at its own size at `at` over the frame, inside the clip.
+void DrawTarget::BlendOver(ImageId id, const SDL_Surface& src, SDL_Rect at) {
+    SDL_Rect area;
+    if (!SDL_IntersectRect(&at, &_clip, &area)) return;
+    const std::vector<RowSpan>& spans = Spans(id, src);
+    const int left = area.x - at.x, right = left + area.w;  // in the picture's columns
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        const RowSpan& row = spans[static_cast<size_t>(y - at.y)];
+        const int from = std::max<int>(left, row.first), to = std::min<int>(right, row.last);
+        if (from >= to) continue;
+        const auto* s = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src.pixels) + (y - at.y) * src.pitch);
+        auto* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(_surface->pixels) + y * _surface->pitch) + at.x;
+        const int solidFrom = std::clamp<int>(row.solidFrom, from, to), solidTo = std::clamp<int>(row.solidTo, solidFrom, to);
+        BlendRun(s + from, d + from, solidFrom - from);
+        std::memcpy(d + solidFrom, s + solidFrom, static_cast<size_t>(solidTo - solidFrom) * sizeof(uint32_t));
+        BlendRun(s + solidTo, d + solidTo, to - solidTo);
+    }
+}
 
 std::unique_ptr<DrawTarget> DrawTarget::Software(int width, int height) {
     std::unique_ptr<DrawTarget> t(new DrawTarget());
@@ -98,6 +144,7 @@ SDL_Texture* DrawTarget::Texture(ImageId id, const ImageStore& images) {
 
 void DrawTarget::DropUnusedTextures() {
     if (_frameNo % 120 != 0) return;
+    std::erase_if(_spans, [this](const auto& entry) { return _frameNo - entry.second.used > TEXTURE_IDLE_FRAMES; });
     for (auto it = _textures.begin(); it != _textures.end();) {
         if (_frameNo - it->second.used > TEXTURE_IDLE_FRAMES) {
             SDL_DestroyTexture(it->second.texture);
@@ -114,15 +161,29 @@ void DrawTarget::Replay(const DrawList& list, const DrawItem& item, const ImageS
         const DrawCommand& c = commands[i];
         switch (c.kind) {
             case DrawCommand::Kind::Rects:
+                _queued = true;
                 SDL_SetRenderDrawBlendMode(_r, Mode(c.blend));
                 SDL_SetRenderDrawColor(_r, c.color.r, c.color.g, c.color.b, c.color.a);
                 SDL_RenderFillRects(_r, &list.rects()[c.first], static_cast<int>(c.count));
                 break;
             case DrawCommand::Kind::Geometry:
+                _queued = true;
                 SDL_SetRenderDrawBlendMode(_r, Mode(c.blend));
                 SDL_RenderGeometry(_r, nullptr, &list.vertices()[c.first], static_cast<int>(c.count), nullptr, 0);
                 break;
             case DrawCommand::Kind::Image:
+                // The software frame blends stored pictures drawn at their own size itself: most of
+                // a frame's copies, each too small for SDL's queue and blitter set-up to pay off.
+                if (_blendOwn && c.blend == DrawCommand::Blend::Alpha && c.color.r == 255 && c.color.g == 255 && c.color.b == 255 &&
+                    c.color.a == 255) {
+                    const SDL_Surface* pixels = images.Pixels(c.image);
+                    if (pixels && pixels->w == c.dst.w && pixels->h == c.dst.h) {
+                        if (_queued) SDL_RenderFlush(_r), _queued = false;
+                        BlendOver(c.image, *pixels, c.dst);
+                        break;
+                    }
+                }
+                _queued = true;
                 if (SDL_Texture* tex = Texture(c.image, images)) {
                     SDL_SetTextureBlendMode(tex, c.blend == DrawCommand::Blend::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
                     SDL_SetTextureColorMod(tex, c.color.r, c.color.g, c.color.b);
@@ -156,8 +217,14 @@ void DrawTarget::Draw(const DrawList& list, const ImageStore& images) {
         }
     }
     SDL_SetRenderTarget(_r, _frame);  // nullptr on the software path: its surface
+    _blendOwn = _surface != nullptr;
+    _overLayer.clear();
+    for (size_t i = 0; i < items.size(); ++i)
+        if (!_changes.inLayer(i)) _overLayer.push_back(static_cast<uint32_t>(i));
     for (const SDL_Rect& r : _changes.dirty()) {
         SDL_RenderSetClipRect(_r, &r);
+        _clip = r;
+        _queued = true;
         if (_changes.layerUsed()) {
             SDL_RenderCopy(_r, _layer, &r, &r);
         } else {
@@ -165,8 +232,8 @@ void DrawTarget::Draw(const DrawList& list, const ImageStore& images) {
             SDL_SetRenderDrawColor(_r, bg.r, bg.g, bg.b, 255);
             SDL_RenderFillRect(_r, &r);
         }
-        for (size_t i = 0; i < items.size(); ++i) {
-            if (_changes.inLayer(i) || !Overlaps(items[i].bounds, r)) continue;
+        for (uint32_t i : _overLayer) {
+            if (!Overlaps(items[i].bounds, r)) continue;
             Replay(list, items[i], images);
             ++_redrawnItems;
         }
@@ -174,6 +241,8 @@ void DrawTarget::Draw(const DrawList& list, const ImageStore& images) {
     }
     SDL_RenderSetClipRect(_r, nullptr);
     SDL_RenderFlush(_r);
+    _queued = false;
+    _blendOwn = false;
     DropUnusedTextures();
 }
 

@@ -74,8 +74,24 @@ private:
         uint64_t used;
     };
     std::unordered_map<ImageId, Cached> _textures;
+    struct RowSpan {
+        uint16_t first, last;         // visible columns [first, last)
+        uint16_t solidFrom, solidTo;  // its longest opaque run
+    };
+    struct SpanCache {
+        std::vector<RowSpan> rows;
+        uint64_t used;
+    };
+    std::unordered_map<ImageId, SpanCache> _spans;  // software: the pictures blended here
+    const std::vector<RowSpan>& Spans(ImageId id, const SDL_Surface& pixels);
+    void BlendOver(ImageId id, const SDL_Surface& src, SDL_Rect at);
     uint64_t _frameNo = 0;
     size_t _redrawnItems = 0;
+    std::vector<uint32_t> _overLayer;  // items drawn over the layer, this frame
+    // Software frame pass: pictures at their own size are blended here, not by SDL, inside
+    // `_clip`; SDL's queued work is flushed first when `_queued`.
+    bool _blendOwn = false, _queued = false;
+    SDL_Rect _clip{};
 };
 
 }  // namespace Engine

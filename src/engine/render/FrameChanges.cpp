@@ -124,18 +124,23 @@ void FrameChanges::Plan(const DrawList& list) {
 void FrameChanges::Merge(std::vector<SDL_Rect>& rects) {
     rects.erase(std::remove_if(rects.begin(), rects.end(), [](const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }), rects.end());
     // Overlapping rectangles become their union until none overlap, so no pixel is drawn twice.
+    // A pass grows each rectangle over every later one it meets; passes repeat while a union
+    // made earlier ones meet again (rarely more than two).
     for (bool merged = true; merged;) {
         merged = false;
-        for (size_t i = 0; i < rects.size() && !merged; ++i)
-            for (size_t j = i + 1; j < rects.size(); ++j) {
-                if (!Overlaps(rects[i], rects[j])) continue;
+        for (size_t i = 0; i < rects.size(); ++i)
+            for (size_t j = i + 1; j < rects.size();) {
+                if (!Overlaps(rects[i], rects[j])) {
+                    ++j;
+                    continue;
+                }
                 SDL_Rect u;
                 SDL_UnionRect(&rects[i], &rects[j], &u);
                 rects[i] = u;
                 rects[j] = rects.back();
                 rects.pop_back();
                 merged = true;
-                break;
+                j = i + 1;  // the grown rectangle may meet those already passed
             }
     }
 }

@@ -16,25 +16,57 @@ ImageId ImageStore::Find(const std::string& key) {
     return it->second;
 }
 
+ImageId ImageStore::Find(const ImageNumber& key) {
+    auto it = _byNumber.find(key);
+    if (it == _byNumber.end()) return 0;
+    _byId[it->second].used = ++_clock;
+    return it->second;
+}
+
+SDL_Surface* ImageStore::Argb(SDL_Surface* surface) {
+    if (!surface || surface->format->format == SDL_PIXELFORMAT_ARGB8888) return surface;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(surface);
+    return converted;
+}
+
 ImageId ImageStore::Add(const std::string& key, SDL_Surface* surface) {
+    surface = Argb(surface);
     if (!surface) return 0;
-    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
-        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(surface);
-        if (!converted) return 0;
-        surface = converted;
-    }
-    if (auto old = _byKey.find(key); old != _byKey.end()) {
-        _bytes -= static_cast<size_t>(_byId[old->second].surface->pitch) * static_cast<size_t>(_byId[old->second].surface->h);
-        SDL_FreeSurface(_byId[old->second].surface);
-        _byId.erase(old->second);
-    }
-    const ImageId id = _next++;
+    if (auto old = _byKey.find(key); old != _byKey.end()) Forget(old->second);
+    const ImageId id = Store({key, {}, false, surface, 0});
     _byKey[key] = id;
-    _byId[id] = {key, surface, ++_clock};
-    _bytes += static_cast<size_t>(surface->pitch) * static_cast<size_t>(surface->h);
     Trim();
     return id;
+}
+
+ImageId ImageStore::Add(const ImageNumber& key, SDL_Surface* surface) {
+    surface = Argb(surface);
+    if (!surface) return 0;
+    if (auto old = _byNumber.find(key); old != _byNumber.end()) Forget(old->second);
+    const ImageId id = Store({{}, key, true, surface, 0});
+    _byNumber[key] = id;
+    Trim();
+    return id;
+}
+
+ImageId ImageStore::Store(Entry entry) {
+    const ImageId id = _next++;
+    entry.used = ++_clock;
+    _bytes += static_cast<size_t>(entry.surface->pitch) * static_cast<size_t>(entry.surface->h);
+    _byId[id] = std::move(entry);
+    return id;
+}
+
+void ImageStore::Forget(ImageId id) {
+    auto it = _byId.find(id);
+    if (it == _byId.end()) return;
+    Entry& e = it->second;
+    _bytes -= static_cast<size_t>(e.surface->pitch) * static_cast<size_t>(e.surface->h);
+    SDL_FreeSurface(e.surface);
+    if (e.numbered) _byNumber.erase(e.number);
+    else _byKey.erase(e.key);
+    _byId.erase(it);
 }
 
 void ImageStore::Trim() {
@@ -44,13 +76,7 @@ void ImageStore::Trim() {
     byAge.reserve(_byId.size());
     for (auto& [id, e] : _byId) byAge.emplace_back(e.used, id);
     std::sort(byAge.begin(), byAge.end());
-    for (size_t i = 0; i < byAge.size() && _bytes > _budget / 2; ++i) {
-        Entry& e = _byId[byAge[i].second];
-        _bytes -= static_cast<size_t>(e.surface->pitch) * static_cast<size_t>(e.surface->h);
-        SDL_FreeSurface(e.surface);
-        _byKey.erase(e.key);
-        _byId.erase(byAge[i].second);
-    }
+    for (size_t i = 0; i < byAge.size() && _bytes > _budget / 2; ++i) Forget(byAge[i].second);
 }
 
 SDL_Surface* ImageStore::Pixels(ImageId id) const {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/render/FontLookup.h"
 #include "engine/render/TextUtf8.h"
 
 namespace Engine {
@@ -27,44 +29,80 @@ bool AllAscii(const std::string& s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-}  // namespace
-
-// UI cuts of the Noto faces: their line heights stay close to DejaVu's.
-const TextFonts::FaceFile TextFonts::FILES[FACE_COUNT] = {
-    {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", 0},
-    {"/usr/share/fonts/truetype/noto/NotoSansArabicUI-Bold.ttf", 0},
-    {"/usr/share/fonts/truetype/noto/NotoSansDevanagariUI-Bold.ttf", 0},
-    {"/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc", 0},
+// The faces the game was drawn with come first (UI cuts of the Noto faces keep line heights
+// close to DejaVu's); the paths are where Debian puts them, used only if fontconfig finds none.
+struct Wanted {
+    FontQuery query;
+    const char* debianPath;
+};
+const Wanted WANTED[TextFonts::FACE_COUNT] = {
+    {{{"DejaVu Sans"}, {U'A', U'\u0416', U'\u03A9'}, "en"}, "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"},
+    {{{"Noto Sans Arabic UI", "Noto Sans Arabic"}, {U'\u0627', U'\u0644', U'\u0645'}, "ar"},
+     "/usr/share/fonts/truetype/noto/NotoSansArabicUI-Bold.ttf"},
+    {{{"Noto Sans Devanagari UI", "Noto Sans Devanagari"}, {U'\u0915', U'\u093F', U'\u094D'}, "hi"},
+     "/usr/share/fonts/truetype/noto/NotoSansDevanagariUI-Bold.ttf"},
+    {{{"Noto Sans CJK JP"}, {U'\u3042', U'\u30A2', U'\u4E00', U'\uAC00'}, "ja"},
+     "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc"},
 };
 
-void TextFonts::Close() {
-    for (auto& [key, f] : _fonts) TTF_CloseFont(f);
-    for (auto& [key, f] : _outlined) TTF_CloseFont(f);
-    _fonts.clear();
-    _outlined.clear();
+std::vector<TextFonts::FaceFile> LookUpFiles() {
+    std::vector<FontQuery> queries;
+    for (const Wanted& w : WANTED) queries.push_back(w.query);
+    const std::vector<FoundFont> found = FindFonts(queries);
+    std::vector<TextFonts::FaceFile> files(TextFonts::FACE_COUNT);
+    for (int face = 0; face < TextFonts::FACE_COUNT; ++face) {
+        std::error_code error;
+        if (!found[face].path.empty()) files[face] = {found[face].path, found[face].index};
+        else if (std::filesystem::is_regular_file(WANTED[face].debianPath, error)) files[face] = {WANTED[face].debianPath, 0};
+    }
+    return files;
 }
 
-TTF_Font* TextFonts::Font(int face, int size, bool outline) {
+}  // namespace
+
+const TextFonts::FaceFile& TextFonts::File(int face) {
+    static const std::vector<FaceFile> files = LookUpFiles();
+    return files[static_cast<size_t>(face)];
+}
+
+void TextFonts::Close() {
+    for (auto& [key, open] : _open) TTF_CloseFont(open.font);
+    _open.clear();
+}
+
+TextFonts::Open* TextFonts::OpenFace(int face) {
     if (face < 0 || face >= FACE_COUNT || _failed[face]) return nullptr;
-    auto& table = outline ? _outlined : _fonts;
-    const auto key = std::make_pair(face, size);
-    if (auto it = table.find(key); it != table.end()) return it->second;
-    TTF_Font* f = TTF_OpenFontIndex(FILES[face].path, size, FILES[face].index);
+    const FaceFile& file = File(face);
+    const auto key = std::make_pair(file.path, file.index);
+    if (auto it = _open.find(key); it != _open.end()) return &it->second;
+    TTF_Font* f = file.path.empty() ? nullptr : TTF_OpenFontIndex(file.path.c_str(), PROBE_SIZE, file.index);
     if (!f) {
         // A missing face costs its script, never the text: its characters go to other faces.
         _failed[face] = true;
-        if (face != PRIMARY) Log::Warning(std::string("Text: font not found, its script falls back: ") + FILES[face].path);
+        if (face != PRIMARY)
+            Log::Warning(file.path.empty() ? std::string("Text: no installed font covers a script; it falls back (face ") +
+                                                 std::to_string(face) + ")"
+                                           : "Text: font not found, its script falls back: " + file.path);
         return nullptr;
     }
-    if (outline) TTF_SetFontOutline(f, std::max(1, size / 14));
-    return table[key] = f;
+    return &(_open[key] = {f, PROBE_SIZE, 0});
+}
+
+TTF_Font* TextFonts::Font(int face, int size, bool outline) {
+    Open* open = OpenFace(face);
+    if (!open) return nullptr;
+    // Either change empties SDL_ttf's glyph cache, so only what differs is set.
+    if (open->size != size && TTF_SetFontSize(open->font, size) == 0) open->size = size;
+    if (const int width = outline ? std::max(1, size / 14) : 0; open->outlineWidth != width) {
+        TTF_SetFontOutline(open->font, width);
+        open->outlineWidth = width;
+    }
+    return open->font;
 }
 
 TTF_Font* TextFonts::Probe(int face) {
-    if (face < 0 || face >= FACE_COUNT || _failed[face]) return nullptr;
-    for (auto& [key, f] : _fonts)
-        if (key.first == face) return f;
-    return Font(face, PROBE_SIZE);
+    Open* open = OpenFace(face);
+    return open ? open->font : nullptr;
 }
 
 bool TextFonts::Has(int face, char32_t c) {

@@ -55,7 +55,8 @@ TextRenderer::TextRenderer(Canvas& canvas) : _canvas(canvas) {
     if (TTF_Font* probe = Font(48)) _sizePerPixel = 48.0f / static_cast<float>(std::max(1, TTF_FontHeight(probe)));
     _ready = _faces.Available(TextFonts::PRIMARY);
     if (!_ready && !_fontErrorLogged) {
-        Log::Error(std::string("Text disabled, font not found: ") + TextFonts::FILES[TextFonts::PRIMARY].path);
+        const std::string& path = TextFonts::File(TextFonts::PRIMARY).path;
+        Log::Error("Text disabled, font not found: " + (path.empty() ? std::string("no installed font covers Latin text") : path));
         _fontErrorLogged = true;
     }
 }
@@ -75,30 +76,33 @@ int TextRenderer::Bucket(float px) const {
 SDL_Surface* TextRenderer::RenderRuns(const std::vector<TextRun>& runs, int size, SDL_Color color, bool outline,
                                       int* rise) {
     if (runs.empty()) return nullptr;
+    // Faces of one file share a font set to the size asked for last: each is used before the next is asked for.
     TTF_Font* primary = Font(size);
+    if (!primary) return nullptr;
+    const int primaryAscent = TTF_FontAscent(primary);
     if (runs.size() == 1) {
+        TTF_Font* plain = _faces.Font(runs[0].face, size);
+        if (!plain || runs[0].text.empty()) return nullptr;
+        if (rise) *rise = std::max(0, TTF_FontAscent(plain) - primaryAscent);
         TTF_Font* f = Prepared(_faces.Font(runs[0].face, size, outline), runs[0]);
-        if (!f || runs[0].text.empty()) return nullptr;
-        if (rise) *rise = std::max(0, TTF_FontAscent(_faces.Font(runs[0].face, size)) - TTF_FontAscent(primary));
-        return TTF_RenderUTF8_Blended(f, runs[0].text.c_str(), color);
+        return f ? TTF_RenderUTF8_Blended(f, runs[0].text.c_str(), color) : nullptr;
     }
     // Runs sit side by side on one baseline, placed by their plain widths so that the halo's
     // runs line up with the fill's.
     struct Placed {
-        TTF_Font* font;
+        bool drawn;
         int x, ascent;
     };
     std::vector<Placed> placed;
     int width = 0, ascent = 0, descent = 0;
     for (const TextRun& run : runs) {
         TTF_Font* plain = Prepared(_faces.Font(run.face, size), run);
-        TTF_Font* f = outline ? Prepared(_faces.Font(run.face, size, true), run) : plain;
         int w = 0, h = 0;
-        if (!f || TTF_SizeUTF8(plain, run.text.c_str(), &w, &h) != 0) {
-            placed.push_back({nullptr, width, 0});
+        if (!plain || TTF_SizeUTF8(plain, run.text.c_str(), &w, &h) != 0) {
+            placed.push_back({false, width, 0});
             continue;
         }
-        placed.push_back({f, width, TTF_FontAscent(plain)});
+        placed.push_back({true, width, TTF_FontAscent(plain)});
         width += w;
         ascent = std::max(ascent, TTF_FontAscent(plain));
         descent = std::max(descent, -TTF_FontDescent(plain));
@@ -109,15 +113,16 @@ SDL_Surface* TextRenderer::RenderRuns(const std::vector<TextRun>& runs, int size
     if (!line) return nullptr;
     SDL_FillRect(line, nullptr, 0);
     for (size_t i = 0; i < runs.size(); ++i) {
-        if (!placed[i].font || runs[i].text.empty()) continue;
-        SDL_Surface* part = TTF_RenderUTF8_Blended(placed[i].font, runs[i].text.c_str(), color);
+        TTF_Font* f = placed[i].drawn && !runs[i].text.empty() ? Prepared(_faces.Font(runs[i].face, size, outline), runs[i]) : nullptr;
+        if (!f) continue;
+        SDL_Surface* part = TTF_RenderUTF8_Blended(f, runs[i].text.c_str(), color);
         if (!part) continue;
         SDL_Surface* argb = part->format->format == SDL_PIXELFORMAT_ARGB8888 ? part : SDL_ConvertSurfaceFormat(part, SDL_PIXELFORMAT_ARGB8888, 0);
         if (argb) MergeMaxAlpha(argb, line, placed[i].x, ascent - placed[i].ascent);
         if (argb && argb != part) SDL_FreeSurface(argb);
         SDL_FreeSurface(part);
     }
-    if (rise) *rise = std::max(0, ascent - TTF_FontAscent(primary));
+    if (rise) *rise = std::max(0, ascent - primaryAscent);
     return line;
 }
 

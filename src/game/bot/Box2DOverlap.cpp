@@ -10,6 +10,7 @@
 #include <box2d/b2_collision.h>
 
 #include "engine/physics/Box2DInternals.h"  // the version this replacement is written for
+#include "engine/physics/Box2DReplacements.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ bool CirclesOverlap(const b2CircleShape& a, const b2CircleShape& b, const b2Tran
 
 bool b2TestOverlap(const b2Shape* shapeA, int32 indexA, const b2Shape* shapeB, int32 indexB, const b2Transform& xfA,
                    const b2Transform& xfB) {
-    if (shapeA->m_type == b2Shape::e_circle && shapeB->m_type == b2Shape::e_circle)
+    if (shapeA->m_type == b2Shape::e_circle && shapeB->m_type == b2Shape::e_circle && !Engine::Box2DReplacements::Stock())
         return CirclesOverlap(*static_cast<const b2CircleShape*>(shapeA), *static_cast<const b2CircleShape*>(shapeB), xfA, xfB);
     return LibraryOverlapTest()(shapeA, indexA, shapeB, indexB, xfA, xfB);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -116,4 +117,35 @@ TEST(ScopedConnection, ADisconnectInsideARaiseStopsOnlyLaterRaises) {
     onTick.Raise();
     onTick.Raise();
     EXPECT_EQ(calls, 2) << "both ran in the first raise, none in the second";
+}
+
+TEST(ScopedConnection, DisconnectingAnyOneLeavesTheOthersInOrder) {
+    // Which of five connections end, outside and inside a raise; the rest keep their order.
+    const std::vector<std::vector<int>> cases = {{0}, {2}, {4}, {0, 4}, {3, 1}, {0, 1, 2, 3, 4}};
+    for (const auto& ending : cases) {
+        for (bool insideRaise : {false, true}) {
+            Event<> event{"Test.Order"};
+            std::vector<int> heard;
+            std::vector<Connection> connections;
+            for (int i = 0; i < 5; ++i) connections.push_back(event.Connect([&heard, i] { heard.push_back(i); }));
+            auto end = [&] {
+                for (int i : ending) connections[static_cast<size_t>(i)].Disconnect();
+            };
+            Connection trigger;
+            if (insideRaise) {
+                trigger = event.Connect([&] { end(); });
+                event.Raise();  // every one still hears this raise
+            } else {
+                end();
+            }
+            heard.clear();
+            trigger.Disconnect();
+            event.Raise();
+            std::vector<int> expected;
+            for (int i = 0; i < 5; ++i)
+                if (std::find(ending.begin(), ending.end(), i) == ending.end()) expected.push_back(i);
+            EXPECT_EQ(heard, expected) << "inside a raise: " << insideRaise;
+            EXPECT_EQ(event.SubscriberCount(), expected.size());
+        }
+    }
 }

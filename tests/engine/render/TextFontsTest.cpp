@@ -14,6 +14,7 @@
 
 #include "engine/core/Context.h"
 #include "engine/core/Log.h"
+#include "engine/render/FontLookup.h"
 #include "engine/render/TextFonts.h"
 #include "engine/render/TextUtf8.h"
 
@@ -127,6 +128,50 @@ TEST_F(TextFontsTest, ACharacterNoFaceHasIsLeftOutWithOneWarning) {
     EXPECT_EQ(runs[0].text, "ab");
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0], "Text: no font has a glyph for U+E000; it is left out");
+}
+
+TEST_F(TextFontsTest, AFileOpensOnceForEverySizeAndTheHalo) {
+    TTF_Font* small = fonts.Font(TextFonts::CJK, 20);
+    ASSERT_NE(small, nullptr);
+    const int smallHeight = TTF_FontHeight(small);
+    TTF_Font* large = fonts.Font(TextFonts::CJK, 40);
+    EXPECT_EQ(large, small) << "one font for the file";
+    EXPECT_GT(TTF_FontHeight(large), smallHeight * 3 / 2) << "set to the size asked for";
+    EXPECT_GT(TTF_GetFontOutline(fonts.Font(TextFonts::CJK, 40, true)), 0);
+    EXPECT_EQ(TTF_GetFontOutline(fonts.Font(TextFonts::CJK, 40)), 0);
+    EXPECT_EQ(TTF_FontHeight(fonts.Font(TextFonts::CJK, 20)), smallHeight);
+    ASSERT_NE(fonts.Font(TextFonts::PRIMARY, 20), nullptr);
+    const size_t files = TextFonts::File(TextFonts::PRIMARY).path == TextFonts::File(TextFonts::CJK).path ? 1 : 2;
+    EXPECT_EQ(fonts.OpenFiles(), files);
+}
+
+TEST(FontLookup, FindsAnyInstalledFaceThatCoversTheScript) {
+    ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+    struct Case {
+        Engine::FontQuery query;
+        bool found;
+    };
+    const Case cases[] = {
+        // Families that are not installed: whatever face has the characters.
+        {{{"No Such Family"}, {U'\u3042', U'\u4E00'}, "ja"}, true},
+        {{{"No Such Family"}, {U'\u0627'}, "ar"}, true},
+        {{{"DejaVu Sans"}, {U'A'}, "en"}, true},
+        // A character of no installed face (the last private use point).
+        {{{"DejaVu Sans"}, {U'A', U'\U0010FFFD'}, "en"}, false},
+    };
+    std::vector<Engine::FontQuery> queries;
+    for (const Case& c : cases) queries.push_back(c.query);
+    const auto found = Engine::FindFonts(queries);
+    ASSERT_EQ(found.size(), queries.size());
+    for (size_t i = 0; i < queries.size(); ++i) {
+        EXPECT_EQ(!found[i].path.empty(), cases[i].found) << "case " << i << ": " << found[i].path;
+        if (found[i].path.empty()) continue;
+        TTF_Font* f = TTF_OpenFontIndex(found[i].path.c_str(), 20, found[i].index);
+        ASSERT_NE(f, nullptr) << found[i].path;
+        for (char32_t c : queries[i].samples) EXPECT_TRUE(TTF_GlyphIsProvided32(f, c)) << found[i].path;
+        TTF_CloseFont(f);
+    }
+    TTF_Quit();
 }
 
 }  // namespace

@@ -1,0 +1,65 @@
+// The software frame's own blending against SDL's, which draws the layer beneath: every source
+// alpha over a spread of colours and target alphas, pixel for pixel.
+#include "engine/render/PixelBlend.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+TEST(PixelBlend, MatchesSdlSoftwareRendererToTheBit) {
+    constexpr int W = 256;  // one column per source alpha
+    std::vector<int> shades;
+    for (int v = 0; v < 256; v += 17) shades.push_back(v);
+    const int H = static_cast<int>(shades.size() * shades.size());  // rows: target colour x target alpha
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* sdl = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_TRUE(src && sdl);
+    SDL_SetSurfaceBlendMode(sdl, SDL_BLENDMODE_NONE);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(sdl);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    for (int sourceShade : {0, 40, 128, 201, 255}) {
+        std::vector<uint32_t> ours(static_cast<size_t>(W) * H);
+        for (int y = 0; y < H; ++y) {
+            const uint32_t d = static_cast<uint32_t>(shades[static_cast<size_t>(y) % shades.size()]);
+            const uint32_t da = static_cast<uint32_t>(shades[static_cast<size_t>(y) / shades.size()]);
+            auto* s = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(src->pixels) + y * src->pitch);
+            auto* t = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(sdl->pixels) + y * sdl->pitch);
+            for (int x = 0; x < W; ++x) {
+                const auto c = static_cast<uint32_t>(sourceShade);
+                // Channels apart so that a swapped channel shows.
+                s[x] = (static_cast<uint32_t>(x) << 24) | (c << 16) | ((255 - c) << 8) | (c / 2);
+                t[x] = (da << 24) | (d << 16) | ((d / 3) << 8) | (255 - d);
+                ours[static_cast<size_t>(y) * W + static_cast<size_t>(x)] = t[x];
+            }
+            // Odd lengths and offsets reach the single-pixel tail as well as the wide loop.
+            uint32_t* row = &ours[static_cast<size_t>(y) * W];
+            Engine::BlendRun(s, row, 3);
+            Engine::BlendRun(s + 3, row + 3, W - 3);
+        }
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, src);
+        ASSERT_NE(texture, nullptr);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+        SDL_RenderFlush(renderer);
+        SDL_DestroyTexture(texture);
+        int differing = 0;
+        for (int y = 0; y < H; ++y) {
+            const auto* t = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(sdl->pixels) + y * sdl->pitch);
+            for (int x = 0; x < W; ++x)
+                if (t[x] != ours[static_cast<size_t>(y) * W + static_cast<size_t>(x)] && ++differing <= 3)
+                    ADD_FAILURE() << std::hex << "alpha " << x << ", source shade " << std::dec << sourceShade << ": SDL "
+                                  << std::hex << t[x] << ", ours " << ours[static_cast<size_t>(y) * W + static_cast<size_t>(x)];
+        }
+        EXPECT_EQ(differing, 0) << "source shade " << sourceShade;
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(sdl);
+    SDL_FreeSurface(src);
+}
+
+}  // namespace
