@@ -1,5 +1,8 @@
 #include "game/pucks/PuckSizeTable.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Prefs.h"
 #include "game/level/Keys.h"
 
@@ -22,5 +25,8 @@ const std::array<float, PuckSizeTable::COUNT>& PuckSizeTable::PanelDefaults() {
 }
 
 float PuckSizeTable::StoredScale(int i) {
-    return Engine::Prefs::GetFloat(Keys()[static_cast<size_t>(i)], PuckDefaults()[static_cast<size_t>(i)]);
+    const float fallback = PuckDefaults()[static_cast<size_t>(i)];
+    const float stored = Engine::Prefs::GetFloat(Keys()[static_cast<size_t>(i)], fallback);
+    if (std::isnan(stored)) return fallback;
+    return std::clamp(stored, MIN_STORED_SCALE, MAX_STORED_SCALE);
 }
