@@ -86,13 +86,19 @@ void ClearField::FixedUpdate() {
         if (!together) {
             // The survivor of their merge, or a puck whose partner went another way: solid again,
             // so that the walls hold it, and no stronger pull than after any clear.
-            for (Puck* p : {a, b})
-                if (p) p->EndClearEffects();
+            for (Puck* p : {a, b}) {
+                if (!p) continue;
+                // Its flight was the clear's: it stops where it is.
+                if (pair.flying && p->_rigidbody && p->_rigidbody->bodyType == Engine::RigidbodyType2D::Dynamic)
+                    p->_rigidbody->SetVelocity({});
+                p->EndClearEffects();
+            }
             return true;
         }
         if (!a->IsShrunkForClear() || !b->IsShrunkForClear()) return false;
         // Met during a merge lock, their contact began too early to merge and nothing would
         // begin it again: begin it at every step until the lock lets them merge.
+        pair.flying = true;
         if (FlyTogether(*a, *b) && a->triggerCollider) a->triggerCollider->RestartContacts();
         return false;
     });

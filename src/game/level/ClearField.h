@@ -47,7 +47,8 @@ private:
     struct Pair {
         Engine::Ref<Engine::GameObject> a, b;
         int value;
-        float age = 0;  // seconds since the decision
+        float age = 0;        // seconds since the decision
+        bool flying = false;  // shrunk and flown towards each other
     };
     // Flies a shrunk pair one step towards its midpoint; true once they have met.
     static bool FlyTogether(Puck& a, Puck& b);
