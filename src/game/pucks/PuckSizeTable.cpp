@@ -1,7 +1,6 @@
 #include "game/pucks/PuckSizeTable.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/core/Prefs.h"
 #include "game/level/Keys.h"
@@ -25,8 +24,7 @@ const std::array<float, PuckSizeTable::COUNT>& PuckSizeTable::PanelDefaults() {
 }
 
 float PuckSizeTable::StoredScale(int i) {
-    const float fallback = PuckDefaults()[static_cast<size_t>(i)];
-    const float stored = Engine::Prefs::GetFloat(Keys()[static_cast<size_t>(i)], fallback);
-    if (std::isnan(stored)) return fallback;
+    // The store holds finite values only.
+    const float stored = Engine::Prefs::GetFloat(Keys()[static_cast<size_t>(i)], PuckDefaults()[static_cast<size_t>(i)]);
     return std::clamp(stored, MIN_STORED_SCALE, MAX_STORED_SCALE);
 }

@@ -21,8 +21,7 @@ struct PuckSizeTable {
     static const std::array<float, COUNT>& PuckDefaults();
     static const std::array<float, COUNT>& PanelDefaults();
 
-    // The stored scale for entry i in the panel's range, or the pucks' default (also for a
-    // stored value that is not a number).
+    // The stored scale for entry i in the panel's range, or the pucks' default.
     static float StoredScale(int i);
     // (s, s × 2.6, s) in model units.
     static Engine::Vector3 LocalScaleOf(float s) {
