@@ -25,6 +25,21 @@ protected:
         Engine::TemplateLibrary::Current().LoadFolder(std::string(PUCKMERGE_ASSETS_DIR) + "/ui");
     }
     ~LayoutsAsBuiltTest() override { Engine::TemplateLibrary::Current().Clear(); }
+
+    // Creates each of the 33 layouts in turn, runs `check` on it and removes it again.
+    template <class Check>
+    void ForEachLayout(Check check) {
+        for (int layout = 1; layout <= 33; ++layout) {
+            SCOPED_TRACE("layout " + std::to_string(layout));
+            std::vector<std::string> errors;
+            auto list = Engine::ObjectList::FromSceneFile(LevelManager::LayoutFile(layout), errors);
+            ASSERT_TRUE(list && errors.empty());
+            const auto roots = list->Instantiate();
+            check(layout);
+            for (auto* r : roots) runtime.Destroy(r);
+            Frames(1);
+        }
+    }
 };
 
 TEST_F(LayoutsAsBuiltTest, TopPuckCollidersAreNamedAndOffUntilTheRelease) {
@@ -61,12 +76,7 @@ TEST_F(LayoutsAsBuiltTest, TopPuckCollidersAreNamedAndOffUntilTheRelease) {
 
 // The warning shows at the line the sensors watch, not as a tint over the whole field.
 TEST_F(LayoutsAsBuiltTest, TheWarningIsTheBandUnderTheDrawnFailLine) {
-    for (int layout = 1; layout <= 33; ++layout) {
-        SCOPED_TRACE("layout " + std::to_string(layout));
-        std::vector<std::string> errors;
-        auto list = Engine::ObjectList::FromSceneFile(LevelManager::LayoutFile(layout), errors);
-        ASSERT_TRUE(list && errors.empty());
-        const auto roots = list->Instantiate();
+    ForEachLayout([&](int) {
         std::vector<FailController*> controllers;
         runtime.FindObjectsOfType(controllers);
         ASSERT_EQ(controllers.size(), 1u);
@@ -80,9 +90,7 @@ TEST_F(LayoutsAsBuiltTest, TheWarningIsTheBandUnderTheDrawnFailLine) {
                 << "a puck below the line counts";
             EXPECT_LT(warning->transform()->position().y, line->transform()->position().y);
         }
-        for (auto* r : roots) runtime.Destroy(r);
-        Frames(1);
-    }
+    });
 }
 
 // The combo manager shows its text: "COMBO\nX2" at the second merge, gone a second later.
@@ -144,12 +152,7 @@ namespace {
 // taken for progress (layout 2 showed 14 identical blocks of which 12 counted).
 TEST_F(LayoutsAsBuiltTest, OnlyIceThatCountsLooksLikeTheGoal) {
     int counting = 0, plain = 0;
-    for (int layout = 1; layout <= 33; ++layout) {
-        SCOPED_TRACE("layout " + std::to_string(layout));
-        std::vector<std::string> errors;
-        auto list = Engine::ObjectList::FromSceneFile(LevelManager::LayoutFile(layout), errors);
-        ASSERT_TRUE(list && errors.empty());
-        const auto roots = list->Instantiate();
+    ForEachLayout([&](int) {
         std::vector<IceObstacle*> blocks;
         runtime.FindObjectsOfType(blocks);
         for (IceObstacle* block : blocks) {
@@ -158,9 +161,7 @@ TEST_F(LayoutsAsBuiltTest, OnlyIceThatCountsLooksLikeTheGoal) {
             EXPECT_EQ(look->material.name == "ice", block->isSendCounterEvent) << block->gameObject()->name;
             (block->isSendCounterEvent ? counting : plain) += 1;
         }
-        for (auto* r : roots) runtime.Destroy(r);
-        Frames(1);
-    }
+    });
     EXPECT_GT(counting, 0);
     EXPECT_GT(plain, 0);
 }
