@@ -44,8 +44,11 @@ void RotateObstacle::FixedUpdate() {
 }
 
 void RotateObstacle::OnDisable() {
-    for (Held& held : _held)
-        if (held.puck) LetGo(held);
+    // Switched off, it lets go; removed, its pucks go with it (moving them out of the removed
+    // tree would leave them behind).
+    if (!gameObject()->IsRemoved())
+        for (Held& held : _held)
+            if (held.puck && !held.puck->gameObject()->IsRemoved()) LetGo(held);
     _held.clear();
 }
 
