@@ -65,6 +65,7 @@ struct GameResult {
     int obstaclesBroken = 0; // counting obstacles (the second goal) broken before the outcome
     int pyramidsReleased = 0;
     int fieldClears = 0;
+    int pucksOutside = 0;    // pucks beyond the field's walls when the game ended
 };
 
 // Reads one child's trace: launches, the win, game over. A win or loss after `maxMoves`
@@ -98,6 +99,24 @@ GameResult ReadTrace(const fs::path& trace, int maxMoves) {
     return r;
 }
 
+// The inside of the field's walls (docs/levels.md): a puck whose centre lies beyond it has left.
+constexpr double FIELD_HALF_WIDTH = 5.0, FIELD_TOP = 26.0;
+
+// Pucks in the child's final field dump that left the field; 0 when there is no dump.
+int CountPucksOutside(const fs::path& dump) {
+    std::ifstream in(dump);
+    const json field = json::parse(in, nullptr, false);
+    if (field.is_discarded() || !field.contains("pucks") || !field["pucks"].is_array()) return 0;
+    int outside = 0;
+    for (const json& puck : field["pucks"]) {
+        const json& at = puck.value("position", json::array());
+        if (!at.is_array() || at.size() < 2 || !at[0].is_number() || !at[1].is_number()) continue;
+        const double x = at[0].get<double>(), y = at[1].get<double>();
+        outside += x < -FIELD_HALF_WIDTH || x > FIELD_HALF_WIDTH || y < 0 || y > FIELD_TOP;
+    }
+    return outside;
+}
+
 struct Job {
     int layout = 0;
     int seed = 0;
@@ -119,7 +138,8 @@ bool Launch(Job& job, const std::string& self, int maxMoves, int botThreads, int
         // The bot gives up at the move bound, so a game that cannot end costs no more than that.
         argv.insert(argv.end(), {"--bot", "--bot-skill", job.skill, "--bot-moves", std::to_string(maxMoves), "--bot-threads",
                                  std::to_string(botThreads), "--levels", "1", "--seed", std::to_string(job.seed), "--seconds",
-                                 std::to_string(static_cast<int>(GAME_SECONDS_BOUND)), "--trace", (job.dir / "trace.jsonl").string()});
+                                 std::to_string(static_cast<int>(GAME_SECONDS_BOUND)), "--trace", (job.dir / "trace.jsonl").string(),
+                                 "--dump", (job.dir / "field.json").string()});
         if (botClears > 0) argv.insert(argv.end(), {"--bot-clears", std::to_string(botClears)});
     }
     job.started = std::chrono::steady_clock::now();
@@ -163,6 +183,9 @@ void PrintTable(const std::vector<PlaytestRow>& rows, int seeds, int botClears) 
         won += r.wins > 0;
     }
     std::printf("%d of %zu rows won at least once in %d seeds\n", won, rows.size(), seeds);
+    int outside = 0;
+    for (const PlaytestRow& r : rows) outside += r.pucksOutside;
+    std::printf("%d pucks outside the field when the games ended\n", outside);
     if (botClears == 0) return;
     int clears = 0;
     for (const PlaytestRow& r : rows) clears += r.fieldClears;
@@ -186,6 +209,7 @@ void PrintJson(const std::vector<PlaytestRow>& rows, int seeds) {
                        {"meanObstaclesBroken", r.MeanObstaclesBroken()},
                        {"pyramidsReleased", r.pyramidsReleased},
                        {"fieldClears", r.fieldClears},
+                       {"pucksOutside", r.pucksOutside},
                        {"movesToWin", r.movesToWin}});
     std::printf("%s\n", out.dump(2).c_str());
 }
@@ -262,6 +286,7 @@ int RunPlaytest(const std::vector<std::string>& args) {
         }
         GameResult r = exited ? ReadTrace(job.dir / "trace.jsonl", static_cast<int>(maxMoves)) : GameResult{};
         if (!exited) r.outcome = signaled ? Outcome::Crashed : Outcome::Failed;
+        else r.pucksOutside = CountPucksOutside(job.dir / "field.json");
         PlaytestRow& row = rows[{job.skill, job.layout}];
         switch (r.outcome) {
             case Outcome::Won: ++row.wins, row.movesToWin.push_back(r.moves); break;
@@ -273,6 +298,7 @@ int RunPlaytest(const std::vector<std::string>& args) {
         if (r.outcome == Outcome::Won || r.outcome == Outcome::Lost) row.timeSum += r.levelTime, ++row.timed;
         ++row.games, row.obstaclesBroken += r.obstaclesBroken, row.pyramidsReleased += r.pyramidsReleased;
         row.fieldClears += r.fieldClears, row.gamesCleared += r.fieldClears > 0;
+        row.pucksOutside += r.pucksOutside;
         fs::remove_all(job.dir, ec);
     };
     while (!pending.empty() || !running.empty()) {

@@ -108,21 +108,24 @@ private:
 
     void Summary(std::ostringstream& h) const {
         h << "<table>\n<thead><tr><th>Player</th><th>Games</th><th>Won</th><th>Lost</th><th>Unfinished</th>"
-             "<th>Layouts never lost</th><th>Layouts never won</th><th>Field clears used</th></tr></thead>\n<tbody>\n";
+             "<th>Layouts never lost</th><th>Layouts never won</th><th>Field clears used</th><th>Pucks outside the field</th>"
+             "</tr></thead>\n<tbody>\n";
         for (const std::string& skill : _report.skills) {
-            int games = 0, wins = 0, losses = 0, unfinished = 0, neverLost = 0, neverWon = 0, clears = 0, cleared = 0;
+            int games = 0, wins = 0, losses = 0, unfinished = 0, neverLost = 0, neverWon = 0, clears = 0, cleared = 0,
+                outside = 0;
             for (int layout : _layouts)
                 if (const PlaytestRow* r = Row(layout, skill)) {
                     games += r->games, wins += r->wins, losses += r->losses, unfinished += r->unfinished + r->failed + r->crashed;
                     neverLost += r->games > 0 && r->losses == 0;
                     neverWon += r->games > 0 && r->wins == 0;
                     clears += r->fieldClears, cleared += r->gamesCleared;
+                    outside += r->pucksOutside;
                 }
             h << "<tr><td>" << Escape(skill) << "</td><td>" << games << "</td><td>" << wins << "</td><td>" << losses
               << "</td><td>" << unfinished << "</td><td>" << neverLost << "</td><td>" << neverWon << "</td><td>"
               << (_report.botClears > 0 ? std::to_string(clears) + " in " + std::to_string(cleared) + " games"
                                         : std::string("none: never pressed"))
-              << "</td></tr>\n";
+              << "</td><td>" << outside << "</td></tr>\n";
         }
         h << "</tbody>\n</table>\n";
     }

@@ -17,6 +17,7 @@ struct PlaytestRow {
     int timed = 0;
     int obstaclesBroken = 0, pyramidsReleased = 0, fieldClears = 0;
     int gamesCleared = 0;  // games in which at least one field clear was granted
+    int pucksOutside = 0;  // pucks beyond the walls when the games ended (none should be)
 
     double MedianMovesToWin() const;  // 0 without a win
     double MeanLevelTime() const;

@@ -64,41 +64,60 @@ void ClearField::DestroyCheck(std::vector<Engine::Ref<Engine::GameObject>>& list
     if (list.size() == 1) {
         if (Puck* p = puckAt(0)) p->DestroyPuck();
     } else if (list.size() >= 2) {
-        for (size_t i = 0; i < 2; ++i)
-            if (Puck* p = puckAt(i)) p->DelaySetColliderSize();
-        if (Puck* a = puckAt(0); a && puckAt(1)) _pairs.push_back({list[0], list[1], a->PuckValue()});
+        // A puck shrunk without its partner would have nothing to hold it on the field.
+        Puck *a = puckAt(0), *b = puckAt(1);
+        if (a && b && a->IsInPlay() && b->IsInPlay() && a->PuckValue() == b->PuckValue()) {
+            a->DelaySetColliderSize();
+            b->DelaySetColliderSize();
+            _pairs.push_back({list[0], list[1], a->PuckValue()});
+        }
     }
     list.clear();
 }
 
 void ClearField::FixedUpdate() {
-    std::erase_if(_pairs, [](const Pair& pair) {
+    const float step = Engine::Time::fixedDeltaTime();
+    std::erase_if(_pairs, [step](Pair& pair) {
         Puck* a = pair.a ? pair.a->GetComponent<Puck>() : nullptr;
         Puck* b = pair.b ? pair.b->GetComponent<Puck>() : nullptr;
-        const bool together = a && b && a->enabled() && b->enabled() && a->PuckValue() == pair.value &&
-                              b->PuckValue() == pair.value;
+        pair.age += step;
+        const bool together = a && b && a->IsInPlay() && b->IsInPlay() && a->PuckValue() == pair.value &&
+                              b->PuckValue() == pair.value && pair.age < PAIR_TIME_LIMIT;
         if (!together) {
-            // Merged, or the partner went another way: a puck left alone gets its outline back,
-            // so that the walls hold it.
-            for (Puck* p : {a, b})
-                if (p && p->enabled() && p->PuckValue() == pair.value && p->collider) p->collider->SetEnabled(true);
+            // The survivor of their merge, or a puck whose partner went another way: solid again,
+            // so that the walls hold it, and no stronger pull than after any clear.
+            for (Puck* p : {a, b}) {
+                if (!p) continue;
+                // Its flight was the clear's: it stops where it is.
+                if (pair.flying && p->_rigidbody && p->_rigidbody->bodyType == Engine::RigidbodyType2D::Dynamic)
+                    p->_rigidbody->SetVelocity({});
+                p->EndClearEffects();
+            }
             return true;
         }
-        if (!a->collider || !b->collider || a->collider->enabled() || b->collider->enabled()) return false;  // not shrunk yet
-        const Engine::Vector2 pa = a->transform()->position().XY(), pb = b->transform()->position().XY();
-        const Engine::Vector2 mid{(pa.x + pb.x) / 2, (pa.y + pb.y) / 2};
-        const float step = Engine::Time::fixedDeltaTime();
-        for (auto [puck, from] : {std::pair{a, pa}, std::pair{b, pb}}) {
-            if (!puck->_rigidbody) continue;
-            const Engine::Vector2 to{mid.x - from.x, mid.y - from.y};
-            const float distance = std::sqrt(to.x * to.x + to.y * to.y);
-            // Never past the meeting point: both arrive in the same step and their areas touch.
-            const float speed = std::min(PAIR_SPEED, distance / step);
-            puck->_rigidbody->SetVelocity(distance > 0 ? Engine::Vector2{to.x / distance * speed, to.y / distance * speed}
-                                                       : Engine::Vector2{});
-        }
+        if (!a->IsShrunkForClear() || !b->IsShrunkForClear()) return false;
+        // Met during a merge lock, their contact began too early to merge and nothing would
+        // begin it again: begin it at every step until the lock lets them merge.
+        pair.flying = true;
+        if (FlyTogether(*a, *b) && a->triggerCollider) a->triggerCollider->RestartContacts();
         return false;
     });
+}
+
+bool ClearField::FlyTogether(Puck& a, Puck& b) {
+    const Engine::Vector2 pa = a.transform()->position().XY(), pb = b.transform()->position().XY();
+    const Engine::Vector2 mid{(pa.x + pb.x) / 2, (pa.y + pb.y) / 2};
+    const float step = Engine::Time::fixedDeltaTime();
+    for (auto [puck, from] : {std::pair{&a, pa}, std::pair{&b, pb}}) {
+        if (!puck->_rigidbody) continue;
+        const Engine::Vector2 to{mid.x - from.x, mid.y - from.y};
+        const float distance = std::sqrt(to.x * to.x + to.y * to.y);
+        // Never past the meeting point: both arrive in the same step and their areas touch.
+        const float speed = std::min(PAIR_SPEED, distance / step);
+        puck->_rigidbody->SetVelocity(distance > 0 ? Engine::Vector2{to.x / distance * speed, to.y / distance * speed}
+                                                   : Engine::Vector2{});
+    }
+    return Engine::Vector2::Distance(pa, pb) < MEET_DISTANCE;
 }
 
 void ClearField::ReturnFailChecker() {

@@ -17,6 +17,9 @@ public:
     static constexpr float DECIDE_DELAY = 0.1f;      // answers are in; pick the pairs
     static constexpr float SENSORS_OFF_TIME = 5.0f;  // after the decision
     static constexpr float PAIR_SPEED = 9.0f;         // units per second each puck of a pair flies
+    static constexpr float MEET_DISTANCE = 0.05f;     // a pair this close has met
+    // A pair not merged this long after the decision gives up; the shrink's own pull lasts as long.
+    static constexpr float PAIR_TIME_LIMIT = 6.6f;
 
     Engine::Ref<Engine::GameObject> raycastObject;  // holder of the fail sensors
     FailController* failController = nullptr;
@@ -38,11 +41,17 @@ private:
     void DestroyCheck(std::vector<Engine::Ref<Engine::GameObject>>& list);
     void ReturnFailChecker();
     // The two pucks of a value sent to merge. Their solid outlines are off, so nothing but
-    // their flight towards each other keeps them on the field: they meet halfway.
+    // their flight towards each other keeps them on the field: they meet halfway and merge.
+    // When either leaves the pair (merged, absorbed, removed, out of play), the clear is over
+    // for both.
     struct Pair {
         Engine::Ref<Engine::GameObject> a, b;
         int value;
+        float age = 0;        // seconds since the decision
+        bool flying = false;  // shrunk and flown towards each other
     };
+    // Flies a shrunk pair one step towards its midpoint; true once they have met.
+    static bool FlyTogether(Puck& a, Puck& b);
     std::vector<Pair> _pairs;
     Engine::Connection _answers;
     // The group for a value of 2..512, nullptr for any other value.

@@ -8,6 +8,7 @@
 #include "engine/render/ui/Button.h"
 #include "game/level/FailChecker.h"
 #include "game/level/FailEvents.h"
+#include "game/level/LevelEvents.h"
 #include "platform/haptics/Haptics.h"
 
 REGISTER_COMPONENT(FailController) {
@@ -22,6 +23,7 @@ void FailController::OnEnable() {
     auto& events = context().Get<FailEvents>();
     _connections += events.OnAddChecker.Connect([this](Engine::GameObject* c) { AddChecker(c); });
     _connections += events.OnRemoveChecker.Connect([this](Engine::GameObject* c) { RemoveChecker(c); });
+    _connections += context().Get<LevelEvents>().OnStopSpawner.Connect([this] { _isWon = true; });
     ++events.reportRound;  // what the sensors saw while this was off counts from the next step
     if (auto* ok = ModalButton()) ok->onClick.AddListener(this, [this] { TimeNormalize(); });
     _routine = StartCoroutine(CheckOnInterval());
@@ -75,7 +77,8 @@ Engine::Routine FailController::CheckOnInterval() {
 void FailController::Check() {
     const float n = static_cast<float>(container.size());
     if (warningArea) warningArea->SetActive(warningValue < n);
-    if (criticalValue < n) {
+    if (_isWon) return;
+    if (criticalValue < n && !_isGameOver) {
         context().Get<FailEvents>().OnShowModalScreen.Raise();
         if (modalScreen) modalScreen->SetActive(true);
         Engine::Time::SetTimeScale(0);

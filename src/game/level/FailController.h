@@ -1,7 +1,8 @@
 #pragma once
 // Counts the fail sensors that report a hit and looks at the count every 0.05 s of game time:
 // above `warningValue` the warning shows, above `criticalValue` the game freezes once behind
-// the modal screen, and when every sensor reports the level is over (once).
+// the modal screen, and when every sensor reports the level is over (once). After the level is
+// won or lost only the warning follows the count.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -48,5 +49,6 @@ private:
 
     Engine::RoutineId _routine;
     bool _isGameOver = false;
+    bool _isWon = false;  // a won level is not lost afterwards, nor frozen behind the modal screen
     Engine::Connections _connections;
 };

@@ -124,6 +124,7 @@ void GameManager::StopShake() {
 
 void GameManager::WinCheck(int value, Engine::GameObject* puck) {
     if (value != winValue) return;  // equality: a maximum that jumps past the target never wins
+    if (_isLost) return;            // merges after the defeat screen win nothing
     context().Get<LevelEvents>().OnStopSpawner.Raise();
     if (puck) {
         if (auto* p = puck->GetComponent<Puck>()) p->SetEnabled(false);
@@ -151,6 +152,7 @@ void GameManager::WinGame() {
 }
 
 void GameManager::GameOver() {
+    _isLost = true;
     const int n = Engine::Prefs::GetInt(Keys::Level_GUI);
     Services::Analytics::AnalyticsService::Instance().TrackLevelFail(n, LevelManager::CurrentLevelPlayData());
     if (levelNumFailPopUp) levelNumFailPopUp->SetText(LevelText());

@@ -73,6 +73,7 @@ private:
     // "level " and the shown level number.
     static std::string LevelText();
     Engine::InvokeId _unsetSlowMoCall;
+    bool _isLost = false;
     bool _lockPublished = false;
     Engine::Connections _connections;
 };

@@ -183,10 +183,13 @@ void Puck::BigExplosion() {
 }
 
 void Puck::DelaySetColliderSize() {
-    Invoke([this] { SetColldierSize(); }, SHRINK_DELAY);
+    CancelInvoke(_shrinkCall);
+    _shrinkCall = Invoke([this] { SetColldierSize(); }, SHRINK_DELAY);
 }
 
 void Puck::SetColldierSize() {
+    _shrinkCall = {};
+    _isShrunk = true;
     if (puckMagnetism) puckMagnetism->ClearFieldUpMagnetism();
     if (collider) collider->SetEnabled(false);
     if (triggerCollider) triggerCollider->radius = SHRUNK_TRIGGER_RADIUS;
@@ -194,9 +197,32 @@ void Puck::SetColldierSize() {
 }
 
 void Puck::ReturnColliderSize() {
+    _isShrunk = false;
     if (triggerCollider) triggerCollider->radius = _defaultTriggerColliderSize;
     if (collider) collider->SetEnabled(true);
     minusMergeTimeValue = MERGE_TIME_STEP;
+}
+
+void Puck::EndClearEffects() {
+    CancelInvoke(_shrinkCall);
+    _shrinkCall = {};
+    if (puckMagnetism) puckMagnetism->EndClearFieldUpMagnetism();
+    if (!_isShrunk) return;
+    // An absorbed or winning puck's flight keeps both circles off: leave its outline to it.
+    if (triggerCollider && !triggerCollider->enabled()) {
+        _isShrunk = false;
+        triggerCollider->radius = _defaultTriggerColliderSize;
+        minusMergeTimeValue = MERGE_TIME_STEP;
+        return;
+    }
+    ReturnColliderSize();
+}
+
+bool Puck::IsInPlay() const {
+    if (!isActiveAndEnabled() || !_isShooting) return false;
+    // A pyramid holds its top puck kinematic with both circles off until it lets it go.
+    if (_rigidbody && _rigidbody->bodyType != Engine::RigidbodyType2D::Dynamic) return false;
+    return !triggerCollider || triggerCollider->enabled();
 }
 
 void Puck::DestroyPuck() {
@@ -217,7 +243,9 @@ void Puck::SendComboValue() {
     if (!isNotSendValueToComboMerger) context().Get<PuckEvents>().OnCheckValueToComboMerge.Raise(puckValue, gameObject());
 }
 
-void Puck::SendValuesToClear() { context().Get<PuckEvents>().OnAddValueToClearField.Raise(this); }
+void Puck::SendValuesToClear() {
+    if (IsInPlay()) context().Get<PuckEvents>().OnAddValueToClearField.Raise(this);
+}
 
 void Puck::SetMergeDelay() { context().Get<PuckMergeState>()._isDelayMerge = true; }
 void Puck::ReturnMergeDelay() { context().Get<PuckMergeState>().cancelMergeDelayTime = PuckMergeState::DEFAULT_MERGE_DELAY; }

@@ -66,6 +66,13 @@ public:
     void RemoveValue(int value);
     // Field clear: shrink this puck 0.6 s from now (strong top pull, no solid outline).
     void DelaySetColliderSize();
+    // Field clear: its pair is over (merged, or the partner went another way). The pending
+    // shrink is dropped, or the shrink undone, and the strong top pull ends.
+    void EndClearEffects();
+    bool IsShrunkForClear() const { return _isShrunk; }
+    // Launched, switched on, and on its own on the field: not held by a pyramid, absorbed or flying
+    // to the camera. Only such a puck answers the field clear.
+    bool IsInPlay() const;
     // Field clear: remove this puck at once with its wave.
     void DestroyPuck();
     void ApproveSendPuckValues();
@@ -109,6 +116,8 @@ private:
     float _defaultTriggerColliderSize = 0.0f;
     int _multiplyValue = 2;
     int _mergeCount = 0;
+    bool _isShrunk = false;
+    Engine::InvokeId _shrinkCall;
     Engine::Connections _connections;
 };
 

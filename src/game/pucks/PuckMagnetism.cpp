@@ -75,10 +75,18 @@ void PuckMagnetism::ClearFieldUpMagnetism() {
     if (lockTopForce) return;
     magnetArea = CLEAR_AREA;
     topForce = CLEAR_FORCE;
-    Invoke([this] { ReturnMagnetism(); }, CLEAR_TIME);
+    CancelInvoke(_returnCall);
+    _returnCall = Invoke([this] { ReturnMagnetism(); }, CLEAR_TIME);
+}
+
+void PuckMagnetism::EndClearFieldUpMagnetism() {
+    if (!IsInvoking(_returnCall)) return;
+    CancelInvoke(_returnCall);
+    ReturnMagnetism();
 }
 
 void PuckMagnetism::ReturnMagnetism() {
+    _returnCall = {};
     magnetArea = AFTER_CLEAR_AREA;
     topForce = AFTER_CLEAR_FORCE;
 }

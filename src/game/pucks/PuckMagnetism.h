@@ -42,6 +42,8 @@ public:
 
     // Field clear: a lower, stronger top pull for 6 s (not in point-pull layouts).
     void ClearFieldUpMagnetism();
+    // The clear's pair is over before its 6 s: the pull after a clear starts now.
+    void EndClearFieldUpMagnetism();
 
     void OnEnable() override;
     void FixedUpdate() override;
@@ -55,5 +57,6 @@ private:
     bool EqualPuck(Engine::Collider2D& other, Engine::Vector2& otherPosition) const;
 
     Engine::Ref<Puck> _puck;
+    Engine::InvokeId _returnCall;
     uint64_t _restartedAtStep = UINT64_MAX;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // What the merges of one game share: the highest value so far and the merge lock. It outlives
-// scenes; each level start clears the maximum and the lock, while the lock's length carries
-// over until the next combo end.
+// scenes; each level start clears the maximum and the lock, and gives the lock its full length
+// again (a scene load drops the combo end that would have).
 struct PuckMergeState {
     static constexpr float DEFAULT_MERGE_DELAY = 0.5f;
 
@@ -13,5 +13,6 @@ struct PuckMergeState {
     void ClearMaxValue() {
         _isDelayMerge = false;
         maxValue = 0;
+        cancelMergeDelayTime = DEFAULT_MERGE_DELAY;
     }
 };

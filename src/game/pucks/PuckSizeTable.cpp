@@ -1,5 +1,7 @@
 #include "game/pucks/PuckSizeTable.h"
 
+#include <algorithm>
+
 #include "engine/core/Prefs.h"
 #include "game/level/Keys.h"
 
@@ -22,5 +24,7 @@ const std::array<float, PuckSizeTable::COUNT>& PuckSizeTable::PanelDefaults() {
 }
 
 float PuckSizeTable::StoredScale(int i) {
-    return Engine::Prefs::GetFloat(Keys()[static_cast<size_t>(i)], PuckDefaults()[static_cast<size_t>(i)]);
+    // The store holds finite values only.
+    const float stored = Engine::Prefs::GetFloat(Keys()[static_cast<size_t>(i)], PuckDefaults()[static_cast<size_t>(i)]);
+    return std::clamp(stored, MIN_STORED_SCALE, MAX_STORED_SCALE);
 }

@@ -13,11 +13,15 @@ struct PuckSizeTable {
     // unit across. Keeps collider radii on the puck's own object in plain world-sized numbers.
     static constexpr float MODEL_UNIT = 0.001f;
 
+    // The size panel's slider range (assets/ui/GameUI.json): a stored scale outside it is
+    // brought into it, so a stored 0 cannot hide a value nor 1e30 fill the field.
+    static constexpr float MIN_STORED_SCALE = 300, MAX_STORED_SCALE = 4000;
+
     static const std::array<const char*, COUNT>& Keys();
     static const std::array<float, COUNT>& PuckDefaults();
     static const std::array<float, COUNT>& PanelDefaults();
 
-    // The stored scale for entry i, or the pucks' default.
+    // The stored scale for entry i in the panel's range, or the pucks' default.
     static float StoredScale(int i);
     // (s, s × 2.6, s) in model units.
     static Engine::Vector3 LocalScaleOf(float s) {

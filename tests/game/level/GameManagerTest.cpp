@@ -7,6 +7,8 @@
 #include "engine/render/ui/Text.h"
 #include "game/field/IceEvents.h"
 #include "game/launch/PucksControl.h"
+#include "game/level/FailChecker.h"
+#include "game/level/FailController.h"
 #include "game/level/FailEvents.h"
 #include "game/level/GameManager.h"
 #include "game/level/GoalsController.h"
@@ -304,3 +306,63 @@ TEST_F(GameManagerTest, CountingIceBreakSlowsTimeOncePerLevel) {
 }
 
 }  // namespace
+
+// Once a level is lost or won, neither outcome can follow: a merge to the target after the
+// defeat screen wins nothing, and a field that fills up after the win neither ends the level
+// nor freezes it behind the modal screen.
+struct OutcomeCase {
+    const char* name;
+    bool lostFirst;
+};
+
+class OneOutcomeTest : public GameManagerTest, public ::testing::WithParamInterface<OutcomeCase> {};
+
+TEST_P(OneOutcomeTest, TheFirstOutcomeIsTheOnlyOne) {
+    Level(1);  // target 64
+    Engine::GameObject* sensor = Object("Sensor", {0, -40});
+    FailChecker* checker = sensor->AddComponent<FailChecker>();
+    sensor->SetActive(false);  // reports only what the test says
+    Engine::GameObject* modal = Object("Modal");
+    modal->SetActive(false);
+    FailController* fail = Add<FailController>(Object("FailControl"), [&](FailController& fc) {
+        fc.isClose.push_back(checker);
+        fc.warningValue = 0.5f;
+        fc.criticalValue = 0.5f;
+        fc.modalScreen = modal;
+    });
+    Run(2.0f);
+    EventCounter overs(context.Get<FailEvents>().OnGameOver);
+    EventCounter wins(context.Get<LevelEvents>().OnWinGame);
+    EventCounter stops(context.Get<LevelEvents>().OnStopSpawner);
+    auto fillTheLine = [&] {
+        context.Get<FailEvents>().OnAddChecker.Raise(sensor);
+        Run(0.1f);
+    };
+    auto mergeToTheTarget = [&] {
+        Engine::Shared<PuckEvents>().OnWinValueCheck.Raise(64, WinningPuck());
+        Run(2.0f);
+    };
+    if (GetParam().lostFirst) {
+        fillTheLine();
+        ASSERT_EQ(overs.count, 1);
+        fail->TimeNormalize();  // "CAREFUL!" came in the same check; dismissed, time runs again
+        mergeToTheTarget();
+        EXPECT_EQ(stops.count, 0);
+        EXPECT_EQ(wins.count, 0);
+        EXPECT_FALSE(winScreen->activeSelf());
+        EXPECT_TRUE(defeatScreen->activeSelf());
+    } else {
+        mergeToTheTarget();
+        ASSERT_EQ(wins.count, 1);
+        fillTheLine();
+        EXPECT_EQ(overs.count, 0);
+        EXPECT_FALSE(modal->activeSelf());
+        EXPECT_GT(Engine::Time::timeScale(), 0.0f);
+        EXPECT_FALSE(defeatScreen->activeSelf());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, OneOutcomeTest,
+                         ::testing::Values(OutcomeCase{"LostThenMergedToTheTarget", true},
+                                           OutcomeCase{"WonThenTheLineFills", false}),
+                         [](const auto& param) { return std::string(param.param.name); });

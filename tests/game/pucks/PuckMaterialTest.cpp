@@ -44,6 +44,25 @@ TEST_F(PuckMaterialTest, StartTakesTheStoredScaleOrTheDefaultButNotTheMass) {
     EXPECT_FLOAT_EQ(four->_rigidbody->mass, 0.7f);
 }
 
+// A stored scale is brought into the size panel's range: a stored 0 made every 8 invisible,
+// 1e30 lost the level at once.
+TEST_F(PuckMaterialTest, StoredScalesOutsideThePanelsRangeAreBroughtIntoIt) {
+    struct Case {
+        float stored, used;
+    };
+    for (const Case c : {Case{0, 300}, Case{-40, 300}, Case{1e30f, 4000}, Case{1500, 1500}, Case{300, 300}}) {
+        SCOPED_TRACE(c.stored);
+        Engine::Prefs::SetFloat(Keys::Puck8, c.stored);
+        Puck* eight = MakePuck("Eight", 8, {0, 0});
+        AddMaterial(eight, 2, 0, 1);
+        Seconds(0.1f);
+        const float w = c.used * PuckSizeTable::MODEL_UNIT;
+        ExpectNear(eight->transform()->localScale, Vector3(w, w * PuckSizeTable::HEIGHT_FACTOR, w));
+        Engine::Destroy(eight->gameObject());
+        Seconds(0.02f);
+    }
+}
+
 TEST_F(PuckMaterialTest, MergeTakesNextSizeMassAndMaterialAndSprings) {
     Puck* a = MakePuck("A", 8, {0, 0});
     Puck* b = MakePuck("B", 8, {5, 0});

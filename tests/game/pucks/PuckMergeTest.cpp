@@ -185,11 +185,13 @@ TEST_F(PuckMerge, WinCheckOnlyWhenTheMaximumRises) {
     EXPECT_EQ(events.Count("OnWinValueCheck 16"), 1);
     EXPECT_EQ(events.Count("OnMerge"), 2);
     EXPECT_EQ(events.lines.size(), 15u);
-    // The level start clears the maximum and the lock, but not the lock length.
+    // The level start clears the maximum and the lock, and the lock length the two merges
+    // shortened (no combo end came to restore it: a scene load drops it).
+    ASSERT_FLOAT_EQ(mergeState.cancelMergeDelayTime, -0.1f);
     context.Get<LevelEvents>().OnPuckMaxValueClear.Raise();
     EXPECT_EQ(mergeState.maxValue, 0);
     EXPECT_FALSE(mergeState._isDelayMerge);
-    EXPECT_FLOAT_EQ(mergeState.cancelMergeDelayTime, -0.1f);
+    EXPECT_FLOAT_EQ(mergeState.cancelMergeDelayTime, PuckMergeState::DEFAULT_MERGE_DELAY);
 }
 
 TEST_F(PuckMerge, AMergeOf2048sShows4096AndKeepsTheLargestEntry) {

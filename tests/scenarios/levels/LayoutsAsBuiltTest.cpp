@@ -8,6 +8,7 @@
 #include "engine/render/ShapeRenderer.h"
 #include "engine/render/ui/Widget.h"
 #include "engine/render/ui/Text.h"
+#include "game/field/IceObstacle.h"
 #include "game/field/Pyramid.h"
 #include "game/level/FailChecker.h"
 #include "game/level/FailController.h"
@@ -24,6 +25,21 @@ protected:
         Engine::TemplateLibrary::Current().LoadFolder(std::string(PUCKMERGE_ASSETS_DIR) + "/ui");
     }
     ~LayoutsAsBuiltTest() override { Engine::TemplateLibrary::Current().Clear(); }
+
+    // Creates each of the 33 layouts in turn, runs `check` on it and removes it again.
+    template <class Check>
+    void ForEachLayout(Check check) {
+        for (int layout = 1; layout <= 33; ++layout) {
+            SCOPED_TRACE("layout " + std::to_string(layout));
+            std::vector<std::string> errors;
+            auto list = Engine::ObjectList::FromSceneFile(LevelManager::LayoutFile(layout), errors);
+            ASSERT_TRUE(list && errors.empty());
+            const auto roots = list->Instantiate();
+            check(layout);
+            for (auto* r : roots) runtime.Destroy(r);
+            Frames(1);
+        }
+    }
 };
 
 TEST_F(LayoutsAsBuiltTest, TopPuckCollidersAreNamedAndOffUntilTheRelease) {
@@ -60,12 +76,7 @@ TEST_F(LayoutsAsBuiltTest, TopPuckCollidersAreNamedAndOffUntilTheRelease) {
 
 // The warning shows at the line the sensors watch, not as a tint over the whole field.
 TEST_F(LayoutsAsBuiltTest, TheWarningIsTheBandUnderTheDrawnFailLine) {
-    for (int layout = 1; layout <= 33; ++layout) {
-        SCOPED_TRACE("layout " + std::to_string(layout));
-        std::vector<std::string> errors;
-        auto list = Engine::ObjectList::FromSceneFile(LevelManager::LayoutFile(layout), errors);
-        ASSERT_TRUE(list && errors.empty());
-        const auto roots = list->Instantiate();
+    ForEachLayout([&](int) {
         std::vector<FailController*> controllers;
         runtime.FindObjectsOfType(controllers);
         ASSERT_EQ(controllers.size(), 1u);
@@ -79,9 +90,7 @@ TEST_F(LayoutsAsBuiltTest, TheWarningIsTheBandUnderTheDrawnFailLine) {
                 << "a puck below the line counts";
             EXPECT_LT(warning->transform()->position().y, line->transform()->position().y);
         }
-        for (auto* r : roots) runtime.Destroy(r);
-        Frames(1);
-    }
+    });
 }
 
 // The combo manager shows its text: "COMBO\nX2" at the second merge, gone a second later.
@@ -132,6 +141,77 @@ TEST_F(LayoutsAsBuiltTest, TheInterfaceLeavesTheFieldFree) {
         const bool overlap = r.x < field.x + field.w && field.x < r.x + r.w && r.y < field.y + field.h && field.y < r.y + r.h;
         EXPECT_FALSE(overlap) << path << " at " << r.x << "," << r.y << " " << r.w << "x" << r.h << " covers the field "
                               << field.x << "," << field.y << " " << field.w << "x" << field.h;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Counting ice looks like the goal panel's ice; other ice does not, so that breaking it is not
+// taken for progress (layout 2 showed 14 identical blocks of which 12 counted).
+TEST_F(LayoutsAsBuiltTest, OnlyIceThatCountsLooksLikeTheGoal) {
+    int counting = 0, plain = 0;
+    ForEachLayout([&](int) {
+        std::vector<IceObstacle*> blocks;
+        runtime.FindObjectsOfType(blocks);
+        for (IceObstacle* block : blocks) {
+            auto* look = block->GetComponent<Engine::ShapeRenderer>();
+            ASSERT_NE(look, nullptr) << block->gameObject()->name;
+            EXPECT_EQ(look->material.name == "ice", block->isSendCounterEvent) << block->gameObject()->name;
+            (block->isSendCounterEvent ? counting : plain) += 1;
+        }
+    });
+    EXPECT_GT(counting, 0);
+    EXPECT_GT(plain, 0);
+}
+
+// What a broken obstacle leaves behind (its pieces) shrinks away: a broken block is gone.
+TEST_F(LayoutsAsBuiltTest, ABrokenObstacleLeavesNothingDrawn) {
+    for (const char* name : {"IceBlock", "PlainIceBlock", "Holder"}) {
+        SCOPED_TRACE(name);
+        const Engine::Template* t = Engine::TemplateLibrary::Current().Find(name);
+        ASSERT_NE(t, nullptr);
+        Engine::Instantiate(t, {0, 15, 0}, Engine::Quaternion::Identity());
+        Frames(2);
+        Engine::Shared<PuckEvents>().OnDestruction.Raise({0, 15}, 2.5f);
+        Frames(1);
+        std::vector<Engine::ShapeRenderer*> drawn;
+        runtime.FindObjectsOfType(drawn);
+        EXPECT_FALSE(drawn.empty()) << "its pieces show as it breaks";
+        Run(1.0f);
+        drawn.clear();
+        runtime.FindObjectsOfType(drawn);
+        EXPECT_TRUE(drawn.empty());
+    }
+}
+
+// A zone is felt: a puck through a boost zone rests markedly farther than without it, one
+// through a slow zone markedly shorter but still past the zone's edge (never thrown back),
+// for the lightest and the heaviest puck.
+TEST_F(LayoutsAsBuiltTest, BoostAndSlowZonesChangeHowFarALaunchGoes) {
+    auto restingY = [&](const char* zone, float mass) {
+        Engine::GameObject* area = nullptr;
+        if (zone) area = Engine::Instantiate(Engine::TemplateLibrary::Current().Find(zone), {0, 5, 0}, Engine::Quaternion::Identity());
+        Puck* p = LaunchedPuck("P", {0, 0}, 2);
+        p->_rigidbody->mass = mass;
+        p->_rigidbody->linearDrag = 1.1f;  // the puck templates'
+        Frames(1);
+        p->_rigidbody->SetVelocity({0, 9});
+        Run(8.0f);
+        const float y = p->transform()->position().y;
+        Engine::Destroy(p->gameObject());
+        if (area) Engine::Destroy(area);
+        Frames(1);
+        return y;
+    };
+    for (float mass : {1.0f, 2.5f}) {
+        SCOPED_TRACE(mass);
+        const float none = restingY(nullptr, mass);
+        EXPECT_GT(restingY("BoostZone", mass), none * 1.15f);
+        const float slow = restingY("SlowZone", mass);
+        EXPECT_LT(slow, none * 0.85f);
+        EXPECT_GT(slow, 5.0f - 1.3f) << "braked, not thrown back";
     }
 }
 
