@@ -1,5 +1,5 @@
-// The pull the tutorial shows — from the waiting puck straight down to just inside the window's
-// bottom edge — must carry the lightest and the heaviest puck past the pile, whatever the
+// The pull the tutorial shows — from the waiting puck straight down to just above the view's
+// bottom edge, which lies inside the window whatever its shape — must carry the lightest and the heaviest puck past the pile, whatever the
 // window's shape. The game runs headless; the finger's window point is turned into the field
 // point the window would report, through the letterboxed 9:16 view and the game's camera.
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include "RunProgram.h"
 #include "TempFolder.h"
 #include "game/pucks/PuckSizeTable.h"
+#include "shell/tutorial/Tutor.h"
 
 namespace {
 
@@ -31,9 +32,9 @@ struct WindowShape {
     int w, h;
 };
 
-// The field y under window row `y`: the 9:16 view fitted into the window, then the camera's
-// ray through that row meeting the field plane (z = 0).
-float FieldYAtWindowRow(const WindowShape& s, float y) {
+// The field y under the view's row `share` of its height from the top: the 9:16 view fitted
+// into the window, then the camera's ray through that row meeting the field plane (z = 0).
+float FieldYAtViewRow(const WindowShape& s, float share) {
     const json scene = ReadJson(std::string(PUCKMERGE_ASSETS_DIR) + "/scenes/Game.json");
     json cameras;
     for (const json& o : scene["objects"])
@@ -41,8 +42,8 @@ float FieldYAtWindowRow(const WindowShape& s, float y) {
     const float camY = cameras["position"][1], camZ = cameras["position"][2];
     const float fov = cameras["components"][0]["fieldOfView"];
     const int viewH = std::min(s.h, s.w * 16 / 9);
-    const float viewTop = static_cast<float>(s.h - viewH) / 2;
-    const float fromMiddle = (y - viewTop) / static_cast<float>(viewH) - 0.5f;
+    EXPECT_LE(viewH, s.h);  // the view, and so the pull's end, lies inside the window
+    const float fromMiddle = share - 0.5f;
     return camY - fromMiddle * 2 * std::tan(fov * 0.5f * 3.14159265f / 180) * -camZ;
 }
 
@@ -62,8 +63,8 @@ TEST(PullReach, TheTutorialsPullSendsA2AndA2048PastThePileOnEveryWindowShape) {
     const float launchY = 2.5f;
     for (const WindowShape& shape : shapes) {
         SCOPED_TRACE(shape.name);
-        // Two percent of the window inside its bottom edge.
-        const float fingerY = FieldYAtWindowRow(shape, 0.98f * static_cast<float>(shape.h));
+        // Where the tutorial's hand ends its pull.
+        const float fingerY = FieldYAtViewRow(shape, 1 - Tutor::END_ABOVE_BOTTOM);
         ASSERT_LT(fingerY, launchY - 4);
         json script = json::array();
         for (float t : {3.0f, 6.0f}) {
