@@ -1,0 +1,76 @@
+#include "shell/effects/MergePop.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Context.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/Palette.h"
+#include "engine/render/ParticleEmitter.h"
+#include "game/pucks/PuckEvents.h"
+#include "game/pucks/TimedRemoval.h"
+
+namespace {
+
+int IndexOf(int value) {
+    int i = 0;
+    while (value > 2) { value >>= 1; ++i; }
+    return i;
+}
+
+// In front of the pucks, so a burst is not hidden under the survivor.
+constexpr float EFFECT_Z = -0.4f;
+
+}  // namespace
+
+int MergePop::BurstCount(int value, int chainStep) {
+    return 14 + 3 * std::min(IndexOf(value), 11) + 10 * (std::clamp(chainStep, 1, 5) - 1);
+}
+
+void MergePop::OnEnable() {
+    PuckEvents& pucks = context().Get<PuckEvents>();
+    // A merge raises, in this order: OnStartCombo (the survivor's place), OnAddValueToSpawner
+    // (its new value), OnMerge.
+    _connections += pucks.OnStartCombo.Connect([this](Engine::Vector3 at) { _at = at; });
+    _connections += pucks.OnAddValueToSpawner.Connect([this](int value) { _value = value; });
+    _connections += pucks.OnMerge.Connect([this] { Pop(); });
+    _connections += pucks.OnComboEnd.Connect([this] { _chainStep = 0; });
+}
+
+void MergePop::OnDisable() { _connections.Clear(); }
+
+void MergePop::Pop() {
+    ++_chainStep;
+    const Engine::Vector3 at{_at.x, _at.y, EFFECT_Z};
+    const float step = static_cast<float>(std::clamp(_chainStep, 1, 5) - 1);
+    Spawn("MergePop", at, static_cast<int>(Engine::ParticleStyle::Burst), BurstCount(_value, _chainStep), 5 + 1.2f * step,
+          0.26f + 0.04f * step, 0.55f, _value);
+    if (_value >= BIG_VALUE) {
+        Spawn("BigValueRing", at, static_cast<int>(Engine::ParticleStyle::Wave), 1, 9, 1.2f, 0.7f, _value);
+        Spawn("BigValueConfetti", at, static_cast<int>(Engine::ParticleStyle::Confetti), 40 + 4 * IndexOf(_value), 7, 0.3f,
+              1.4f, _value);
+    }
+}
+
+void MergePop::Spawn(const char* name, Engine::Vector3 at, int style, int count, float speed, float size, float lifetime,
+                     int value) {
+    Engine::GameObject* o = Engine::Runtime::Current().CreateObject(name);
+    o->transform()->SetPosition(at);
+    auto* e = o->AddComponent<Engine::ParticleEmitter>();
+    e->playOnAwake = false;
+    e->style = static_cast<Engine::ParticleStyle>(style);
+    e->color = Engine::Palette::PuckColor(value);
+    e->secondaryColor = style == static_cast<int>(Engine::ParticleStyle::Confetti) ? Engine::Color{1, 0.85f, 0.35f, 1}
+                                                                                    : Engine::Color{1, 1, 1, 1};
+    e->count = count;
+    e->speed = speed;
+    e->size = size;
+    e->lifetime = lifetime;
+    e->duration = lifetime;
+    e->Play();
+    TimedRemoval::Schedule(o, EFFECT_LIFETIME);
+}
+
+REGISTER_COMPONENT(MergePop) {}
