@@ -40,7 +40,7 @@ TEST_F(MergePopTest, TheBurstTakesTheNewColourGrowsWithTheComboAndBigValuesGetMo
     EXPECT_EQ(bursts[0]->color, Engine::Palette::PuckColor(16));
     EXPECT_NEAR(bursts[0]->transform()->position().x, 1, 1e-5f);
     EXPECT_NEAR(bursts[0]->transform()->position().y, 5, 1e-5f);
-    EXPECT_LT(bursts[0]->transform()->position().z, 0) << "in front of the pucks";
+    EXPECT_GT(bursts[0]->transform()->position().z, 0) << "behind the pucks, clear of the number";
     EXPECT_TRUE(Named("BigValueConfetti").empty());
     const int first = bursts[0]->count;
     Merge({1, 5, 0}, 32);  // the second merge of the combo

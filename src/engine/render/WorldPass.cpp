@@ -59,8 +59,10 @@ void WorldPass::Collect(const Camera& camera) {
             } else if (auto* t = dynamic_cast<TextMesh*>(comp)) {
                 _items.push_back({Depth(camera, object->transform()->position()), t->sortingOrder, 1, seq++, comp});
             } else if (auto* p = dynamic_cast<ParticleEmitter*>(comp)) {
+                // Under what stands at the same depth: a puck's own trail, glow and waves show
+                // around it and never over its number.
                 if (!p->particles().empty())
-                    _items.push_back({Depth(camera, object->transform()->position()), 20, 2, seq++, comp});
+                    _items.push_back({Depth(camera, object->transform()->position()), -20, 2, seq++, comp});
             }
         }
     }

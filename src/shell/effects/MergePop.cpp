@@ -20,8 +20,9 @@ int IndexOf(int value) {
     return i;
 }
 
-// In front of the pucks, so a burst is not hidden under the survivor.
-constexpr float EFFECT_Z = -0.4f;
+// Just behind the pucks: the burst flies out from under the survivor and never covers its
+// number.
+constexpr float EFFECT_Z = 0.1f;
 
 }  // namespace
 
@@ -46,7 +47,7 @@ void MergePop::Pop() {
     const Engine::Vector3 at{_at.x, _at.y, EFFECT_Z};
     const float step = static_cast<float>(std::clamp(_chainStep, 1, 5) - 1);
     Spawn("MergePop", at, static_cast<int>(Engine::ParticleStyle::Burst), BurstCount(_value, _chainStep), 5 + 1.2f * step,
-          0.26f + 0.04f * step, 0.55f, _value);
+          0.2f + 0.03f * step, 0.55f, _value);
     if (_value >= BIG_VALUE) {
         Spawn("BigValueRing", at, static_cast<int>(Engine::ParticleStyle::Wave), 1, 9, 1.2f, 0.7f, _value);
         Spawn("BigValueConfetti", at, static_cast<int>(Engine::ParticleStyle::Confetti), 40 + 4 * IndexOf(_value), 7, 0.3f,
