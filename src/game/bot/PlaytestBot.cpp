@@ -171,7 +171,7 @@ void PlaytestBot::Drive() {
         if (ReachForClear()) return;
         _from = c->StartPos();
         // The finger travel that gives the chosen pull.
-        _to = _from + PullScale::ToTravel(ChoosePull(*c));
+        _to = _from + PullScale::ToTravel(ChoosePull(*c), c->Mass());
         _dragFrame = 0;
         ++_levelMoves;
         _lastShotAt = Engine::Time::unscaledTime();

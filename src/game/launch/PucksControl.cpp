@@ -101,10 +101,12 @@ float PucksControl::PuckRadius() const {
     return disc ? 0.5f * disc->size.x * std::fabs(transform()->lossyScale().x) : 0.5f;
 }
 
+float PucksControl::Mass() const { return rb && rb->mass > 0 ? rb->mass : 1.0f; }
+
 float PucksControl::FreeTravel(Vector2 pull) const {
     // An impulse gives v0 = 2.4 p / m; the drag then takes v0 / drag to stop it (exactly, for
     // the solver's implicit damping).
-    const float mass = rb && rb->mass > 0 ? rb->mass : 1.0f;
+    const float mass = Mass();
     const float drag = rb ? rb->linearDrag : 0.0f;
     const float v0 = pull.Magnitude() * ShootingForce / mass;
     return drag > 1e-3f ? v0 / drag : 1e6f;
@@ -147,7 +149,7 @@ void PucksControl::PlaceRing(Vector2 field) {
     if (aimRing) aimRing->transform()->SetPosition(RingInView(field));
     // The arrow shows the direction of flight, opposite to the pull, and its strength.
     const Vector2 travel = _startPos - field;
-    ShowStrength(travel, PullScale::ToPull(field - _startPos));
+    ShowStrength(travel, PullScale::ToPull(field - _startPos, Mass()));
 }
 
 void PucksControl::Update() {
@@ -176,7 +178,7 @@ void PucksControl::Update() {
             ClearLine();
             if (auto* puck = GetComponent<Puck>()) puck->SetEnabled(true);
             _position = _ringPos;
-            _targetVector = PullScale::ToPull(_position - _startPos);
+            _targetVector = PullScale::ToPull(_position - _startPos, Mass());
             Shoot();
             SetEnabled(false);
         } else {

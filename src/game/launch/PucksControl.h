@@ -1,7 +1,7 @@
 #pragma once
 // The control puck's slingshot: a touch anywhere drags the aim ring with its offset kept; a
 // release farther than `minDistance` from rest launches the puck with the pull × −2.4, the
-// pull being the finger's travel through PullScale. Raises LaunchEvents.
+// pull being the finger's travel through PullScale (scaled by the puck's mass). Raises LaunchEvents.
 #include "engine/core/Component.h"
 #include "engine/core/Connection.h"
 #include "engine/core/Color.h"
@@ -52,6 +52,8 @@ public:
     bool IsLocked() const { return _isLock; }
     Engine::Vector2 StartPos() const { return _startPos; }
     Engine::Vector2 TargetVector() const { return _targetVector; }
+    // The waiting puck's mass, which the pull scales with (1 without a body).
+    float Mass() const;
 
     void Awake() override;
     void OnEnable() override;

@@ -10,21 +10,25 @@ float PullLength(float travel) {
     return travel + GAIN * extra * extra;
 }
 
-float TravelLength(float pull) {
-    if (pull <= KNEE) return pull;
-    // pull = KNEE + e + GAIN e²  →  e = (−1 + √(1 + 4 GAIN (pull − KNEE))) / (2 GAIN)
-    const float extra = (-1 + std::sqrt(1 + 4 * GAIN * (pull - KNEE))) / (2 * GAIN);
+float TravelLength(float pullPerMass) {
+    if (pullPerMass <= KNEE) return pullPerMass;
+    // p = KNEE + e + GAIN e²  →  e = (−1 + √(1 + 4 GAIN (p − KNEE))) / (2 GAIN)
+    const float extra = (-1 + std::sqrt(1 + 4 * GAIN * (pullPerMass - KNEE))) / (2 * GAIN);
     return KNEE + extra;
 }
 
-Engine::Vector2 ToPull(Engine::Vector2 travel) {
+namespace {
+float Weight(float mass) { return mass > 1e-6f ? mass : 1.0f; }
+}  // namespace
+
+Engine::Vector2 ToPull(Engine::Vector2 travel, float mass) {
     const float d = travel.Magnitude();
-    return d > 1e-6f ? travel * (PullLength(d) / d) : travel;
+    return d > 1e-6f ? travel * (Weight(mass) * PullLength(d) / d) : travel;
 }
 
-Engine::Vector2 ToTravel(Engine::Vector2 pull) {
-    const float p = pull.Magnitude();
-    return p > 1e-6f ? pull * (TravelLength(p) / p) : pull;
+Engine::Vector2 ToTravel(Engine::Vector2 pull, float mass) {
+    const float p = pull.Magnitude() / Weight(mass);
+    return p > 1e-6f ? pull * (TravelLength(p) / (p * Weight(mass))) : pull;
 }
 
 }  // namespace PullScale

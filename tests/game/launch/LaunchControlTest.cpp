@@ -280,7 +280,7 @@ TEST_F(LaunchFromTemplate, TheRingAndLineStayInTheViewOnEveryWindowShape) {
             // The pull itself is not cut: the launch takes the whole of it.
             Input::PointerUp(LAUNCH_POINT + pull);
             Steps(1);
-            const Vector2 scaled = PullScale::ToPull(pull);
+            const Vector2 scaled = PullScale::ToPull(pull, control->Mass());
             EXPECT_NEAR(control->TargetVector().x, scaled.x, 1e-3f * scaled.Magnitude());
             EXPECT_NEAR(control->TargetVector().y, scaled.y, 1e-3f * scaled.Magnitude());
             Engine::Destroy(control->gameObject());
