@@ -88,8 +88,9 @@ void WinMoment::Celebrate() {
     _stage = Stage::Celebrated;
     _clock = 0;
     if (Engine::GameObject* puck = WinningPuck()) {
-        // In front of the puck; fast, since it plays under the win's slow motion.
-        const Engine::Vector3 at = puck->transform()->position() - Engine::Vector3{0, 0, 0.6f};
+        // Just behind the puck, which stays readable in the middle of it; fast, since it plays
+        // under the win's slow motion.
+        const Engine::Vector3 at = puck->transform()->position() + Engine::Vector3{0, 0, 0.3f};
         const Engine::Color colour = Engine::Palette::PuckColor(puck->GetComponent<Puck>() ? puck->GetComponent<Puck>()->puckValue : 2);
         Engine::Color accent{1, 0.78f, 0.34f, 1};
         Engine::Palette::Find("accent", accent);
