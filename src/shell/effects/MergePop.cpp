@@ -5,12 +5,10 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Context.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Runtime.h"
 #include "engine/render/Palette.h"
 #include "engine/render/ParticleEmitter.h"
 #include "game/pucks/PuckEvents.h"
-#include "game/pucks/TimedRemoval.h"
+#include "shell/effects/BurstAt.h"
 
 namespace {
 
@@ -46,32 +44,16 @@ void MergePop::Pop() {
     ++_chainStep;
     const Engine::Vector3 at{_at.x, _at.y, EFFECT_Z};
     const float step = static_cast<float>(std::clamp(_chainStep, 1, 5) - 1);
-    Spawn("MergePop", at, static_cast<int>(Engine::ParticleStyle::Burst), BurstCount(_value, _chainStep), 5 + 1.2f * step,
-          0.2f + 0.03f * step, 0.55f, _value);
+    const Engine::Color colour = Engine::Palette::PuckColor(_value), white{1, 1, 1, 1};
+    BurstAt("MergePop", at, {Engine::ParticleStyle::Burst, colour, white, BurstCount(_value, _chainStep), 5 + 1.2f * step,
+                             0.2f + 0.03f * step, 0.55f},
+            EFFECT_LIFETIME);
     if (_value >= BIG_VALUE) {
-        Spawn("BigValueRing", at, static_cast<int>(Engine::ParticleStyle::Wave), 1, 9, 1.2f, 0.7f, _value);
-        Spawn("BigValueConfetti", at, static_cast<int>(Engine::ParticleStyle::Confetti), 40 + 4 * IndexOf(_value), 7, 0.3f,
-              1.4f, _value);
+        BurstAt("BigValueRing", at, {Engine::ParticleStyle::Wave, colour, white, 1, 9, 1.2f, 0.7f}, EFFECT_LIFETIME);
+        BurstAt("BigValueConfetti", at,
+                {Engine::ParticleStyle::Confetti, colour, {1, 0.85f, 0.35f, 1}, 40 + 4 * IndexOf(_value), 7, 0.3f, 1.4f},
+                EFFECT_LIFETIME);
     }
-}
-
-void MergePop::Spawn(const char* name, Engine::Vector3 at, int style, int count, float speed, float size, float lifetime,
-                     int value) {
-    Engine::GameObject* o = Engine::Runtime::Current().CreateObject(name);
-    o->transform()->SetPosition(at);
-    auto* e = o->AddComponent<Engine::ParticleEmitter>();
-    e->playOnAwake = false;
-    e->style = static_cast<Engine::ParticleStyle>(style);
-    e->color = Engine::Palette::PuckColor(value);
-    e->secondaryColor = style == static_cast<int>(Engine::ParticleStyle::Confetti) ? Engine::Color{1, 0.85f, 0.35f, 1}
-                                                                                    : Engine::Color{1, 1, 1, 1};
-    e->count = count;
-    e->speed = speed;
-    e->size = size;
-    e->lifetime = lifetime;
-    e->duration = lifetime;
-    e->Play();
-    TimedRemoval::Schedule(o, EFFECT_LIFETIME);
 }
 
 REGISTER_COMPONENT(MergePop) {}

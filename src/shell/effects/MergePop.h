@@ -23,8 +23,6 @@ public:
 
 private:
     void Pop();
-    void Spawn(const char* name, Engine::Vector3 at, int style, int count, float speed, float size, float lifetime,
-               int value);
 
     Engine::Connections _connections;
     Engine::Vector3 _at{};

@@ -12,30 +12,12 @@
 #include "engine/render/ui/Widget.h"
 #include "game/pucks/Puck.h"
 #include "game/pucks/PuckWinMove.h"
-#include "game/pucks/TimedRemoval.h"
+#include "shell/effects/BurstAt.h"
 #include "shell/sound/SoundManager.h"
 
 namespace {
 
 Engine::Color Faded(Engine::Color c, float alpha) { return {c.r, c.g, c.b, alpha}; }
-
-void Burst(Engine::Vector3 at, Engine::ParticleStyle style, Engine::Color a, Engine::Color b, int count, float speed,
-           float size, float lifetime) {
-    Engine::GameObject* o = Engine::Runtime::Current().CreateObject("WinCelebration");
-    o->transform()->SetPosition(at);
-    auto* e = o->AddComponent<Engine::ParticleEmitter>();
-    e->playOnAwake = false;
-    e->style = style;
-    e->color = a;
-    e->secondaryColor = b;
-    e->count = count;
-    e->speed = speed;
-    e->size = size;
-    e->lifetime = lifetime;
-    e->duration = lifetime;
-    e->Play();
-    TimedRemoval::Schedule(o, lifetime * 3);
-}
 
 }  // namespace
 
@@ -94,9 +76,9 @@ void WinMoment::Celebrate() {
         const Engine::Color colour = Engine::Palette::PuckColor(puck->GetComponent<Puck>() ? puck->GetComponent<Puck>()->puckValue : 2);
         Engine::Color accent{1, 0.78f, 0.34f, 1};
         Engine::Palette::Find("accent", accent);
-        Burst(at, Engine::ParticleStyle::Burst, colour, {1, 1, 1, 1}, 70, 34, 0.24f, 0.5f);
-        Burst(at, Engine::ParticleStyle::Confetti, colour, accent, 110, 26, 0.18f, 0.8f);
-        Burst(at, Engine::ParticleStyle::Wave, colour, accent, 1, 22, 1.0f, 0.22f);
+        BurstAt("WinCelebration", at, {Engine::ParticleStyle::Burst, colour, {1, 1, 1, 1}, 70, 34, 0.24f, 0.5f}, 1.5f);
+        BurstAt("WinCelebration", at, {Engine::ParticleStyle::Confetti, colour, accent, 110, 26, 0.18f, 0.8f}, 2.4f);
+        BurstAt("WinCelebration", at, {Engine::ParticleStyle::Wave, colour, accent, 1, 22, 1.0f, 0.22f}, 0.7f);
     }
     if (SoundManager* sound = SoundManager::Of(context())) sound->PlayCelebration();
 }
