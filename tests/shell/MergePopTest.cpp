@@ -1,9 +1,11 @@
 #include "ShellFixture.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/render/Palette.h"
 #include "engine/render/ParticleEmitter.h"
+#include "engine/render/ShapeRenderer.h"
 #include "game/pucks/PuckEvents.h"
 #include "shell/effects/MergePop.h"
 
@@ -53,6 +55,33 @@ TEST_F(MergePopTest, TheBurstTakesTheNewColourGrowsWithTheComboAndBigValuesGetMo
     EXPECT_EQ(Named("BigValueRing")[0]->color, Engine::Palette::PuckColor(256));
     Run(MergePop::EFFECT_LIFETIME + 0.1);
     EXPECT_TRUE(Named("MergePop").empty());
+}
+
+
+// The survivor's disc is pressed and springs back, in its drawn size only: the scale (which the
+// merge rule's spring owns) and so the collider are left alone.
+TEST_F(MergePopTest, TheSurvivorsDiscSquashesAndSpringsBack) {
+    const auto roots = Build(R"([{"name": "Managers", "components": [{"type": "MergePop"}]},
+              {"name": "Survivor", "position": [1, 5, 0], "scale": [1.3, 1.3, 1.3],
+               "components": [{"type": "Puck", "puckValue": 32, "enabled": false}, {"type": "ShapeRenderer", "shape": "disc"}]},
+              {"name": "Other", "position": [3, 5, 0],
+               "components": [{"type": "Puck", "puckValue": 32, "enabled": false}, {"type": "ShapeRenderer", "shape": "disc"}]}])");
+    ASSERT_EQ(roots.size(), 3u);
+    Frame();
+    auto* disc = roots[1]->GetComponent<Engine::ShapeRenderer>();
+    Merge({1, 5, 0}, 32);
+    float least = 1, most = 0;
+    for (int i = 0; i < 30; ++i) {
+        least = std::min(least, disc->size.x);
+        most = std::max(most, disc->size.x);
+        Frame();
+    }
+    EXPECT_LT(least, 0.85f);
+    EXPECT_GT(most, 1.02f);
+    EXPECT_FLOAT_EQ(disc->size.x, 1);
+    EXPECT_FLOAT_EQ(disc->size.y, 1);
+    EXPECT_FLOAT_EQ(roots[1]->transform()->localScale.x, 1.3f);
+    EXPECT_FLOAT_EQ(roots[2]->GetComponent<Engine::ShapeRenderer>()->size.x, 1) << "only the survivor";
 }
 
 }  // namespace

@@ -2,11 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Context.h"
 #include "engine/render/Palette.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/render/ParticleEmitter.h"
+#include "engine/render/ShapeRenderer.h"
+#include "game/pucks/Puck.h"
 #include "game/pucks/PuckEvents.h"
 #include "shell/effects/BurstAt.h"
 
@@ -38,10 +44,60 @@ void MergePop::OnEnable() {
     _connections += pucks.OnComboEnd.Connect([this] { _chainStep = 0; });
 }
 
-void MergePop::OnDisable() { _connections.Clear(); }
+void MergePop::OnDisable() {
+    _connections.Clear();
+    if (_squashed)
+        if (auto* disc = _squashed->GetComponent<Engine::ShapeRenderer>()) disc->size.x = disc->size.y = _restSize;
+    _squashed = nullptr;
+}
+
+float MergePop::SquashAt(float t) {
+    if (t <= 0) return 0.78f;
+    if (t >= SQUASH_TIME) return 1;
+    return 1 - 0.22f * std::exp(-t / 0.09f) * std::cos(6.2831853f * t / 0.2f);
+}
+
+// The survivor stands where the merge began, with the new value.
+void MergePop::Squash() {
+    std::vector<Puck*> pucks;
+    Engine::Runtime::Current().FindObjectsOfType(pucks);
+    Puck* survivor = nullptr;
+    float nearest = 0.05f;
+    for (Puck* p : pucks) {
+        const float d = Engine::Vector2::Distance(p->transform()->position().XY(), _at.XY());
+        if (p->puckValue == _value && d < nearest) nearest = d, survivor = p;
+    }
+    auto* disc = survivor ? survivor->GetComponent<Engine::ShapeRenderer>() : nullptr;
+    if (!disc) return;
+    if (_squashed != survivor->gameObject()) {
+        if (_squashed)
+            if (auto* old = _squashed->GetComponent<Engine::ShapeRenderer>()) old->size.x = old->size.y = _restSize;
+        _squashed = survivor->gameObject();
+        _restSize = disc->size.x;
+    }
+    _squashClock = 0;
+    disc->size.x = disc->size.y = _restSize * SquashAt(0);
+    WakeUpdates();
+}
+
+void MergePop::Update() {
+    auto* disc = _squashed ? _squashed->GetComponent<Engine::ShapeRenderer>() : nullptr;
+    if (!disc) {
+        _squashed = nullptr;
+        SleepUpdates();
+        return;
+    }
+    _squashClock += Engine::Time::deltaTime();
+    disc->size.x = disc->size.y = _restSize * SquashAt(_squashClock);
+    if (_squashClock >= SQUASH_TIME) {
+        _squashed = nullptr;
+        SleepUpdates();
+    }
+}
 
 void MergePop::Pop() {
     ++_chainStep;
+    Squash();
     const Engine::Vector3 at{_at.x, _at.y, EFFECT_Z};
     const float step = static_cast<float>(std::clamp(_chainStep, 1, 5) - 1);
     const Engine::Color colour = Engine::Palette::PuckColor(_value), white{1, 1, 1, 1};
