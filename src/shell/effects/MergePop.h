@@ -6,12 +6,9 @@
 // changes nothing in play (effects draw with their own random stream).
 #include "engine/core/Component.h"
 #include "engine/core/Connection.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-
-namespace Engine {
-class GameObject;
-}
 
 class MergePop : public Engine::Component {
 public:
