@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Palette.h"
 #include "engine/render/ShapeRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/tween/Tweens.h"
 #include "game/launch/LaunchEvents.h"
 #include "game/launch/PullScale.h"
@@ -59,6 +60,10 @@ void PucksControl::Start() {
     _startPos = aimRing ? aimRing->transform()->position().XY() : transform()->position().XY();
     _ringPos = _startPos;
     ShowStrength({0, 1}, {});
+    // The puck's own Start, which colours its number, waits for the launch: the waiting puck's
+    // number must read on its colour already.
+    if (const auto* puck = GetComponent<Puck>(); puck && puck->textValue)
+        puck->textValue->color = Engine::Palette::PuckTextColor(puck->puckValue);
     Invoke([this] { CheckEndGame(); }, END_GAME_CHECK_DELAY);
 }
 

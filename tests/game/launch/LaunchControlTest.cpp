@@ -5,6 +5,7 @@
 #include "engine/render/Palette.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShapeRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "game/level/FailEvents.h"
 #include "game/level/LevelEvents.h"
 #include "game/launch/PullScale.h"
@@ -323,4 +324,17 @@ TEST_F(LaunchFromTemplate, TheArrowTipIsWhereTheShotComesToRest) {
     Color accent;
     ASSERT_TRUE(Engine::Palette::Find("accent", accent));
     EXPECT_EQ(Child(control, "Arrow")->GetComponent<Engine::ShapeRenderer>()->material.color, accent);
+}
+
+// The waiting puck's number reads on its colour before the launch, for every value.
+TEST_F(LaunchFromTemplate, TheWaitingPucksNumberReadsOnItsColour) {
+    for (int v = 2; v <= 2048; v *= 2) {
+        SCOPED_TRACE(v);
+        Engine::Destroy(control->gameObject());
+        control = Spawn("Puck" + std::to_string(v), LAUNCH_POINT);
+        Steps(1);
+        const auto* number = Child(control, "Value")->GetComponent<Engine::TextMesh>();
+        EXPECT_EQ(number->color, Engine::Palette::PuckTextColor(v));
+        EXPECT_GE(Engine::Palette::ContrastRatio(number->color, Engine::Palette::PuckColor(v)), 4.5f);
+    }
 }
