@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/AdPlacementName.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Palette.h"
 #include "engine/render/TextRenderer.h"
@@ -30,7 +31,7 @@ void WindowedAdOverlay::Draw(Engine::Canvas& canvas, Engine::TextRenderer& text,
                                        : VelmoraSpace::VelmoraLocalization::LocalizedOrEnglish("ad", "Ad");
     text.Draw(VelmoraLocalizationText::Transform(title, TextTransformation::ToUpper), {540 * k, 760 * k}, 110 * k,
               {1, 1, 1, 1}, Engine::HAlign::Center, true, 860 * k);
-    text.Draw(state.placement, {540 * k, 900 * k}, 40 * k, {0.85f, 0.9f, 1, 1}, Engine::HAlign::Center, false, 860 * k);
+    text.Draw(AdPlacementName(state.placement), {540 * k, 900 * k}, 40 * k, {0.85f, 0.9f, 1, 1}, Engine::HAlign::Center, false, 860 * k);
     if (state.secondsLeft > 0)
         text.Draw(std::to_string(static_cast<int>(std::ceil(state.secondsLeft))), {540 * k, 1080 * k}, 120 * k, {1, 0.85f, 0.3f, 1});
     if (state.closable) {

@@ -104,7 +104,7 @@ TEST_F(TwoGames, SideBySidePlayAsEachDoesAlone) {
     ASSERT_GT(alone3.size(), 10000u);
     ASSERT_FALSE(FirstDifference(alone3, alone4).empty()) << "two seeds should play two different games";
     for (const std::string* game : {&alone3, &alone4}) {
-        // Won or lost: the loose player loses some levels by design.
+        // Won or lost: which one is the seed's, and shifts with any change to how shots play.
         EXPECT_TRUE(game->find("PlaytestBot: level won (5 of 5)") != std::string::npos ||
                     game->find("PlaytestBot: level lost (5 of 5)") != std::string::npos)
             << "the bot should have played five levels";

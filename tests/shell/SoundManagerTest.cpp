@@ -1,5 +1,6 @@
 #include "ShellFixture.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/ClipSynth.h"
 #include "game/launch/LaunchEvents.h"
 #include "game/level/LevelEvents.h"
 #include "game/pucks/PuckEvents.h"
@@ -117,6 +118,31 @@ TEST_F(SoundManagerTest, PlaysAreTraced) {
     const auto text = Engine::ReadWholeFile(path);
     ASSERT_TRUE(text.has_value());
     EXPECT_NE(text->find(R"("kind":"sound","name":"merge")"), std::string::npos) << *text;
+}
+
+
+// A merge sounds higher the higher its value; a big value adds a sparkle.
+TEST_F(SoundManagerTest, AMergeSoundsHigherForAHigherValue) {
+    for (int v = 8; v <= 4096; v *= 2) EXPECT_GT(SoundManager::MergeNote(v), SoundManager::MergeNote(v / 2)) << v;
+    for (int v : {128, 256, 2048}) {
+        SCOPED_TRACE(v);
+        AudioDevice::ResetCounters();
+        Engine::Shared<PuckEvents>().OnAddValueToSpawner.Raise(v);
+        Engine::Shared<PuckEvents>().OnMerge.Raise();
+        EXPECT_EQ(AudioDevice::PlayCount("merge"), 1);
+        EXPECT_EQ(AudioDevice::PlayCount("sparkle"), v >= SoundManager::BIG_VALUE ? 1 : 0);
+    }
+    // The note is the clip's pitch: twelve semitones up is an octave, twice the crossings.
+    auto crossings = [](int note) {
+        const std::vector<int16_t> pcm = Engine::ClipSynth::Synthesize("merge", note);
+        int n = 0;
+        const size_t from = Engine::ClipSynth::SAMPLE_RATE / 20, to = Engine::ClipSynth::SAMPLE_RATE / 8;  // past the click
+        for (size_t i = from + 1; i < to && i < pcm.size(); ++i) n += (pcm[i - 1] < 0) != (pcm[i] < 0);
+        return n;
+    };
+    const int base = crossings(0);
+    EXPECT_GT(crossings(5), base);
+    EXPECT_NEAR(crossings(12), 2 * base, base * 0.1);
 }
 
 }  // namespace

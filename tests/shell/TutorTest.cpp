@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/render/Camera.h"
 #include "engine/render/ui/Picture.h"
+#include "engine/render/ui/Text.h"
+#include "game/launch/PucksControl.h"
+#include "shell/tutorial/Tutor.h"
 
 namespace ShellTest {
 namespace {
@@ -43,6 +47,51 @@ TEST_F(TutorTest, TheHandDragsDownAndBack) {
     }
     EXPECT_NEAR(lowest, 180, 1) << "pulled the whole distance";
     EXPECT_GT(restSeen, 0) << "and came back to rest";
+}
+
+
+// With a puck waiting, the fingertip starts on it and pulls straight down to just above the
+// view's bottom, on a tall and a wide view alike; the hint stands above the puck and its arrow.
+TEST_F(TutorTest, TheHandPullsFromTheWaitingPuckAndTheHintStaysClear) {
+    Build(R"([{"name": "Camera", "position": [0, 13.55, -30.2], "components": [{"type": "Camera", "fieldOfView": 60}]},
+              {"name": "Puck", "position": [1.5, 2.5, 0], "components": [{"type": "PucksControl"}]},
+              {"name": "Tutor", "components": [{"type": "Picture", "sprite": "hand", "anchor": [0.5, 0.78],
+                                                "offset": [-190, 190], "size": [220, 220]},
+                                               {"type": "Tutor", "period": 2.0, "hint": "/Tutor/Hint"}],
+               "children": [{"name": "Hint", "components": [{"type": "Text", "text": "Pull back and let go", "fontSize": 46,
+                                                             "anchor": [0.5, 0], "offset": [190, -70], "size": [800, 70]}]}]}])");
+    for (const auto& [w, h] : {std::pair{540, 960}, std::pair{607, 1080}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        Engine::Camera::SetViewSize(w, h);
+        Frame();
+        ASSERT_NE(Engine::Camera::main(), nullptr);
+        const Engine::Camera& cam = *Engine::Camera::main();
+        const float toRef = Engine::UI::REFERENCE_HEIGHT / static_cast<float>(h);
+        const Engine::Vector3 puck = cam.WorldToScreenPoint({1.5f, 2.5f, 0});
+        const Engine::Vector2 puckRef{puck.x * toRef, puck.y * toRef};
+        auto* hand = runtime->Find("Tutor")->GetComponent<Engine::UI::Picture>();
+        auto fingertip = [&] {
+            const Engine::UI::Rect r = hand->ScreenRect();
+            const float s = std::min(r.w, r.h);
+            return Engine::Vector2{r.x + r.w / 2 + Tutor::FINGERTIP.x * s, r.y + r.h / 2 + Tutor::FINGERTIP.y * s};
+        };
+        float lowest = 0;
+        bool startedOnPuck = false;
+        for (int i = 0; i < 120; ++i) {
+            Frame();
+            const Engine::Vector2 tip = fingertip();
+            EXPECT_NEAR(tip.x, puckRef.x, 1);
+            startedOnPuck |= std::fabs(tip.y - puckRef.y) < 1;
+            lowest = std::max(lowest, tip.y);
+        }
+        EXPECT_TRUE(startedOnPuck);
+        EXPECT_NEAR(lowest, Engine::UI::REFERENCE_HEIGHT * (1 - Tutor::END_ABOVE_BOTTOM), 2);
+        // The hint: wholly above the puck and above the resting arrow (a unit and a half).
+        const Engine::UI::Rect hint = runtime->Find("Tutor")->transform()->Find("Hint")->gameObject()->GetComponent<Engine::UI::Text>()->ScreenRect();
+        const float ppu = cam.PixelsPerUnit(puck.z) * toRef;
+        EXPECT_LT(hint.y + hint.h, puckRef.y - 1.5f * ppu);
+        EXPECT_NEAR(hint.x + hint.w / 2, puckRef.x, 1);
+    }
 }
 
 }  // namespace

@@ -34,10 +34,10 @@ struct PlayCounts {
 };
 
 // Called with the device locked.
-Mix_Chunk* ChunkFor(const std::string& clip) {
-    auto& entry = _device.clips[clip];
+Mix_Chunk* ChunkFor(const std::string& clip, int note) {
+    auto& entry = _device.clips[note == 0 ? clip : clip + "#" + std::to_string(note)];
     if (!entry.chunk) {
-        entry.pcm = ClipSynth::Synthesize(clip);
+        entry.pcm = ClipSynth::Synthesize(clip, note);
         if (entry.pcm.empty()) return nullptr;
         entry.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(entry.pcm.data()),
                                         static_cast<Uint32>(entry.pcm.size() * sizeof(int16_t)));
@@ -81,12 +81,12 @@ bool AudioDevice::IsOpen() {
     return _device.open;
 }
 
-void AudioDevice::PlayOneShot(const std::string& clip, float volume) {
+void AudioDevice::PlayOneShot(const std::string& clip, float volume, int note) {
     if (Context::HasCurrent()) ++Shared<PlayCounts>().byClip[clip];
     if (Trace::Enabled()) Trace::Record("sound", clip);
     std::lock_guard guard(_device.lock);
     if (!_device.open) return;
-    if (Mix_Chunk* chunk = ChunkFor(clip)) {
+    if (Mix_Chunk* chunk = ChunkFor(clip, note)) {
         Mix_VolumeChunk(chunk, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
         Mix_PlayChannel(-1, chunk, 0);  // no free channel: the sound is skipped
     }

@@ -16,8 +16,9 @@ public:
     static void Close();
     static bool IsOpen();
 
-    // Records the play and, with an open device, starts the clip on a free channel.
-    static void PlayOneShot(const std::string& clip, float volume = 1);
+    // Records the play and, with an open device, starts the clip on a free channel, `note`
+    // semitones higher. Plays are counted and traced by the clip's name alone.
+    static void PlayOneShot(const std::string& clip, float volume = 1, int note = 0);
 
     // Plays of the current context recorded since its start or the last ResetCounters (tests
     // read these without a trace file).

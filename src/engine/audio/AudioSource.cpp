@@ -5,9 +5,9 @@
 
 namespace Engine {
 
-bool AudioSource::PlayOneShot(const SoundClip& clip) {
+bool AudioSource::PlayOneShot(const SoundClip& clip, int note) {
     if (clip.empty() || !gameObject() || !isActiveAndEnabled()) return false;
-    AudioDevice::PlayOneShot(clip.name, volume);
+    AudioDevice::PlayOneShot(clip.name, volume, note);
     return true;
 }
 

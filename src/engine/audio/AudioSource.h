@@ -11,7 +11,7 @@ public:
     float volume = 1;
 
     // Returns whether it played (false while disabled or on an inactive object).
-    bool PlayOneShot(const SoundClip& clip);
+    bool PlayOneShot(const SoundClip& clip, int note = 0);
 };
 
 }  // namespace Engine

@@ -73,11 +73,12 @@ Buffer Chime(float base, int notes) {
 }  // namespace
 
 const std::vector<std::string>& KnownClips() {
-    static const std::vector<std::string> names{"launch", "win", "merge", "merge2x", "merge3x", "collision"};
+    static const std::vector<std::string> names{"launch", "win", "merge", "merge2x", "merge3x", "collision", "sparkle", "celebration"};
     return names;
 }
 
-std::vector<int16_t> Synthesize(const std::string& name) {
+std::vector<int16_t> Synthesize(const std::string& name, int note) {
+    const float up = std::pow(2.0f, static_cast<float>(note) / 12);
     if (name == "launch") {
         Buffer b(0.25f);
         Noise(b, 0, 0.25f, 0.5f, 14, 0.08f);
@@ -90,9 +91,26 @@ std::vector<int16_t> Synthesize(const std::string& name) {
         for (int i = 0; i < 4; ++i) Tone(b, 0.12f * static_cast<float>(i), 0.6f, notes[i], notes[i], 0.4f, 5, i == 3);
         return ToPcm(b);
     }
-    if (name == "merge") return ToPcm(Chime(660, 1));
-    if (name == "merge2x") return ToPcm(Chime(660, 2));
-    if (name == "merge3x") return ToPcm(Chime(660, 3));
+    if (name == "merge") return ToPcm(Chime(660 * up, 1));
+    if (name == "merge2x") return ToPcm(Chime(660 * up, 2));
+    if (name == "merge3x") return ToPcm(Chime(660 * up, 3));
+    if (name == "sparkle") {
+        // A big value: a quick glittering run above the merge's chime.
+        Buffer b(0.6f);
+        for (int i = 0; i < 6; ++i) {
+            const float f = 1318.5f * up * std::pow(1.122f, static_cast<float>(i));
+            Tone(b, 0.05f * static_cast<float>(i), 0.3f, f, f, 0.22f, 11);
+        }
+        return ToPcm(b);
+    }
+    if (name == "celebration") {
+        // The win's moment: a bright chord swelling over a soft burst of noise.
+        Buffer b(1.4f);
+        Noise(b, 0, 0.5f, 0.35f, 7, 0.25f);
+        const float chord[] = {523.25f, 659.25f, 783.99f, 1046.5f, 1318.5f};
+        for (int i = 0; i < 5; ++i) Tone(b, 0.03f * static_cast<float>(i), 1.3f, chord[i], chord[i] * 1.003f, 0.3f, 2.6f);
+        return ToPcm(b);
+    }
     if (name == "collision") {
         Buffer b(0.08f);
         Noise(b, 0, 0.08f, 0.6f, 60, 0.35f);

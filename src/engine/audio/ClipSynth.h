@@ -9,7 +9,8 @@ namespace Engine::ClipSynth {
 
 constexpr int SAMPLE_RATE = 44100;
 
-std::vector<int16_t> Synthesize(const std::string& name);
+// `note` raises the clip's pitch by that many semitones (a merge plays higher for a higher value).
+std::vector<int16_t> Synthesize(const std::string& name, int note = 0);
 // Names Synthesize knows.
 const std::vector<std::string>& KnownClips();
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/render/Palette.h"
+
 namespace Engine::DiscImage {
 namespace {
 
@@ -24,6 +26,7 @@ float ShadowAlpha(float dist, float r) {
 
 constexpr float SHADOW_SCALE = 1.3f;  // a shadow's diameter over its disc's
 constexpr uint64_t PUCK_KIND = 1, SHADOW_KIND = 2;  // the first byte of a key
+constexpr float DARK_FACE = 0.07f;     // relative luminance below which a face gets a light rim
 
 }  // namespace
 
@@ -51,6 +54,7 @@ ImageId Puck(ImageStore& images, Color face, int diameter, float rim, float shad
     const float r = 0.5f * static_cast<float>(diameter), mid = 0.5f * static_cast<float>(size);
     const float inner = rim > 0 ? std::max(0.0f, r - rim) : r;
     const bool shadow = pad > 0;
+    const bool dark = Palette::Luminance(face) < DARK_FACE;
     auto* row = static_cast<Uint8*>(s->pixels);
     for (int y = 0; y < size; ++y, row += s->pitch) {
         auto* px = reinterpret_cast<Uint32*>(row);
@@ -72,10 +76,16 @@ ImageId Puck(ImageStore& images, Color face, int diameter, float rim, float shad
             const float spot = 0.26f * std::exp(-(hx * hx + hy * hy) / 0.09f);
             float fr = Mix(face.r * lit, 1, spot), fg = Mix(face.g * lit, 1, spot), fb = Mix(face.b * lit, 1, spot);
             if (rim > 0) {
-                // The rim: the puck's darker edge, its lit side catching light.
-                const float edge = 0.56f + 0.16f * slope;
+                // The rim: the puck's darker edge, its lit side catching light. A face as dark
+                // as the floor gets a light rim instead, or it would sink into the floor.
                 const float t = std::clamp(dist - inner + 0.5f, 0.0f, 1.0f);
-                fr = Mix(fr, face.r * edge, t), fg = Mix(fg, face.g * edge, t), fb = Mix(fb, face.b * edge, t);
+                if (dark) {
+                    const float w = 0.42f + 0.14f * slope;
+                    fr = Mix(fr, Mix(face.r, 1, w), t), fg = Mix(fg, Mix(face.g, 1, w), t), fb = Mix(fb, Mix(face.b, 1, w), t);
+                } else {
+                    const float edge = 0.56f + 0.16f * slope;
+                    fr = Mix(fr, face.r * edge, t), fg = Mix(fg, face.g * edge, t), fb = Mix(fb, face.b * edge, t);
+                }
             }
             // The disc over its shadow: black below shows only through the disc's soft edge.
             const float alpha = cover + under * (1 - cover);

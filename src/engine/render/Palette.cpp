@@ -15,7 +15,7 @@ constexpr Color Hex(unsigned rgb, float a = 1) {
 // the field, stay at least 12 apart (CIEDE2000) in normal vision and under protan, deutan and
 // tritan simulation; neighbours also differ in lightness, and every value carries a number of
 // contrast 4.5 or more in dark or white.
-constexpr Color PUCKS[11] = {
+constexpr Color PUCKS[12] = {
     Hex(0xF5F202),  // 2    yellow
     Hex(0xE65666),  // 4    coral
     Hex(0x1C4D03),  // 8    dark green
@@ -27,11 +27,12 @@ constexpr Color PUCKS[11] = {
     Hex(0x2F0059),  // 512  deep purple
     Hex(0x1FFFB2),  // 1024 aqua
     Hex(0x24AF95),  // 2048 teal
+    Hex(0xEEFFFF),  // 4096 white: beyond the merge table, so it must not repeat a 2
 };
 
 int IndexOf(int value) {
     int i = 0;
-    while (value > 2 && i < 10) { value >>= 1; ++i; }
+    while (value > 2 && i < 11) { value >>= 1; ++i; }
     return i;
 }
 
@@ -50,7 +51,7 @@ const std::map<std::string, Color>& Entries() {
             {"danger", Hex(0xE5484D)},        {"fail_line", Hex(0xFF5A5F, 0.9f)},
             {"danger_zone", Hex(0xE5484D, 0.25f)},
         };
-        for (int i = 0, v = 2; i < 11; ++i, v *= 2) m["puck" + std::to_string(v)] = PUCKS[i];
+        for (int i = 0, v = 2; i < 12; ++i, v *= 2) m["puck" + std::to_string(v)] = PUCKS[i];
         return m;
     }();
     return entries;

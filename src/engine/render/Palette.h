@@ -8,11 +8,11 @@
 
 namespace Engine::Palette {
 
-// Colour of the puck carrying `value` (2, 4, ... 2048; other values get the nearest look).
+// Colour of the puck carrying `value` (2, 4, ... 4096; other values get the nearest look).
 Color PuckColor(int value);
 // Text colour that reads on PuckColor(value).
 Color PuckTextColor(int value);
-// Named entries ("puck2" ... "puck2048", "wall", "ice", "holder", "pyramid", "sphere",
+// Named entries ("puck2" ... "puck4096", "wall", "ice", "holder", "pyramid", "sphere",
 // "hazard", "area_slow", "area_push", "area_capture", "bumper", "mover", "floor", "aim",
 // "background", "panel", "button", "accent", "text", "danger", "fail_line", "danger_zone"). False when unknown.
 bool Find(const std::string& name, Color& out);

@@ -21,16 +21,34 @@ bool NoLineStart(char32_t c) {
     return CLOSING.find(c) != std::u32string::npos;
 }
 
-// Units that stay on one line: a word with the spaces after it, or one Chinese or Japanese
-// character with the closing marks after it.
+bool IsKana(char32_t c) {
+    const TextScript s = ScriptOf(c);
+    return s == TextScript::Hiragana || s == TextScript::Katakana;
+}
+
+// Japanese has no spaces, but a line must not break inside a word: it breaks between phrases
+// — after the particles and endings in hiragana, before a word in kanji or katakana — where
+// the script changes between kanji and katakana, and after a full stop or a comma.
+bool JapanesePhraseBreak(char32_t before, char32_t c) {
+    if (before == U'、' || before == U'。' || before == U'！' || before == U'？') return true;
+    if (!BreaksAround(before) || !BreaksAround(c)) return false;
+    const TextScript b = ScriptOf(before), s = ScriptOf(c);
+    if (b == TextScript::Hiragana) return s != TextScript::Hiragana;
+    return s != TextScript::Hiragana && s != b;
+}
+
+// Units that stay on one line: a word with the spaces after it; in Japanese a phrase; in
+// Chinese one character; each with the closing marks after it.
 std::vector<std::u32string> Units(const std::u32string& line) {
     std::vector<std::u32string> units;
     std::u32string unit;
+    const bool japanese = std::any_of(line.begin(), line.end(), IsKana);
     for (size_t i = 0; i < line.size(); ++i) {
         const char32_t c = line[i];
         const bool space = c == U' ';
-        const bool startsNew = !unit.empty() && !NoLineStart(c) &&
-                               ((!space && unit.back() == U' ') || BreaksAround(c) || (!space && BreaksAround(unit.back())));
+        const bool cjkBreak = !unit.empty() && (japanese ? !space && JapanesePhraseBreak(unit.back(), c)
+                                                         : BreaksAround(c) || (!space && BreaksAround(unit.back())));
+        const bool startsNew = !unit.empty() && !NoLineStart(c) && ((!space && unit.back() == U' ') || cjkBreak);
         if (startsNew) {
             units.push_back(unit);
             unit.clear();

@@ -75,9 +75,10 @@ void UiPass::DrawWidget(Canvas& canvas, TextRenderer& text, PictureBook& picture
             const float ix = b->label.empty() ? centre.x - s / 2 : x + ht * 0.2f;
             pictures.Draw(canvas, text, b->icon, ix, centre.y - s / 2 - ht * 0.03f, s, s, {1, 1, 1, 1}, true);
         }
+        // A long label (a longer language) shrinks to stay clear of the rounded ends.
         if (!b->label.empty())
             text.Draw(b->label, {centre.x, centre.y - ht * 0.03f}, b->fontSize * k, Pal("text"), HAlign::Center, true,
-                      wd * 0.9f, ht * 0.8f);
+                      wd - 2 * UI::Button::LabelPadding(wd, ht), ht * 0.8f);
     } else if (auto* tg = dynamic_cast<UI::Toggle*>(&w)) {
         // Label on the left, a switch on the right: knob right and coloured when on.
         const float sw = ht * 1.8f, sh = ht * 0.8f;

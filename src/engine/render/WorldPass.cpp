@@ -59,8 +59,10 @@ void WorldPass::Collect(const Camera& camera) {
             } else if (auto* t = dynamic_cast<TextMesh*>(comp)) {
                 _items.push_back({Depth(camera, object->transform()->position()), t->sortingOrder, 1, seq++, comp});
             } else if (auto* p = dynamic_cast<ParticleEmitter*>(comp)) {
+                // Under what stands at the same depth: a puck's own trail, glow and waves show
+                // around it and never over its number.
                 if (!p->particles().empty())
-                    _items.push_back({Depth(camera, object->transform()->position()), 20, 2, seq++, comp});
+                    _items.push_back({Depth(camera, object->transform()->position()), -20, 2, seq++, comp});
             }
         }
     }
@@ -215,11 +217,13 @@ void WorldPass::DrawShape(Canvas& canvas, const Camera& camera, ShapeRenderer& s
             const Vector3 half = t->TransformPoint({0.5f * shape.size.x, 0, 0}) - pos;
             const float len = along.Magnitude(), wid = 2 * half.Magnitude();
             if (len <= 1e-4f) return;
-            const Vector3 tip = pos + along, neck = pos + along * 0.68f;
+            // A stretched arrow keeps its head: at most three widths long.
+            const float head = std::min(0.32f * len, 3 * wid);
+            const Vector3 tip = pos + along, neck = pos + along * (1 - head / len);
             const Projected a = Project(camera, pos), n = Project(camera, neck), tp = Project(camera, tip);
             const Projected l = Project(camera, neck + half), r = Project(camera, neck - half);
             if (!a.visible || !n.visible || !tp.visible || !l.visible || !r.visible) return;
-            canvas.Line(a.p, n.p, std::max(2.0f, wid * 0.3f * a.ppu), color);
+            canvas.Line(a.p, n.p, std::max(2.0f, wid * 0.4f * a.ppu), color);
             canvas.FillTriangle(l.p, tp.p, r.p, color);
             return;
         }

@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "game/launch/PucksControl.h"
+#include "game/launch/PullScale.h"
 #include "game/level/ButtonClearField.h"
 #include "game/level/ButtonContinue.h"
 #include "game/level/ButtonRestart.h"
@@ -169,7 +170,8 @@ void PlaytestBot::Drive() {
         }
         if (ReachForClear()) return;
         _from = c->StartPos();
-        _to = _from + ChoosePull(*c);
+        // The finger travel that gives the chosen pull.
+        _to = _from + PullScale::ToTravel(ChoosePull(*c), c->Mass());
         _dragFrame = 0;
         ++_levelMoves;
         _lastShotAt = Engine::Time::unscaledTime();

@@ -10,9 +10,12 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Palette.h"
 #include "engine/render/ShapeRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/tween/Tweens.h"
 #include "game/launch/LaunchEvents.h"
+#include "game/launch/PullScale.h"
 #include "game/level/FailEvents.h"
 #include "game/level/LevelEvents.h"
 #include "game/level/LevelManager.h"
@@ -56,6 +59,11 @@ void PucksControl::Start() {
     if (_mainCamera) _cameraPos = _mainCamera->transform()->position();
     _startPos = aimRing ? aimRing->transform()->position().XY() : transform()->position().XY();
     _ringPos = _startPos;
+    ShowStrength({0, 1}, {});
+    // The puck's own Start, which colours its number, waits for the launch: the waiting puck's
+    // number must read on its colour already.
+    if (const auto* puck = GetComponent<Puck>(); puck && puck->textValue)
+        puck->textValue->color = Engine::Palette::PuckTextColor(puck->puckValue);
     Invoke([this] { CheckEndGame(); }, END_GAME_CHECK_DELAY);
 }
 
@@ -66,37 +74,87 @@ void PucksControl::ClearGameStopValue() { context().Get<PucksControlShared>()._i
 // The input layer already projects the pointer onto the field plane (z = 0).
 Vector2 PucksControl::PointerInWorld() const { return Engine::Input::PointerPosition(); }
 
-// The ring is drawn at its field point, or, when that lies outside the view (a long pull, a
-// finger in the window's bars), pulled in towards the rest position until the whole ring shows.
-// In the ring's plane the view maps points affinely, so the cut is found on screen.
-Vector3 PucksControl::RingInView(Vector2 field) const {
-    const Vector3 want{field.x, field.y, RING_DRAG_Z};
-    if (!_mainCamera || !aimRing) return want;
-    const Vector3 rest{_startPos.x, _startPos.y, RING_DRAG_Z};
-    const Vector3 a = _mainCamera->WorldToScreenPoint(rest), b = _mainCamera->WorldToScreenPoint(want);
-    if (a.z <= _mainCamera->nearClip || b.z <= _mainCamera->nearClip) return want;
-    float margin = 0;
-    if (auto* shape = aimRing->GetComponent<Engine::ShapeRenderer>())
-        margin = 0.5f * shape->size.x * std::fabs(aimRing->transform()->lossyScale().x) * _mainCamera->PixelsPerUnit(b.z);
+// `to`, or, when that lies outside the view (a long pull, a finger in the window's bars), the
+// point on the way from `from` where a circle of `radius` world units around it still shows
+// whole. In a plane of constant depth the view maps points affinely, so the cut is found on screen.
+Vector3 PucksControl::InView(Vector3 from, Vector3 to, float radius) const {
+    if (!_mainCamera) return to;
+    const Vector3 a = _mainCamera->WorldToScreenPoint(from), b = _mainCamera->WorldToScreenPoint(to);
+    if (a.z <= _mainCamera->nearClip || b.z <= _mainCamera->nearClip) return to;
+    const float margin = radius * _mainCamera->PixelsPerUnit(b.z);
     float t = 1;
-    auto keepWithin = [&t](float from, float to, float lo, float hi) {
-        if (to < lo && to < from) t = std::min(t, (lo - from) / (to - from));
-        if (to > hi && to > from) t = std::min(t, (hi - from) / (to - from));
+    auto keepWithin = [&t](float p, float q, float lo, float hi) {
+        if (q < lo && q < p) t = std::min(t, (lo - p) / (q - p));
+        if (q > hi && q > p) t = std::min(t, (hi - p) / (q - p));
     };
     keepWithin(a.x, b.x, margin, static_cast<float>(Engine::Camera::viewWidth()) - margin);
     keepWithin(a.y, b.y, margin, static_cast<float>(Engine::Camera::viewHeight()) - margin);
-    return rest + (want - rest) * std::max(t, 0.0f);
+    return from + (to - from) * std::max(t, 0.0f);
+}
+
+Vector3 PucksControl::RingInView(Vector2 field) const {
+    const Vector3 want{field.x, field.y, RING_DRAG_Z};
+    if (!aimRing) return want;
+    float radius = 0;
+    if (auto* shape = aimRing->GetComponent<Engine::ShapeRenderer>())
+        radius = 0.5f * shape->size.x * std::fabs(aimRing->transform()->lossyScale().x);
+    return InView({_startPos.x, _startPos.y, RING_DRAG_Z}, want, radius);
+}
+
+float PucksControl::PuckRadius() const {
+    const auto* disc = GetComponent<Engine::ShapeRenderer>();
+    return disc ? 0.5f * disc->size.x * std::fabs(transform()->lossyScale().x) : 0.5f;
+}
+
+float PucksControl::Mass() const { return rb && rb->mass > 0 ? rb->mass : 1.0f; }
+
+float PucksControl::FreeTravel(Vector2 pull) const {
+    // An impulse gives v0 = 2.4 p / m; the drag then takes v0 / drag to stop it (exactly, for
+    // the solver's implicit damping).
+    const float mass = Mass();
+    const float drag = rb ? rb->linearDrag : 0.0f;
+    const float v0 = pull.Magnitude() * ShootingForce / mass;
+    return drag > 1e-3f ? v0 / drag : 1e6f;
+}
+
+// The arrow starts at the puck's rim, clear of its number, and its tip is where the puck would
+// come to rest on an empty field: the strength of the shot, for this puck's weight. A shot that
+// goes farther than the view shows stops the tip at the view's edge and turns it to the accent.
+void PucksControl::ShowStrength(Vector2 flight, Vector2 pull) {
+    if (!arrow) return;
+    auto* shape = arrow->GetComponent<Engine::ShapeRenderer>();
+    const Vector2 dir = flight.SqrMagnitude() > 0 ? flight.Normalized() : Vector2{0, 1};
+    const Vector2 centre = transform()->position().XY();
+    const float gap = PuckRadius() + ARROW_GAP;
+    const float travel = pull.SqrMagnitude() > 0 ? FreeTravel(pull) : 0;
+    const float width = shape ? 0.5f * shape->size.x * std::fabs(transform()->lossyScale().x) : 0.1f;
+    const Vector3 base{centre + dir * gap, ARROW_Z};
+    const Vector3 want{centre + dir * std::max(travel, gap + ARROW_MIN_LENGTH), ARROW_Z};
+    const Vector3 tip = InView(base, want, width);
+    const bool full = (tip - want).Magnitude() > 1e-3f;
+    arrow->transform()->SetPosition(base);
+    arrow->transform()->SetRotation(Engine::Quaternion::Euler(0, 0, std::atan2(-dir.x, dir.y) * Engine::RAD2DEG));
+    if (!shape) return;
+    // Through the turned, scaled model the arrow's local y has its own world length per unit.
+    Engine::Vector3& s = arrow->transform()->localScale;
+    const float perUnit = (arrow->transform()->TransformPoint({0, 1, 0}) - base).Magnitude() / std::max(std::fabs(s.y), 1e-6f);
+    const float length = std::max((tip - base).Magnitude(), ARROW_MIN_LENGTH);
+    if (perUnit > 1e-6f && shape->size.y > 1e-6f) {
+        s.y = length / (perUnit * shape->size.y);
+        arrow->transform()->localScale = s;
+    }
+    if (_arrowColor.a == 0) _arrowColor = shape->material.color;
+    Engine::Color accent = _arrowColor;
+    Engine::Palette::Find("accent", accent);
+    shape->material.color = full ? accent : _arrowColor;
 }
 
 void PucksControl::PlaceRing(Vector2 field) {
     _ringPos = field;
     if (aimRing) aimRing->transform()->SetPosition(RingInView(field));
-    // The arrow shows the direction of flight, opposite to the pull; it turns in the field plane.
-    const Vector2 flight = _startPos - field;
-    if (arrow && flight.SqrMagnitude() > 0) {
-        const float angle = std::atan2(-flight.x, flight.y) * Engine::RAD2DEG;
-        arrow->transform()->SetRotation(Engine::Quaternion::Euler(0, 0, angle));
-    }
+    // The arrow shows the direction of flight, opposite to the pull, and its strength.
+    const Vector2 travel = _startPos - field;
+    ShowStrength(travel, PullScale::ToPull(field - _startPos, Mass()));
 }
 
 void PucksControl::Update() {
@@ -125,7 +183,7 @@ void PucksControl::Update() {
             ClearLine();
             if (auto* puck = GetComponent<Puck>()) puck->SetEnabled(true);
             _position = _ringPos;
-            _targetVector = _position - _startPos;
+            _targetVector = PullScale::ToPull(_position - _startPos, Mass());
             Shoot();
             SetEnabled(false);
         } else {
@@ -172,6 +230,7 @@ void PucksControl::Reset() {
     if (aimRing) aimRing->transform()->SetPosition({_startPos.x, _startPos.y, 0});
     _targetVector = {};
     _mousePos = {};
+    ShowStrength({0, 1}, {});
 }
 
 void PucksControl::CheckEndGame() {

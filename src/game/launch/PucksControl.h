@@ -1,9 +1,10 @@
 #pragma once
 // The control puck's slingshot: a touch anywhere drags the aim ring with its offset kept; a
-// release farther than `minDistance` from rest launches the puck with the pull × −2.4. Raises
-// LaunchEvents.
+// release farther than `minDistance` from rest launches the puck with the pull × −2.4, the
+// pull being the finger's travel through PullScale (scaled by the puck's mass). Raises LaunchEvents.
 #include "engine/core/Component.h"
 #include "engine/core/Connection.h"
+#include "engine/core/Color.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
@@ -27,6 +28,9 @@ public:
     static constexpr float END_GAME_CHECK_DELAY = 0.5f;
     static constexpr float END_GAME_SHRINK_TIME = 0.3f;
     static constexpr float RING_DRAG_Z = -1.5f;
+    static constexpr float ARROW_Z = -0.05f;          // just above the puck, below the lifted ring
+    static constexpr float ARROW_GAP = 0.12f;         // from the rim to the arrow's base
+    static constexpr float ARROW_MIN_LENGTH = 0.45f;  // at rest and for the weakest shots
 
     bool IsGameStop() const;
 
@@ -48,6 +52,8 @@ public:
     bool IsLocked() const { return _isLock; }
     Engine::Vector2 StartPos() const { return _startPos; }
     Engine::Vector2 TargetVector() const { return _targetVector; }
+    // The waiting puck's mass, which the pull scales with (1 without a body).
+    float Mass() const;
 
     void Awake() override;
     void OnEnable() override;
@@ -66,6 +72,12 @@ private:
     // Moves the ring to the field point `field` (drawn inside the view) and turns the arrow.
     void PlaceRing(Engine::Vector2 field);
     Engine::Vector3 RingInView(Engine::Vector2 field) const;
+    Engine::Vector3 InView(Engine::Vector3 from, Engine::Vector3 to, float radius) const;
+    float PuckRadius() const;
+    // How far a shot with `pull` would carry this puck on an empty field.
+    float FreeTravel(Engine::Vector2 pull) const;
+    // Places and stretches the arrow for a flight along `flight` with `pull`.
+    void ShowStrength(Engine::Vector2 flight, Engine::Vector2 pull);
 
     Engine::Vector3 _cameraPos{};
     bool _isDrag = false;
@@ -76,6 +88,7 @@ private:
     Engine::Vector2 _position{};
     Engine::Vector2 _startPos{};
     Engine::Vector2 _targetVector{};
-    Engine::Vector2 _ringPos{};  // the ring's point in the field plane, which the pull is measured from
+    Engine::Vector2 _ringPos{};
+    Engine::Color _arrowColor{0, 0, 0, 0};  // the arrow's own colour, taken on first use  // the ring's point in the field plane, which the pull is measured from
     Engine::Connections _connections;
 };

@@ -13,8 +13,9 @@ const std::array<const char*, PuckSizeTable::COUNT>& PuckSizeTable::Keys() {
 }
 
 const std::array<float, PuckSizeTable::COUNT>& PuckSizeTable::PuckDefaults() {
-    // 1024 and 2048 are smaller than 512 by design of the original tuning.
-    static const std::array<float, COUNT> values = {973, 1070, 1177, 1295, 1424, 1567, 1723, 1896, 2085, 1553, 1630};
+    // 1024 and 2048 grow on from 512 (the original tuning shrank them below it, so a merge of
+    // two 512s looked like a loss); by 5 % a step, so the field still holds them.
+    static const std::array<float, COUNT> values = {973, 1070, 1177, 1295, 1424, 1567, 1723, 1896, 2085, 2190, 2290};
     return values;
 }
 

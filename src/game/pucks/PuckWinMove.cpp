@@ -1,5 +1,7 @@
 #include "game/pucks/PuckWinMove.h"
 
+#include <algorithm>
+
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -40,8 +42,14 @@ void PuckWinMove::MoveToCam() {
     if (auto* magnetism = self->GetComponent<PuckMagnetism>()) Engine::Destroy(magnetism);
     if (auto* body = self->GetComponent<Engine::Rigidbody2D>()) Engine::Destroy(body);
     Engine::Tweens::Move(transform(), cameraFrontPosition, FLIGHT_TIME);
+    _flightStart = Engine::Time::time();
     context().Get<PuckEvents>().OnPuckToCam.Raise();
     Rotating();
+}
+
+float PuckWinMove::FlightLeft() const {
+    if (_flightStart < 0) return -1;
+    return std::max(0.0f, _flightStart + FLIGHT_TIME - Engine::Time::time());
 }
 
 void PuckWinMove::Rotating() {

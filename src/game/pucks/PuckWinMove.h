@@ -19,6 +19,9 @@ public:
     void Awake() override;
     void Start() override;
 
+    // Game seconds until the flight ends: negative before it began (unknown), 0 once arrived.
+    float FlightLeft() const;
+
 private:
     void Begin();
     void Shaking();
@@ -26,4 +29,5 @@ private:
     void Rotating();
 
     uint64_t _addedFrame = 0;
+    float _flightStart = -1;  // game time the flight began, -1 before
 };

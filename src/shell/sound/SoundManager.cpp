@@ -1,5 +1,7 @@
 #include "shell/sound/SoundManager.h"
 
+#include <algorithm>
+
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Context.h"
 #include "engine/core/GameObject.h"
@@ -39,10 +41,15 @@ void SoundManager::OnEnable() {
     PuckEvents& pucks = context().Get<PuckEvents>();
     _connections += context().Get<LaunchEvents>().OnPuckLaunch.Connect([this] { Play(launch); });
     _connections += context().Get<LevelEvents>().OnWinGame.Connect([this] { Play(win); });
-    _connections += pucks.OnMerge.Connect([this] { Play(merge); });
+    // A merge raises its new value (for the spawners) just before OnMerge: the note follows it.
+    _connections += pucks.OnAddValueToSpawner.Connect([this](int value) { _mergeValue = value; });
+    _connections += pucks.OnMerge.Connect([this] {
+        Play(merge, MergeNote(_mergeValue));
+        if (_mergeValue >= BIG_VALUE) Play(sparkle, MergeNote(_mergeValue));
+    });
     _connections += pucks.OnCollider.Connect([this] { Collider(); });
-    _connections += pucks.OnCombo2x.Connect([this] { Play(merge2x); });
-    _connections += pucks.OnCombo3x.Connect([this] { Play(merge3x); });
+    _connections += pucks.OnCombo2x.Connect([this] { Play(merge2x, MergeNote(_mergeValue)); });
+    _connections += pucks.OnCombo3x.Connect([this] { Play(merge3x, MergeNote(_mergeValue)); });
 }
 
 void SoundManager::OnDisable() { _connections.Clear(); }
@@ -62,8 +69,16 @@ void SoundManager::SoundsMute() {
     }
 }
 
-void SoundManager::Play(const Engine::SoundClip& clip) {
-    if (audioSource) audioSource->PlayOneShot(clip);
+int SoundManager::MergeNote(int value) {
+    int index = 0;
+    while (value > 2 && index < 11) { value >>= 1; ++index; }
+    return std::max(0, 3 * (index - 1) / 2);  // a 4 at the base, a 4096 a tenth and more above
+}
+
+void SoundManager::PlayCelebration() { Play(celebration); }
+
+void SoundManager::Play(const Engine::SoundClip& clip, int note) {
+    if (audioSource) audioSource->PlayOneShot(clip, note);
 }
 
 void SoundManager::Collider() {
@@ -85,5 +100,7 @@ REGISTER_COMPONENT(SoundManager) {
         .Field("merge", &SoundManager::merge)
         .Field("merge2x", &SoundManager::merge2x)
         .Field("merge3x", &SoundManager::merge3x)
-        .Field("collider", &SoundManager::collider);
+        .Field("collider", &SoundManager::collider)
+        .Field("sparkle", &SoundManager::sparkle)
+        .Field("celebration", &SoundManager::celebration);
 }

@@ -14,7 +14,13 @@ public:
 
     Engine::AudioSource* audioSource = nullptr;
     Engine::SoundClip launch{"launch"}, win{"win"}, merge{"merge"}, merge2x{"merge2x"}, merge3x{"merge3x"},
-        collider{"collision"};
+        collider{"collision"}, sparkle{"sparkle"}, celebration{"celebration"};
+    static constexpr int BIG_VALUE = 256;  // merges to this and up add a sparkle
+
+    // Semitones above the base chime for a merge to `value`: higher for higher values.
+    static int MergeNote(int value);
+    // The win's celebration, played by the win screen when the winning puck arrives.
+    void PlayCelebration();
 
     // Flips the sound switch and stores it.
     void SoundsMute();
@@ -25,11 +31,12 @@ public:
     void OnDestroy() override;
 
 private:
-    void Play(const Engine::SoundClip& clip);
+    void Play(const Engine::SoundClip& clip, int note = 0);
     void Collider();
     Engine::Routine ColliderSoundDelay();
 
     bool _isColliderSoundDelay = false;
+    int _mergeValue = 2;
     bool _duplicate = false;
     Engine::Connections _connections;  // to the game events it plays
 };

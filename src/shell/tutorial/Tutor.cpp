@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ui/Widget.h"
+#include "game/launch/PucksControl.h"
 
 namespace {
 
@@ -20,10 +24,35 @@ float PullAt(float phase) {
     return 0;
 }
 
+// Moves `w` so that the point `share` of its size from its middle lands on `target`.
+void PutPointAt(Engine::UI::Widget& w, Engine::Vector2 share, Engine::Vector2 target) {
+    const Engine::UI::Rect r = w.ScreenRect();
+    const float s = std::min(r.w, r.h);
+    const Engine::Vector2 now{r.x + 0.5f * r.w + share.x * s, r.y + 0.5f * r.h + share.y * s};
+    w.offset += target - now;
+}
+
 }  // namespace
 
 void Tutor::Awake() {
     if (auto* w = GetComponent<Engine::UI::Widget>()) _restOffset = w->offset;
+}
+
+bool Tutor::WaitingPuck(Engine::Vector2& at, float& pixelsPerUnit) const {
+    const Engine::Camera* cam = Engine::Camera::main();
+    if (!cam) return false;
+    std::vector<PucksControl*> controls;
+    Engine::Runtime::Current().FindObjectsOfType(controls);
+    for (const PucksControl* c : controls) {
+        if (!c->isActiveAndEnabled()) continue;
+        const Engine::Vector3 s = cam->WorldToScreenPoint(c->transform()->position());
+        if (s.z <= cam->nearClip) continue;
+        const float toRef = Engine::UI::REFERENCE_HEIGHT / static_cast<float>(Engine::Camera::viewHeight());
+        at = {s.x * toRef, s.y * toRef};
+        pixelsPerUnit = cam->PixelsPerUnit(s.z) * toRef;
+        return at.y > 0 && at.y < Engine::UI::REFERENCE_HEIGHT;
+    }
+    return false;
 }
 
 void Tutor::Update() {
@@ -32,10 +61,22 @@ void Tutor::Update() {
         return;
     }
     _clock += Engine::Time::unscaledDeltaTime();
-    if (auto* w = GetComponent<Engine::UI::Widget>()) {
-        const float phase = period > 0 ? std::fmod(_clock, period) / period : 0;
+    auto* w = GetComponent<Engine::UI::Widget>();
+    if (!w) return;
+    const float phase = period > 0 ? std::fmod(_clock, period) / period : 0;
+    Engine::Vector2 puck;
+    float ppu = 0;
+    if (!WaitingPuck(puck, ppu)) {
         w->offset = {_restOffset.x, _restOffset.y + dragDistance * PullAt(phase)};
+        return;
     }
+    const float end = Engine::UI::REFERENCE_HEIGHT * (1 - END_ABOVE_BOTTOM);
+    const float pull = std::max(0.0f, end - puck.y);
+    PutPointAt(*w, FINGERTIP, {puck.x, puck.y + pull * PullAt(phase)});
+    if (hint)
+        if (auto* h = hint->GetComponent<Engine::UI::Widget>()) PutPointAt(*h, {0, 0}, {puck.x, puck.y - HINT_RISE * ppu});
 }
 
-REGISTER_COMPONENT(Tutor) { type.Field("dragDistance", &Tutor::dragDistance).Field("period", &Tutor::period); }
+REGISTER_COMPONENT(Tutor) {
+    type.Field("dragDistance", &Tutor::dragDistance).Field("period", &Tutor::period).Field("hint", &Tutor::hint);
+}

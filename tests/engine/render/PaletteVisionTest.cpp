@@ -90,7 +90,7 @@ TEST(PaletteVision, PucksStayApartFromEachOtherAndTheirSurroundingsInEveryVision
         Color color;
     };
     std::vector<Named> pucks, around;
-    for (int v = 2; v <= 2048; v *= 2) pucks.push_back({std::to_string(v), Engine::Palette::PuckColor(v)});
+    for (int v = 2; v <= 4096; v *= 2) pucks.push_back({std::to_string(v), Engine::Palette::PuckColor(v)});
     const Color floor = Entry("floor");
     around = {{"ice", Over(Entry("ice"), floor)}, {"wall", Entry("wall")}, {"floor", floor}, {"background", Entry("background")}};
     for (const Vision& vision : VISIONS)
@@ -105,7 +105,7 @@ TEST(PaletteVision, PucksStayApartFromEachOtherAndTheirSurroundingsInEveryVision
 }
 
 TEST(PaletteVision, TheNumberReadsOnEveryPuck) {
-    for (int v = 2; v <= 2048; v *= 2)
+    for (int v = 2; v <= 4096; v *= 2)
         EXPECT_GE(Engine::Palette::ContrastRatio(Engine::Palette::PuckTextColor(v), Engine::Palette::PuckColor(v)), 4.5)
             << v;
 }

@@ -1,5 +1,6 @@
 // Interface text on screen: long texts in every script stay inside their widget.
 #include "RenderFixture.h"
+#include "engine/render/ui/Button.h"
 
 #include <algorithm>
 
@@ -52,6 +53,35 @@ TEST_F(TextDrawTest, ALongTextInAnyScriptStaysInsideItsBox) {
             EXPECT_GT(right - left, 280) << text;
         }
     }
+}
+
+}  // namespace
+}  // namespace RenderTest
+
+namespace RenderTest {
+namespace {
+
+class ButtonLabelTest : public RenderFixture {};
+
+// A label longer than its button (the Russian CLEAR) shrinks to stay clear of the rounded ends.
+TEST_F(ButtonLabelTest, ALongLabelKeepsClearOfTheButtonsEnds) {
+    Camera();
+    Build(R"([{"name": "Clear", "components": [{"type": "Button", "label": "ОЧИСТИТЬ ПОЛЕ", "fontSize": 50,
+                                                 "size": [280, 120], "color": "#2FB46E"}]}])");
+    Draw();
+    // The button, 280 × 120 reference pixels, is 140 × 60 here, in the middle of the view.
+    const int x0 = 270 - 70, x1 = 270 + 70;
+    int left = 540, right = -1;
+    for (int y = 480 - 30; y < 480 + 30; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (const Rgb c = Pixel(x, y); c.r > 200 && c.g > 200 && c.b > 200) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_GE(right, left) << "the label is drawn";
+    const float pad = Engine::UI::Button::LabelPadding(140, 60);
+    EXPECT_GE(left, x0 + pad - 2);
+    EXPECT_LE(right, x1 - pad + 2);
 }
 
 }  // namespace

@@ -27,8 +27,10 @@ TEST(TextFit, KeepsShrinksOrBreaksWhicheverLeavesTheTextLarger) {
         {"width only: shrinks", "Tire en arrière et lâche", 120, 0, {"Tire en arrière et lâche"}, 10},
         {"one long word shrinks", "Einstellungen", 65, 40, {"Einstellungen"}, 10},
         {"written lines stay", "COMBO\nX2", 100, 40, {"COMBO", "X2"}, 20},
-        {"Japanese breaks between characters, not before 。",
-         "パックがラインに届いています。あと1つ", 100, 40, {"パックがラインに届い", "ています。あと1つ"}, 20},
+        {"Japanese breaks between phrases, never inside a word",
+         "パックがラインに届いています。あと1つ", 100, 40, {"パックがラインに", "届いています。あと1つ"}, 17.6f},
+        {"Japanese breaks after a particle, before a katakana word", "フィールドをクリア", 60, 40, {"フィールドを", "クリア"}, 20},
+        {"Chinese breaks between any characters", "清除整个场地然后继续游戏", 100, 40, {"清除整个场地然后继续", "游戏"}, 20},
     };
     for (const Case& c : cases) {
         const Engine::FittedText fit = Engine::FitText(c.text, 20, c.maxWidth, c.maxHeight, Monospace);

@@ -2,10 +2,13 @@
 
 #include "engine/core/Template.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Palette.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShapeRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "game/level/FailEvents.h"
 #include "game/level/LevelEvents.h"
+#include "game/launch/PullScale.h"
 #include "game/level/LevelManager.h"
 #include "game/pucks/ComboParticles.h"
 
@@ -13,6 +16,7 @@ using namespace PuckTesting;
 using Engine::Input;
 using Engine::Vector2;
 using Engine::Vector3;
+using Engine::Color;
 
 class LaunchControl : public PuckTest {
 protected:
@@ -187,6 +191,13 @@ protected:
         return (a->TransformPoint({0, 1, 0}) - a->position()).XY().Normalized();
     }
     bool Launched() const { return control->GetComponent<Puck>()->IsShooting(); }
+    Vector2 ArrowBase() const { return Child(control, "Arrow")->transform()->position().XY(); }
+    // The drawn tip, in the field plane.
+    Vector2 ArrowTip() const {
+        const Engine::Transform* a = Child(control, "Arrow")->transform();
+        const float length = Child(control, "Arrow")->GetComponent<Engine::ShapeRenderer>()->size.y;
+        return a->TransformPoint({0, length, 0}).XY();
+    }
 
     PucksControl* control = nullptr;
 };
@@ -227,10 +238,9 @@ TEST_F(LaunchFromTemplate, TheArrowShowsTheDirectionOfFlight) {
         const Vector2 flight = (pull * -1.0f).Normalized();
         EXPECT_NEAR(ArrowDirection().x, flight.x, 1e-3f);
         EXPECT_NEAR(ArrowDirection().y, flight.y, 1e-3f);
-        // Drawn as long as its shape in the field plane, not stretched by the model's depth.
-        const Engine::Transform* a = Child(control, "Arrow")->transform();
-        const float length = (a->TransformPoint({0, 1, 0}) - a->position()).Magnitude();
-        EXPECT_NEAR(length, control->transform()->localScale.x, 1e-3f);
+        // It starts outside the disc, so it never crosses the puck's number.
+        const float radius = 0.5f * control->transform()->localScale.x;
+        EXPECT_GT(Vector2::Distance(ArrowBase(), LAUNCH_POINT), radius);
         Input::PointerUp(LAUNCH_POINT);  // back at rest: no launch
         Steps(1);
     }
@@ -271,11 +281,60 @@ TEST_F(LaunchFromTemplate, TheRingAndLineStayInTheViewOnEveryWindowShape) {
             // The pull itself is not cut: the launch takes the whole of it.
             Input::PointerUp(LAUNCH_POINT + pull);
             Steps(1);
-            EXPECT_NEAR(control->TargetVector().x, pull.x, 1e-3f);
-            EXPECT_NEAR(control->TargetVector().y, pull.y, 1e-3f);
+            const Vector2 scaled = PullScale::ToPull(pull, control->Mass());
+            EXPECT_NEAR(control->TargetVector().x, scaled.x, 1e-3f * scaled.Magnitude());
+            EXPECT_NEAR(control->TargetVector().y, scaled.y, 1e-3f * scaled.Magnitude());
             Engine::Destroy(control->gameObject());
             control = Spawn("Puck2", LAUNCH_POINT);
             Steps(1);
         }
+    }
+}
+
+// The arrow's tip is where the puck comes to rest on an open field, for light and heavy pucks,
+// short and long pulls; a shot that carries beyond the view stops the tip at the view's edge.
+TEST_F(LaunchFromTemplate, TheArrowTipIsWhereTheShotComesToRest) {
+    Engine::Camera::SetViewSize(540, 960);
+    struct Case {
+        const char* puck;
+        Vector2 travel;
+    };
+    const Case cases[] = {{"Puck2", {0, -1.6f}}, {"Puck2", {0.8f, -2.4f}}, {"Puck512", {0, -3.2f}}, {"Puck2048", {-1, -2.5f}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.puck) + " travel " + std::to_string(c.travel.x) + "," + std::to_string(c.travel.y));
+        Engine::Destroy(control->gameObject());
+        control = Spawn(c.puck, LAUNCH_POINT);
+        Steps(1);
+        Drag(LAUNCH_POINT, LAUNCH_POINT + c.travel);
+        const Vector2 tip = ArrowTip();
+        Input::PointerUp(LAUNCH_POINT + c.travel);
+        Steps(1);
+        ASSERT_TRUE(Launched());
+        Seconds(8);
+        EXPECT_LT(Vector2::Distance(control->transform()->position().XY(), tip), 0.25f);
+    }
+    // Pulled to the bottom of the view, a 2 flies out of sight: the tip stays inside.
+    Engine::Destroy(control->gameObject());
+    control = Spawn("Puck2", LAUNCH_POINT);
+    Steps(1);
+    Drag(LAUNCH_POINT, {0, -3.5f});
+    const Engine::Vector3 tip = Engine::Camera::main()->WorldToScreenPoint({ArrowTip(), 0});
+    EXPECT_GT(tip.y, 0);
+    EXPECT_LT(tip.y, 960);
+    Color accent;
+    ASSERT_TRUE(Engine::Palette::Find("accent", accent));
+    EXPECT_EQ(Child(control, "Arrow")->GetComponent<Engine::ShapeRenderer>()->material.color, accent);
+}
+
+// The waiting puck's number reads on its colour before the launch, for every value.
+TEST_F(LaunchFromTemplate, TheWaitingPucksNumberReadsOnItsColour) {
+    for (int v = 2; v <= 2048; v *= 2) {
+        SCOPED_TRACE(v);
+        Engine::Destroy(control->gameObject());
+        control = Spawn("Puck" + std::to_string(v), LAUNCH_POINT);
+        Steps(1);
+        const auto* number = Child(control, "Value")->GetComponent<Engine::TextMesh>();
+        EXPECT_EQ(number->color, Engine::Palette::PuckTextColor(v));
+        EXPECT_GE(Engine::Palette::ContrastRatio(number->color, Engine::Palette::PuckColor(v)), 4.5f);
     }
 }

@@ -205,7 +205,7 @@ TEST_F(PuckMerge, AMergeOf2048sShows4096AndKeepsTheLargestEntry) {
     Steps(1);
     a->Merge(2048, 2048, b);
     EXPECT_EQ(a->puckValue, 4096);
-    EXPECT_EQ(material->CurrentSize(), PuckSizeTable::LocalScaleOf(1630));
+    EXPECT_EQ(material->CurrentSize(), PuckSizeTable::LocalScaleOf(PuckSizeTable::PuckDefaults()[10]));
     EXPECT_FLOAT_EQ(a->_rigidbody->mass, 11.0f);
 }
 

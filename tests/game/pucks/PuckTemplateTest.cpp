@@ -1,6 +1,9 @@
 #include "PuckFixture.h"
 
+#include <algorithm>
+
 #include "engine/core/Template.h"
+#include "engine/render/Palette.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "game/pucks/PuckMaterial.h"
@@ -32,6 +35,7 @@ protected:
 
 TEST_F(PuckTemplates, EveryValueLoadsAsAWaitingControlPuckOfItsSize) {
     ASSERT_TRUE(errors.empty()) << errors.front();
+    float smaller = 0;
     for (int i = 0, v = 2; i < 11; ++i, v *= 2) {
         SCOPED_TRACE(v);
         Puck* p = Spawn("Puck" + std::to_string(v), {12.0f * i, 0});
@@ -50,7 +54,10 @@ TEST_F(PuckTemplates, EveryValueLoadsAsAWaitingControlPuckOfItsSize) {
         const float width = PuckSizeTable::PuckDefaults()[static_cast<size_t>(i)] * PuckSizeTable::MODEL_UNIT;
         EXPECT_NEAR(p->transform()->localScale.x, width, 1e-3f);
         EXPECT_GT(width, 0.9f);
-        EXPECT_LT(width, 2.2f);
+        EXPECT_LT(width, 2.4f);
+        // A merge never makes a puck look smaller.
+        EXPECT_GE(width, smaller);
+        smaller = width;
         EXPECT_NEAR(p->collider->worldRadius(), width / 2, 0.01f);
         EXPECT_GT(p->triggerCollider->worldRadius(), p->collider->worldRadius());
         // The field clear's merge contact is tiny next to the normal area.
@@ -79,6 +86,24 @@ TEST_F(PuckTemplates, TwoLaunchedEightsMergeIntoASixteenThatLooksLikeOne) {
     EXPECT_EQ(material->puckRenderer->material.name, "puck16");
     EXPECT_NEAR(survivor->transform()->localScale.x, 1.295f, 1e-3f);
     EXPECT_NEAR(survivor->_rigidbody->mass, material->puckMass[3], 1e-5f);
+}
+
+// From 2 up to the 4096 two 2048s make, each value has its own colour: the looks list must not
+// come round to the 2's again.
+TEST_F(PuckTemplates, EveryValueUpTo4096HasItsOwnLook) {
+    Puck* p = Spawn("Puck2", {0, 0});
+    Steps(1);
+    auto* material = p->GetComponent<PuckMaterial>();
+    std::vector<std::string> seen{material->puckRenderer->material.name};
+    for (int v = 4; v <= 4096; v *= 2) {
+        material->UpgradePuck();
+        const Engine::Material& look = material->puckRenderer->material;
+        SCOPED_TRACE(v);
+        EXPECT_EQ(look.name, "puck" + std::to_string(v));
+        EXPECT_EQ(look.color, Engine::Palette::PuckColor(v));
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), look.name), 0);
+        seen.push_back(look.name);
+    }
 }
 
 TEST_F(PuckTemplates, AMergingPairDoesNotCollide) {

@@ -2,6 +2,7 @@
 // A clickable button. A click comes from the window (pointer released over it) or from a
 // named press, Engine::Input::PressButton(buttonName) — the way scripts and the bot click.
 // Listeners run in the frame update of the frame the click arrived in.
+#include <algorithm>
 #include <string>
 
 #include "engine/render/ui/Listeners.h"
@@ -20,6 +21,10 @@ public:
     bool interactable = true;
 
     Listeners<> onClick;
+
+    // Space kept clear of the label at each end of a button `w` × `h`: its rounded end and a
+    // little more, so no label runs edge to edge.
+    static float LabelPadding(float w, float h) { return std::max(0.3f * std::min(w, h), 0.35f * h); }
 
     // Queues a click for this frame's update (what the window's hit test calls).
     void Click() { _pending = true; }
