@@ -119,14 +119,14 @@ TEST(SpecialAndHugeFiles, TheBotPlaysWhenItsThreadsCannotStart) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space: no memory limit applies";
 #endif
-    // At these limits most of the sixteen threads' stacks cannot be had; the bot used to hang
-    // on a destroyed condition variable or abort.
-    for (const int kib : {60000, 80000}) {
+    // Sixteen threads asked for under limits the game itself fits in: the bot used to hang on a
+    // destroyed condition variable, or start threads whose stacks left the game no room and
+    // abort. (Threads that cannot start at all: ShotWorkersTest.)
+    for (const int kib : {90000, 120000, 160000}) {
         TempFolder dir;
         const ProgramResult r = RunProgram("ulimit -v " + std::to_string(kib) + "; exec timeout 120 " + PUCKMERGE_BINARY +
                                            " sim --bot --bot-threads 16 --levels 1 --data-dir " + dir.path());
         EXPECT_EQ(r.status, 0) << kib << " KiB\n" << r.output;
-        EXPECT_NE(r.output.find("planning threads could not start"), std::string::npos) << kib << " KiB\n" << r.output;
         EXPECT_NE(r.output.find("PlaytestBot: level won (1 of 1)"), std::string::npos) << kib << " KiB\n" << r.output;
     }
 }

@@ -104,8 +104,7 @@ constexpr double FIELD_HALF_WIDTH = 5.0, FIELD_TOP = 26.0;
 
 // Pucks in the child's final field dump that left the field; 0 when there is no dump.
 int CountPucksOutside(const fs::path& dump) {
-    std::ifstream in(dump);
-    const json field = json::parse(in, nullptr, false);
+    const json field = json::parse(Engine::ReadWholeFile(dump.string()).value_or(""), nullptr, false);
     if (field.is_discarded() || !field.contains("pucks") || !field["pucks"].is_array()) return 0;
     int outside = 0;
     for (const json& puck : field["pucks"]) {

@@ -1,25 +1,41 @@
 #include "game/bot/ShotWorkers.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
-#include <system_error>
 
 #include "engine/core/Log.h"
 
 ShotWorkers::ShotWorkers(int threads) {
     threads = std::clamp(threads, 1, MAX_THREADS);
+    // Reserved first: nothing below may fail after a thread has started.
+    _threads.reserve(threads);
+    _starts.reserve(threads);
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, STACK_BYTES);
     for (int worker = 1; worker < threads; ++worker) {
         // Under a tight memory limit a thread's stack may not be had: plan with the threads
         // that started (the caller's alone at worst) instead of failing the game.
-        try {
-            _threads.emplace_back([this, worker] { Loop(worker); });
-        } catch (const std::system_error& e) {
+        _starts.push_back({this, worker});
+        pthread_t thread;
+        const int failed = pthread_create(
+            &thread, &attributes,
+            [](void* arg) -> void* {
+                const Start& s = *static_cast<Start*>(arg);
+                s.workers->Loop(s.worker);
+                return nullptr;
+            },
+            &_starts.back());
+        if (failed) {
             Engine::Log::Warning("PlaytestBot: " + std::to_string(threads - worker) + " of " + std::to_string(threads) +
-                                 " planning threads could not start (" + e.what() + "); planning on " +
+                                 " planning threads could not start (" + std::strerror(failed) + "); planning on " +
                                  std::to_string(worker));
             break;
         }
+        _threads.push_back(thread);
     }
+    pthread_attr_destroy(&attributes);
 }
 
 ShotWorkers::~ShotWorkers() {
@@ -28,7 +44,7 @@ ShotWorkers::~ShotWorkers() {
         _stop = true;
     }
     _wake.notify_all();
-    for (std::thread& t : _threads) t.join();
+    for (pthread_t t : _threads) pthread_join(t, nullptr);
 }
 
 void ShotWorkers::Run(int count, const std::function<void(int, int)>& job) {

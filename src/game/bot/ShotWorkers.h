@@ -7,7 +7,7 @@
 #include <exception>
 #include <functional>
 #include <mutex>
-#include <thread>
+#include <pthread.h>
 #include <utility>
 #include <vector>
 
@@ -23,6 +23,10 @@ public:
 
     int threads() const { return static_cast<int>(_threads.size()) + 1; }
 
+    // A planning thread's stack. A shot's world lives on the heap; the default of eight
+    // megabytes a thread would, under a memory limit, leave the game itself without room.
+    static constexpr size_t STACK_BYTES = size_t{1} << 20;
+
     // Calls job(index, worker) once for every index in [0, count), with worker in
     // [0, threads()); returns when all have returned. The first exception a job throws is
     // thrown here once the others have finished.
@@ -32,7 +36,12 @@ private:
     void Loop(int worker);
     void Work(int worker);
 
-    std::vector<std::thread> _threads;
+    struct Start {
+        ShotWorkers* workers;
+        int worker;
+    };
+    std::vector<pthread_t> _threads;
+    std::vector<Start> _starts;  // what each thread is started with; reserved, so never moved
     std::mutex _mutex;
     std::condition_variable _wake, _done;
     const std::function<void(int, int)>* _job = nullptr;

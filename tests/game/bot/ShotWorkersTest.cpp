@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -34,6 +40,33 @@ TEST(ShotWorkersTest, AJobsExceptionReachesTheCallerAndThePoolGoesOn) {
     std::atomic<int> done{0};
     workers.Run(20, [&](int, int) { ++done; });
     EXPECT_EQ(done, 20);
+}
+
+// The address space this process has mapped, in bytes (0 when unknown).
+size_t MappedBytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmSize:", 0) == 0) return std::strtoull(line.c_str() + 7, nullptr, 10) * 1024;
+    return 0;
+}
+
+// Room for a few stacks but not for sixteen; exits 0 when the pool planned with fewer.
+[[noreturn]] void PlanUnderALimit() {
+    const size_t room = MappedBytes() + 4 * ShotWorkers::STACK_BYTES;
+    const rlimit limit{room, room};
+    if (MappedBytes() == 0 || setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(2);
+    ShotWorkers workers(ShotWorkers::MAX_THREADS);
+    std::atomic<int> done{0};
+    workers.Run(100, [&](int, int) { ++done; });
+    std::fprintf(stderr, "%d threads, %d jobs\n", workers.threads(), done.load());
+    std::_Exit(workers.threads() < ShotWorkers::MAX_THREADS && done == 100 ? 0 : 1);
+}
+
+TEST(ShotWorkersTest, UnderAMemoryLimitThePoolPlansWithTheThreadsThatStarted) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space: no memory limit applies";
+#endif
+    EXPECT_EXIT(PlanUnderALimit(), ::testing::ExitedWithCode(0), "threads, 100 jobs");
 }
 
 }  // namespace
