@@ -69,3 +69,16 @@ set_property(TARGET puckmerge_web APPEND PROPERTY LINK_DEPENDS ${WEB_PAGE_FILES}
 # The page itself: the emscripten output beside our own HTML, CSS and loader.
 add_custom_command(TARGET puckmerge_web POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${WEB_PAGE_FILES} ${WEB_SITE}/)
+
+# The frame benchmark as the browser runs it (web/tests/bench.mjs compares it with the native one).
+add_executable(puck_frame_bench_web bench/puck_frame_bench.cpp)
+set_target_properties(puck_frame_bench_web PROPERTIES OUTPUT_NAME puck_frame_bench SUFFIX .js
+  RUNTIME_OUTPUT_DIRECTORY ${WEB_SITE}/bench)
+target_compile_options(puck_frame_bench_web PRIVATE ${WEB_WARNINGS})
+target_link_libraries(puck_frame_bench_web PRIVATE puckmerge_lib)
+target_link_options(puck_frame_bench_web PRIVATE "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+  ${WEB_EXCEPTIONS} -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sFETCH=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=web
+  -sEXPORTED_RUNTIME_METHODS=[ENV] -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${WEB_FUNCS} -lidbfs.js)
+set_property(TARGET puck_frame_bench_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/bench/index.html)
+add_custom_command(TARGET puck_frame_bench_web POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/bench/index.html ${WEB_SITE}/bench/)

@@ -4,15 +4,16 @@
 # build/web-deps, keyed by their versions and this script), then the game into build/web.
 #   scripts/web.sh            build
 #   scripts/web.sh --serve    build, then serve build/web on 127.0.0.1 (prints the address)
+#   scripts/web.sh --test     build, then run the browser tests in headless Chromium
 # PUCKMERGE_JOBS sets the parallel jobs (default: all cores).
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="${PUCKMERGE_JOBS:-$(nproc)}"
-serve=0
+then=""
 case "${1:-}" in
-  --serve) serve=1 ;;
+  --serve|--test) then="$1" ;;
   "") ;;
-  *) echo "usage: scripts/web.sh [--serve]" >&2; exit 2 ;;
+  *) echo "usage: scripts/web.sh [--serve|--test]" >&2; exit 2 ;;
 esac
 
 SUDO=""
@@ -112,9 +113,13 @@ fi
 out="$top/build/web"
 emcmake cmake -S "$top" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPUCKMERGE_WEB_DEPS="$prefix" \
   -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH="$prefix" >&2
-ninja -C "$out" -j "$jobs" puckmerge_web >&2
+ninja -C "$out" -j "$jobs" puckmerge_web puck_frame_bench_web >&2
 
-if [ "$serve" = 1 ]; then
-  exec node "$top/web/tests/serve.mjs" "$out/site"
-fi
+case "$then" in
+  --serve) exec node "$top/web/tests/serve.mjs" "$out/site" ;;
+  --test)
+    # The DevTools client only: the browser is the system's.
+    (cd "$top/web/tests" && npm ci --no-audit --no-fund --silent >&2)
+    cd "$top/web/tests" && exec node --test --test-concurrency=1 game.test.mjs ;;
+esac
 echo "$out/site"

@@ -15,7 +15,8 @@ export function startServer(root, port = 0) {
   const base = path.resolve(root);
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');
-    const file = path.resolve(base, '.' + decodeURIComponent(url.pathname === '/' ? '/index.html' : url.pathname));
+    const wanted = decodeURIComponent(url.pathname);
+    const file = path.resolve(base, '.' + (wanted.endsWith('/') ? wanted + 'index.html' : wanted));
     if (!file.startsWith(base + path.sep)) { res.writeHead(403).end(); return; }
     fs.readFile(file, (error, body) => {
       if (error) { res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n'); return; }
