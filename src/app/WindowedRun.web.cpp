@@ -16,6 +16,7 @@
 #include "app/WindowedAdOverlay.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Trace.h"
 #include "engine/input/PressGate.h"
@@ -57,8 +58,10 @@ EM_BOOL OnResize(int, const EmscriptenUiEvent*, void* page) {
 }
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
-    // A hidden tab may never come back: it counts as losing focus, which pauses and saves.
+    // A hidden tab may be closed without another word: it loses focus, and the preferences
+    // are saved now, as a closed window saves them on the desktop.
     Engine::Runtime::Current().SetFocus(!e->hidden);
+    if (e->hidden) Engine::Prefs::Save();
     return EM_FALSE;
 }
 

@@ -70,6 +70,11 @@ export class Browser {
     await Emulation.setTouchEmulationEnabled({ enabled: true, maxTouchPoints: 1 });
   }
 
+  // Runs `source` in every page this browser opens from now on, before the page's own scripts.
+  async beforePages(source) {
+    await this.client.Page.addScriptToEvaluateOnNewDocument({ source });
+  }
+
   // Loads `url` and resolves once the page's load event fired.
   async open(url) {
     this.lines = [];

@@ -38,27 +38,93 @@ async function shoot(browser, i) {
   while (Date.now() < until && count(browser, /PucksControl.OnNewControlPuck/) <= before) await new Promise((r) => setTimeout(r, 50));
 }
 
+// How many distinct colours (4 bits a channel) the canvas shows in rows [top, bottom) of its
+// height, and a digest of those rows.
+const canvasLook = (browser, top = 0, bottom = 1) => browser.evaluate(`(() => {
+  const c = document.getElementById('canvas'), g = document.createElement('canvas');
+  g.width = c.width; g.height = c.height; g.getContext('2d').drawImage(c, 0, 0);
+  const y0 = Math.floor(c.height * ${top}), y1 = Math.floor(c.height * ${bottom});
+  const px = g.getContext('2d').getImageData(0, y0, c.width, y1 - y0).data, seen = new Set();
+  let digest = 0;
+  for (let i = 0; i < px.length; i += 4) {
+    seen.add((px[i] >> 4) << 8 | (px[i + 1] >> 4) << 4 | (px[i + 2] >> 4));
+    digest = (digest * 31 + px[i] + px[i + 1] * 7 + px[i + 2] * 13) >>> 0;
+  }
+  return { colours: seen.size, digest, width: c.width, height: c.height }; })()`);
+
 test('the page draws the field, its walls and a puck', async () => {
   const browser = await Browser.start();
   try {
     await browser.open(origin + '/?trace=1');
     await browser.waitFor(FIRST_FRAME);
     await browser.waitFor(/PucksControl.OnNewControlPuck/);
-    // Colours of the canvas's middle column: the floor, the wall grey and a puck's colour.
-    const colours = await browser.evaluate(`(() => {
-      const c = document.getElementById('canvas'), g = document.createElement('canvas');
-      g.width = c.width; g.height = c.height; g.getContext('2d').drawImage(c, 0, 0);
-      const px = g.getContext('2d').getImageData(0, 0, c.width, c.height).data, seen = new Set();
-      for (let y = 0; y < c.height; ++y) for (let x = 0; x < c.width; x += 4) {
-        const i = (y * c.width + x) * 4; seen.add((px[i] >> 4) << 8 | (px[i + 1] >> 4) << 4 | (px[i + 2] >> 4));
-      }
-      return seen.size; })()`);
+    // The floor, the wall grey, a puck's colours and the text: a blank or black canvas has few.
+    const { colours } = await canvasLook(browser);
     assert.ok(colours > 40, `the canvas shows ${colours} colours: nothing drawn`);
     assert.equal(await browser.evaluate(`document.getElementById('loading').hidden`), true, 'the loading screen stays');
   } finally {
     await browser.close();
   }
 });
+
+test('the canvas follows resizes and rotations', async () => {
+  const browser = await Browser.start();
+  try {
+    await browser.open(origin + '/?trace=1');
+    await browser.waitFor(/PucksControl.OnNewControlPuck/);
+    for (const [width, height, type, angle] of [[900, 600, 'landscapePrimary', 90], [360, 740, 'portraitPrimary', 0]]) {
+      await browser.client.Emulation.setDeviceMetricsOverride({ width, height, deviceScaleFactor: 1, mobile: true,
+        screenOrientation: { type, angle } });
+      await browser.evaluate('new Promise((r) => setTimeout(r, 300))');
+      const look = await canvasLook(browser);
+      // The game keeps its bars even: the canvas may be a pixel smaller than the page.
+      assert.ok(Math.abs(look.width - width) <= 1 && Math.abs(look.height - height) <= 1,
+        `canvas ${look.width}x${look.height} in a ${width}x${height} page`);
+      assert.ok(look.colours > 40, `nothing drawn at ${width}x${height}`);
+    }
+  } finally {
+    await browser.close();
+  }
+});
+
+test('the language comes from navigator.languages', async () => {
+  const header = {};
+  for (const languages of [['en-US', 'en'], ['fr-FR', 'fr'], ['en-GB']]) {
+    const browser = await Browser.start();
+    try {
+      await browser.beforePages(`Object.defineProperty(navigator, 'languages', { get: () => ${JSON.stringify(languages)} });`);
+      await browser.open(origin + '/?trace=1');
+      await browser.waitFor(/PucksControl.OnNewControlPuck/);
+      // The top of the field: the level's title ("level 1", "niveau 1").
+      header[languages[0]] = (await canvasLook(browser, 0, 0.08)).digest;
+    } finally {
+      await browser.close();
+    }
+  }
+  assert.equal(header['en-GB'], header['en-US'], 'the same language drew differently');
+  assert.notEqual(header['fr-FR'], header['en-US'], 'French drew the English title');
+});
+
+const MISSING = [
+  { what: 'WebAssembly', script: 'delete window.WebAssembly;', says: /needs WebAssembly/, plays: false },
+  { what: 'storage', script: "Object.defineProperty(window, 'indexedDB', { get: () => undefined });",
+    says: /progress cannot be kept/, plays: true },
+];
+for (const { what, script, says, plays } of MISSING) {
+  test(`a browser without ${what} gets a clear message`, async () => {
+    const browser = await Browser.start();
+    try {
+      await browser.beforePages(script);
+      await browser.open(origin + '/');
+      await browser.waitFor(says, 15000);
+      assert.match(await browser.evaluate(`document.getElementById('message').textContent`), says);
+      if (plays) await browser.waitFor(FIRST_FRAME);
+      else assert.equal(await browser.evaluate(`document.querySelector('script[src="puckmerge.js"]')`), null, 'the game was loaded');
+    } finally {
+      await browser.close();
+    }
+  });
+}
 
 test('touch drags play level 1 until two pucks merge', async () => {
   const browser = await Browser.start();
