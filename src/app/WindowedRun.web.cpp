@@ -78,6 +78,9 @@ void Frame(void* arg) {
     }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        // Browsers let a page's sound start only from a gesture; until then plays are recorded.
+        if (!Engine::AudioDevice::IsOpen() && (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN || e.type == SDL_KEYDOWN))
+            Engine::AudioDevice::Open();
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) page.renderer->Invalidate();
         if (RouteThroughGate(page.gate, e, *page.renderer) == Engine::PressGate::Route::Game) page.input->HandleEvent(e);
     }
@@ -128,7 +131,6 @@ int RunWindowed(const WindowedOptions& options, const std::function<void()>& sta
     page->renderer->SetOverlay(&WindowedAdOverlay::Draw);
     page->input = std::make_unique<Engine::SdlInput>(*page->renderer);
     Engine::Log::Info("Haptics: the browser gives no controller rumble; taps are counted and traced only");
-    Engine::AudioDevice::Open();  // the browser starts the sound on the first touch or click
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, page, EM_FALSE, OnResize);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
 
