@@ -8,7 +8,6 @@
 #include <emscripten/fetch.h>
 
 #include <algorithm>
-#include <arpa/inet.h>
 #include <cctype>
 #include <cstring>
 
@@ -35,17 +34,6 @@ void SplitUrl(const std::string& url, std::string& scheme, std::string& host) {
 
 }  // namespace
 
-bool IsLoopbackHost(const std::string& rawHost) {
-    std::string host = rawHost;
-    if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
-    if (Lower(host) == "localhost") return true;
-    in_addr v4{};
-    if (inet_pton(AF_INET, host.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
-    in6_addr v6{};
-    if (inet_pton(AF_INET6, host.c_str(), &v6) == 1) return IN6_IS_ADDR_LOOPBACK(&v6);
-    return false;
-}
-
 HttpClient::HttpClient() = default;
 
 HttpClient::~HttpClient() {
@@ -60,9 +48,10 @@ HttpClient::~HttpClient() {
 std::shared_ptr<const HttpTransfer> HttpClient::Send(const HttpRequest& request) {
     auto t = std::make_shared<HttpTransfer>();
     t->_cap = request.maxBodyBytes;
-    auto fail = [&t](const std::string& why) {
-        t->_response.transportError = true;
-        t->_response.error = why;
+    const auto fail = [&t](const std::string& why) {
+        HttpResponse& r = t->_response;
+        r.transportError = true;
+        r.error = why;
         t->_done = true;
         return t;
     };
