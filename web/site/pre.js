@@ -15,6 +15,12 @@
     if (page.has('renderer')) ENV.PUCKMERGE_RENDERER = page.get('renderer');
     FS.mkdirTree(DATA);
     var store = Module.storage = { persistent: false, syncing: false, again: false, syncs: 0, failures: 0 };
+    // ?storage=off plays without keeping anything (a kiosk, or a headless screenshot on
+    // virtual time, which Chromium stops for as long as IndexedDB works).
+    if (page.get('storage') === 'off') {
+      console.log('Page: storage is off (?storage=off); progress is not kept');
+      return;
+    }
     try {
       if (typeof indexedDB !== 'object' || !indexedDB) throw new Error('IndexedDB is missing');
       FS.mount(IDBFS, {}, DATA);
@@ -32,6 +38,20 @@
       }
       removeRunDependency('puckmerge-data');
     });
+  });
+
+  // A page whose timers run while it gets no animation frames (a headless screenshot on virtual
+  // time, which runs ahead of the compositor) takes the game's frames from a timer instead.
+  Module.postRun = Module.postRun || [];
+  Module.postRun.push(function () {
+    var ticksWithoutFrame = 0;
+    (function frame() { ticksWithoutFrame = 0; requestAnimationFrame(frame); })();
+    var watch = setInterval(function () {
+      if (document.visibilityState !== 'visible' || ++ticksWithoutFrame < 8) return;
+      clearInterval(watch);
+      console.log('Page: the browser gives no animation frames; the game runs on a timer');
+      _emscripten_set_main_loop_timing(0 /* EM_TIMING_SETTIMEOUT */, 16);
+    }, 100);
   });
 
   // Every save (a rename over the old file, an append, a removal, a database write) is written

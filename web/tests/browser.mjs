@@ -6,6 +6,15 @@ import os from 'node:os';
 import path from 'node:path';
 import CDP from 'chrome-remote-interface';
 
+// The command-line flags every start passes (the DevTools port and the profile come on top).
+export function chromiumFlags(profile, width, height) {
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', '--mute-audio', `--user-data-dir=${profile}`, `--window-size=${width},${height}`];
+  // Chromium refuses to start as root inside its sandbox; players are not root.
+  if (process.getuid?.() === 0) args.unshift('--no-sandbox');
+  return args;
+}
+
 export function findChromium() {
   if (process.env.PUCKMERGE_CHROMIUM) return process.env.PUCKMERGE_CHROMIUM;
   for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
@@ -33,11 +42,7 @@ export class Browser {
   static async start({ width = 540, height = 960, profile } = {}) {
     const dir = profile || fs.mkdtempSync(path.join(os.tmpdir(), 'puckmerge-chromium-'));
     fs.rmSync(path.join(dir, 'DevToolsActivePort'), { force: true });
-    const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync', '--mute-audio', `--user-data-dir=${dir}`,
-      `--window-size=${width},${height}`, '--remote-debugging-port=0', 'about:blank'];
-    // Chromium refuses to start as root inside its sandbox; players are not root.
-    if (process.getuid?.() === 0) args.unshift('--no-sandbox');
+    const args = [...chromiumFlags(dir, width, height), '--remote-debugging-port=0', 'about:blank'];
     const child = spawn(findChromium(), args, { stdio: 'ignore' });
     const port = Number((await waitForFile(path.join(dir, 'DevToolsActivePort'), 15000)).split('\n')[0]);
     const targets = await CDP.List({ host: '127.0.0.1', port });
