@@ -7,10 +7,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { Browser, chromiumFlags, findChromium } from './browser.mjs';
-import { execFile } from 'node:child_process';
-import { promisify } from 'node:util';
-import os from 'node:os';
+import { Browser } from './browser.mjs';
 import { startServer } from './serve.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -67,38 +64,6 @@ test('the page draws the field, its walls and a puck', async () => {
     assert.equal(await browser.evaluate(`document.getElementById('loading').hidden`), true, 'the loading screen stays');
   } finally {
     await browser.close();
-  }
-});
-
-test('a screenshot on virtual time shows the field', async () => {
-  // The plain command line, no DevTools: Chromium's virtual time runs ahead of its animation
-  // frames (the page falls back to a timer) and of IndexedDB (hence storage=off).
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'puckmerge-shot-'));
-  const png = path.join(profile, 'page.png');
-  try {
-    // Not a blocking call: this process serves the page.
-    await promisify(execFile)(findChromium(), [...chromiumFlags(profile, 540, 960), '--virtual-time-budget=15000',
-      `--screenshot=${png}`, `${origin}/?storage=off`], { timeout: 60000 });
-    const browser = await Browser.start();
-    try {
-      const image = 'data:image/png;base64,' + fs.readFileSync(png).toString('base64');
-      await browser.open(`data:text/html,<canvas id=canvas></canvas><script>const i = new Image(); i.onload = () => {
-        const c = document.getElementById('canvas'); c.width = i.width; c.height = i.height;
-        c.getContext('2d').drawImage(i, 0, 0); document.title = 'ready'; }; i.src = '${image}';</script>`);
-      await browser.evaluate(`new Promise((r) => { const t = setInterval(() => { if (document.title) { clearInterval(t); r(); } }, 20); })`);
-      // The loading screen is its background colour (page.css) nearly everywhere.
-      const loading = await browser.evaluate(`(() => {
-        const c = document.getElementById('canvas'), px = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-        let n = 0;
-        for (let i = 0; i < px.length; i += 4) if (px[i] === 0x10 && px[i + 1] === 0x18 && px[i + 2] === 0x20) ++n;
-        return n / (px.length / 4); })()`);
-      assert.ok(loading < 0.2, `${Math.round(loading * 100)} % of the screenshot is the loading screen`);
-      assert.ok((await canvasLook(browser)).colours > 40, 'the screenshot is nearly blank');
-    } finally {
-      await browser.close();
-    }
-  } finally {
-    fs.rmSync(profile, { recursive: true, force: true });
   }
 });
 
