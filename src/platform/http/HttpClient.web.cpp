@@ -69,7 +69,7 @@ std::shared_ptr<const HttpTransfer> HttpClient::Send(const HttpRequest& request)
     std::strcpy(attr.requestMethod, "GET");
     attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
     attr.timeoutMSecs = static_cast<unsigned long>(std::max(1L, request.timeoutMs));
-    // The strings live in the transfer until the request has been sent (fetch copies them).
+    // emscripten_fetch copies the names and values.
     std::vector<const char*> headers;
     for (const auto& [name, value] : request.headers) {
         headers.push_back(name.c_str());
@@ -108,9 +108,9 @@ void HttpClient::Finish(HttpTransfer& t, int) {
         // No answer: refused, unreachable, blocked by CORS or timed out (the browser keeps
         // the reason from the page; its console tells it).
         r.transportError = true;
-        r.error = fetch->readyState < 2 && fetch->statusText[0] == '\0' ? "no answer (refused, unreachable or not allowed by CORS)"
-                                                                          : std::string("no answer: ") + fetch->statusText;
-    } else if (fetch->numBytes > t._cap) {
+        r.error = fetch->statusText[0] ? std::string("no answer: ") + fetch->statusText
+                                       : "no answer (refused, unreachable, timed out or not allowed by CORS)";
+    } else if (fetch->numBytes > t._cap) {  // the browser has read it all; the cap still holds
         r.transportError = true;
         r.error = "response body exceeds " + std::to_string(t._cap) + " bytes";
     } else {
