@@ -16,7 +16,7 @@
     FS.mkdirTree(DATA);
     var store = Module.storage = { persistent: false, syncing: false, again: false, syncs: 0, failures: 0 };
     // ?storage=off plays without keeping anything (a kiosk, or a headless screenshot on
-    // virtual time, which Chromium stops for as long as IndexedDB works).
+    // virtual time, whose budget runs out before IndexedDB answers).
     if (page.get('storage') === 'off') {
       console.log('Page: storage is off (?storage=off); progress is not kept');
       return;
