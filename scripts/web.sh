@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The browser build. Installs what is missing (Debian's emscripten, chromium, the source-package
 # tools), builds the libraries from their Debian source packages once (cached under
-# build/web-deps, keyed by their versions and this script), then the game into build/web.
+# build/web-deps, keyed by their versions and the recipe below), then the game into build/web.
 #   scripts/web.sh            build
 #   scripts/web.sh --serve    build, then serve build/web on 127.0.0.1 (prints the address)
 #   scripts/web.sh --test     build, then run the browser tests in headless Chromium
@@ -9,9 +9,9 @@
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="${PUCKMERGE_JOBS:-$(nproc)}"
-then=""
+action=""
 case "${1:-}" in
-  --serve|--test) then="$1" ;;
+  --serve|--test) action="$1" ;;
   "") ;;
   *) echo "usage: scripts/web.sh [--serve|--test]" >&2; exit 2 ;;
 esac
@@ -115,7 +115,7 @@ emcmake cmake -S "$top" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPUCKMERG
   -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH="$prefix" >&2
 ninja -C "$out" -j "$jobs" puckmerge_web puck_frame_bench_web >&2
 
-case "$then" in
+case "$action" in
   --serve) exec node "$top/web/tests/serve.mjs" "$out/site" ;;
   --test)
     # The DevTools client only: the browser is the system's.
