@@ -1,4 +1,7 @@
 # The libraries the game links, shared by the main build and the stand-alone fuzz build.
+if(EMSCRIPTEN)
+  return()  # the browser's are built from source by scripts/web.sh (cmake/Web.cmake)
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(box2d REQUIRED)
 # The engine's reach into Box2D's internals (src/engine/physics/Box2DInternals.h) checks this.

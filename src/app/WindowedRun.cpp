@@ -12,12 +12,12 @@
 
 #include <unistd.h>
 
+#include "app/GateRoute.h"
 #include "app/WindowedAdOverlay.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/input/PressGate.h"
 #include "engine/input/SdlInput.h"
 #include "engine/render/Display.h"
 #include "engine/render/FrameRate.h"
@@ -44,26 +44,6 @@ double SecondsSinceProcessStart() {
     clock_gettime(CLOCK_BOOTTIME, &now);
     const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 - static_cast<double>(startTicks) / ticks;
-}
-
-// Pointer and key events pass the gate: the ad overlay keeps its presses, early presses and
-// keys during an ad go nowhere.
-Engine::PressGate::Route RouteThroughGate(Engine::PressGate& gate, const SDL_Event& e, const Engine::Renderer& renderer) {
-    using Route = Engine::PressGate::Route;
-    const bool overlay = WindowedAdOverlay::Showing();
-    switch (e.type) {
-        case SDL_MOUSEBUTTONDOWN: {
-            if (e.button.button != SDL_BUTTON_LEFT) return Route::Game;
-            const Route route = gate.PointerDown(overlay);
-            if (route == Route::Overlay)
-                WindowedAdOverlay::Press(renderer.WindowToReference(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-            return route;
-        }
-        case SDL_MOUSEMOTION: return gate.PointerMove(overlay);
-        case SDL_MOUSEBUTTONUP: return e.button.button == SDL_BUTTON_LEFT ? gate.PointerUp(overlay) : Route::Game;
-        case SDL_KEYDOWN: return gate.Key(overlay);
-        default: return Route::Game;
-    }
 }
 
 // Without a window manager no size or expose event follows the switch: the renderer is told

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <arpa/inet.h>
 
 #include "engine/core/FileRead.h"
 
@@ -77,17 +76,6 @@ std::string Printable(const char* text, size_t max = 200) {
 }
 
 }  // namespace
-
-bool IsLoopbackHost(const std::string& rawHost) {
-    std::string host = rawHost;
-    if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
-    if (host == "localhost") return true;
-    in_addr v4{};
-    if (inet_pton(AF_INET, host.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
-    in6_addr v6{};
-    if (inet_pton(AF_INET6, host.c_str(), &v6) == 1) return IN6_IS_ADDR_LOOPBACK(&v6);
-    return false;
-}
 
 HttpClient::HttpClient() {
     GlobalInit();
