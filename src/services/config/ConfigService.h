@@ -1,5 +1,6 @@
 #pragma once
-// One place for the game to read the remote configuration the kit currently holds.
+// The one place where the game reads the remote configuration the kit currently holds: no
+// service or game code reaches into the kit's state for it.
 #include <string>
 
 #include "kit/RemoteGameConfig.h"
