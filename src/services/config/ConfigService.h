@@ -1,6 +1,6 @@
 #pragma once
-// The one place where the game reads the remote configuration the kit currently holds: no
-// service or game code reaches into the kit's state for it.
+// One place for the game to read the remote configuration the kit currently holds; the
+// services read it only here, never from the kit's state.
 #include <string>
 
 #include "kit/RemoteGameConfig.h"
