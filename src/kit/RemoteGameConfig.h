@@ -1,7 +1,8 @@
 #pragma once
 // The game's part of the remote configuration: ad pacing and the impression log's milestones.
-// Readers go through Velmora::State().remoteConfig each time they need a value, so a document
-// that arrives later applies from then on.
+// The kit keeps the current record in Velmora::State().remoteConfig; the game reads it through
+// Services::Config::ConfigService::Config() each time it needs a value, so a document that
+// arrives later applies from then on.
 #include <cstdint>
 #include <string>
 #include <vector>

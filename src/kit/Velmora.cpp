@@ -133,9 +133,10 @@ Engine::Routine Velmora::InitRoutine() {
     auto untilIdfa = Engine::WaitUntil([idfaDone] { return *idfaDone; });
     co_await untilIdfa;
 
-    StartCoroutine(VelmoraRemoteConfig::RemoteConfigRoutine());
+    auto configDone = std::make_shared<bool>(false);
+    StartCoroutine(VelmoraRemoteConfig::RemoteConfigRoutine(configDone));
+    while (!*configDone) co_await Engine::WaitForSeconds(CONFIG_CHECK_INTERVAL);
     const auto& config = context().Get<VelmoraSpace::VelmoraRemoteConfigState>();
-    while (!config.initialized) co_await Engine::WaitForSeconds(CONFIG_CHECK_INTERVAL);
 
     VelmoraState& s = context().Get<VelmoraState>();
     if (!config.version.empty()) s.appVersion = config.version;

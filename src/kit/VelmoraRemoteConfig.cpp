@@ -93,6 +93,7 @@ std::shared_ptr<const Platform::Http::HttpTransfer> VelmoraRemoteConfig::SendReq
     request.url = RequestUrl(settings.configHost, settings.gameId, settings.appVersion, requestId, kit.deviceIDFA,
                              kit.deviceId);
     request.headers.push_back({"Authorization", "Bearer " + kit.appToken});
+    request.timeoutMs = State().requestTimeoutMs;
     return kit.instance->Http().Send(request);
 }
 
@@ -114,7 +115,7 @@ void VelmoraRemoteConfig::OnResponse(const Platform::Http::HttpResponse& respons
     }
 }
 
-Engine::Routine VelmoraRemoteConfig::RemoteConfigRoutine() {
+Engine::Routine VelmoraRemoteConfig::RemoteConfigRoutine(std::shared_ptr<bool> finished) {
     const BuildSettings settings = BuildSettings::Current();
     LoadLocalGameConfig(settings.gameId, settings.appVersion);
     std::shared_ptr<const Platform::Http::HttpTransfer> transfer;
@@ -125,7 +126,7 @@ Engine::Routine VelmoraRemoteConfig::RemoteConfigRoutine() {
         co_await untilDone;
     }
     if (transfer) OnResponse(transfer->response(), settings.gameId);
-    State().initialized = true;
+    *finished = true;
 }
 
 }  // namespace VelmoraSpace

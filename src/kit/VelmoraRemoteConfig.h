@@ -1,9 +1,10 @@
 #pragma once
 // The remote configuration: applies the local document (the cache file of an earlier fetch,
 // else the bundled text resource), fetches a fresh one from the configuration host, applies and
-// caches it, then raises `initialized`, which the kit's start waits for. Whatever happens to the
-// fetch, the game starts. A document that cannot be read is reported and neither applied nor
-// cached, so the last good one stays.
+// caches it, then ends its routine, which the kit's start waits for before it sets the one
+// `initialized` flag (Velmora::State()). Whatever happens to the fetch, the game starts. A
+// document that cannot be read is reported and neither applied nor cached, so the last good one
+// stays. The game reads what was applied through Services::Config::ConfigService.
 #include <memory>
 #include <string>
 
@@ -21,16 +22,19 @@ struct HttpResponse;
 
 namespace VelmoraSpace {
 
-// The configuration of one game: the document last applied, in parts, and whether the start
-// has finished with it.
+// The configuration of one game: the document last applied, in parts, and how long its request
+// may take.
 struct VelmoraRemoteConfigState {
+    static constexpr long REQUEST_TIMEOUT_MS = 5000;
+
     VelmoraRemoteJSONConfig remoteJsonConfig;
     VelmoraGameSettings gameSettings;
     VelmoraGameInternals gameInternalSettings;
     VelmoraAdsConfig adsConfig;
     VelmoraAdsInternals adsInternalSettings;
     std::string version;
-    bool initialized = false;
+    // Tests shorten it to see a silent host cut without waiting out the real time-out.
+    long requestTimeoutMs = REQUEST_TIMEOUT_MS;
 };
 
 class VelmoraRemoteConfig {
@@ -40,8 +44,8 @@ public:
     // The configuration of the current game.
     static VelmoraRemoteConfigState& State() { return Engine::Shared<VelmoraRemoteConfigState>(); }
 
-    // Started by the kit on its component; runs once per game.
-    static Engine::Routine RemoteConfigRoutine();
+    // Started by the kit on its component; runs once per game and sets `finished` at its end.
+    static Engine::Routine RemoteConfigRoutine(std::shared_ptr<bool> finished);
     static void LoadLocalGameConfig(const std::string& gameId, const std::string& appVersion);
     static void EmbedConfig(const std::string& jsonString, const std::string& gameId);
 

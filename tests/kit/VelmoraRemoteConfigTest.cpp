@@ -67,7 +67,7 @@ TEST_F(VelmoraRemoteConfigServer, FreshDocumentIsAppliedCachedAndUsedFirstAtTheN
         UseHost(slow.Url());
         VelmoraConfig::Init();
         Frames(4);  // past the identifier lookup: the request is on its way
-        EXPECT_FALSE(VelmoraRemoteConfig::State().initialized);
+        EXPECT_FALSE(Velmora::State().initialized);
         EXPECT_EQ(VelmoraRemoteConfig::State().version, "7");
         EXPECT_EQ(Velmora::State().remoteConfig.adConfig.skipAfterAppStart, 11);
     }
@@ -208,16 +208,23 @@ TEST_F(VelmoraRemoteConfigServer, AnEmptyCacheIsSetAsideWithOneLine) {
     EXPECT_EQ(ReadData(CacheName() + ".unreadable"), "");
 }
 
-TEST_F(VelmoraRemoteConfigServer, SlowServerIsCutAfterFiveSeconds) {
+TEST_F(VelmoraRemoteConfigServer, SlowServerIsCutAtTheRequestTimeOut) {
     ConfigServer server({"--mode", "slow", "--delay", "8"});
     UseHost(server.Url());
+    VelmoraRemoteConfig::State().requestTimeoutMs = 300;
     const auto begin = std::chrono::steady_clock::now();
     ASSERT_TRUE(StartKit(20));
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-    EXPECT_GE(seconds, 4.9);
-    EXPECT_LT(seconds, 8.0);
+    EXPECT_GE(seconds, 0.29);
+    EXPECT_LT(seconds, 4.0);  // well inside the 5 s default: the shortened time-out applied
     EXPECT_EQ(CountLogs("Error: ", LogLevel::Error), 1);
     EXPECT_EQ(CountLogs("Error: Operation timed out", LogLevel::Error), 1);
+    EXPECT_EQ(VelmoraRemoteConfig::State().version, "1.0.0");  // the bundled document stays
+}
+
+// What a player's start waits at most for a silent host; tests shorten it, so it is pinned here.
+TEST_F(KitFixture, TheConfigurationRequestTimeOutIsFiveSecondsByDefault) {
+    EXPECT_EQ(VelmoraRemoteConfig::State().requestTimeoutMs, 5000);
 }
 
 TEST_F(VelmoraRemoteConfigServer, CredentialIsNotSentOverPlainHttpToARemoteHost) {

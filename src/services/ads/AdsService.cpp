@@ -2,9 +2,9 @@
 
 #include "engine/core/Context.h"
 #include "engine/core/Time.h"
-#include "kit/Velmora.h"
 #include "services/ads/ApplovinMax.h"
 #include "services/analytics/AnalyticsService.h"
+#include "services/config/ConfigService.h"
 
 namespace Services::Ads {
 
@@ -21,7 +21,7 @@ struct AdPacing {
 // Reads the configuration at every check so that a document that arrives later applies.
 bool AdsService::CanShowInterstitial() {
     const float t = Engine::Time::realtimeSinceStartup();
-    const AdConfig& config = Velmora::State().remoteConfig.adConfig;
+    const AdConfig& config = Config::ConfigService::Config().adConfig;
     const AdPacing& pacing = Engine::Shared<AdPacing>();
     if (t < static_cast<float>(config.skipAfterAppStart)) return false;
     if (pacing.lastInterstitialPerformedAt > 0 &&

@@ -1,5 +1,6 @@
 #pragma once
-// One place for the game to read the remote configuration the kit currently holds.
+// One place for the game to read the remote configuration the kit currently holds; the
+// services read it only here, never from the kit's state.
 #include <string>
 
 #include "kit/RemoteGameConfig.h"

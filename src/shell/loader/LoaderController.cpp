@@ -8,8 +8,8 @@
 #include "engine/tween/Tweens.h"
 #include "game/level/Scenes.h"
 #include "kit/Velmora.h"
-#include "kit/VelmoraRemoteConfig.h"
 #include "services/analytics/AnalyticsService.h"
+#include "services/config/ConfigService.h"
 #include "shell/loader/LoaderData.h"
 
 namespace Game::Loader {
@@ -48,10 +48,10 @@ void LoaderController::LoadGameplayScene() {
     // The debug navigation may bring the loader back: the second call says so and changes nothing.
     AnalyticsService::Initialize();
     if (LoaderData::IsFirstGameStart()) {
-        AnalyticsService::Instance().TrackFirstGameStart(VelmoraSpace::VelmoraRemoteConfig::State().version);
-        LoaderData::MarkGameStarted(VelmoraSpace::VelmoraRemoteConfig::State().version);
+        AnalyticsService::Instance().TrackFirstGameStart(Services::Config::ConfigService::ConfigVersion());
+        LoaderData::MarkGameStarted(Services::Config::ConfigService::ConfigVersion());
     }
-    AnalyticsService::Instance().TrackGameStart(VelmoraSpace::VelmoraRemoteConfig::State().version);
+    AnalyticsService::Instance().TrackGameStart(Services::Config::ConfigService::ConfigVersion());
     Engine::SceneManager::LoadScene(Scenes::GAME);
 }
 

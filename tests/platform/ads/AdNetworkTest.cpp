@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "TempFolder.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/CommandLine.h"
@@ -184,6 +186,45 @@ TEST_F(AdsNetworkTest, TheSdkKeyIsNeverRecordedOrTracedAndIsRequired) {
     EXPECT_TRUE(AdNetwork::IsInitialized());
     EXPECT_EQ(Engine::ReadWholeFile(path)->find(key), std::string::npos);
     for (auto& r : AdNetwork::Requests()) EXPECT_EQ(r.find(key), std::string::npos);
+}
+
+// The notifications are engine events: each raise is a trace line with its arguments, the
+// ad information written out (null when the network gives none).
+TEST_F(AdsNetworkTest, EveryNotificationIsTracedWithItsArgumentsAndTheAdInformation) {
+    const std::string path = folder.File("trace.jsonl");
+    ASSERT_TRUE(Engine::Trace::Open(path));
+    AdNetworkSettings s;
+    s.rewarded.durationSeconds = 1;
+    for (bool withInfo : {true, false}) {
+        s.rewarded.withAdInfo = withInfo;
+        LoadRewarded(s);
+        AdNetwork::ShowRewardedAd(UNIT, "clear");
+        for (int i = 0; i < 3; ++i) At(now + 1);
+    }
+    Engine::Trace::Close();
+    std::vector<nlohmann::json> raised;
+    std::istringstream lines(*Engine::ReadWholeFile(path));
+    for (std::string line; std::getline(lines, line);) {
+        const auto j = nlohmann::json::parse(line);
+        if (j["kind"] == "event" && j["name"].get<std::string>().rfind("AdNetwork.", 0) == 0)
+            raised.push_back({j["name"], j["args"]});
+    }
+    const nlohmann::json info = {{"adUnitIdentifier", UNIT},         {"adFormat", "REWARDED"},
+                                 {"networkName", "HouseAds"},        {"creativeIdentifier", "creative-1"},
+                                 {"placement", "clear"},             {"revenue", 0.02}};
+    const nlohmann::json expected = nlohmann::json::parse(R"([
+        ["AdNetwork.Rewarded.OnAdLoaded", ["unit-1"]],
+        ["AdNetwork.Rewarded.OnAdDisplayed", ["unit-1", null]],
+        ["AdNetwork.Rewarded.OnAdReceivedReward", ["unit-1", "reward", 1]],
+        ["AdNetwork.Rewarded.OnAdHidden", ["unit-1"]],
+        ["AdNetwork.Rewarded.OnAdLoaded", ["unit-1"]],
+        ["AdNetwork.Rewarded.OnAdDisplayed", ["unit-1", null]],
+        ["AdNetwork.Rewarded.OnAdReceivedReward", ["unit-1", "reward", 1]],
+        ["AdNetwork.Rewarded.OnAdHidden", ["unit-1"]]
+    ])");
+    nlohmann::json withInfo = expected;
+    withInfo[1][1][1] = info;
+    EXPECT_EQ(nlohmann::json(raised), withInfo);
 }
 
 struct SettingsCase {
