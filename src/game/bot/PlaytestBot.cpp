@@ -170,8 +170,11 @@ void PlaytestBot::Drive() {
         }
         if (ReachForClear()) return;
         _from = c->StartPos();
-        // The finger travel that gives the chosen pull.
-        _to = _from + PullScale::ToTravel(ChoosePull(*c), c->Mass());
+        // The finger travels as far as the chosen pull needs, and the control takes the pull
+        // itself at the release.
+        const Engine::Vector2 pull = ChoosePull(*c);
+        c->PlanPull(pull);
+        _to = _from + PullScale::ToTravel(pull, c->Mass());
         _dragFrame = 0;
         ++_levelMoves;
         _lastShotAt = Engine::Time::unscaledTime();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Context.h"
@@ -177,13 +178,14 @@ void PucksControl::Update() {
         Platform::Haptics::HeavyTap();
         // Measured in the field plane, not read back through the ring's rotated, scaled
         // parent, so that a pull of exactly the minimum does not launch.
-        const float d = Vector2::Distance(_ringPos, _startPos);
+        const std::optional<Vector2> planned = std::exchange(_plannedPull, std::nullopt);
+        const float d = planned ? planned->Magnitude() : Vector2::Distance(_ringPos, _startPos);
         if (d > minDistance) {
             if (rb) rb->SetBodyType(Engine::RigidbodyType2D::Dynamic);
             ClearLine();
             if (auto* puck = GetComponent<Puck>()) puck->SetEnabled(true);
             _position = _ringPos;
-            _targetVector = PullScale::ToPull(_position - _startPos, Mass());
+            _targetVector = planned ? *planned : PullScale::ToPull(_position - _startPos, Mass());
             Shoot();
             SetEnabled(false);
         } else {

@@ -2,6 +2,8 @@
 // The control puck's slingshot: a touch anywhere drags the aim ring with its offset kept; a
 // release farther than `minDistance` from rest launches the puck with the pull × −2.4, the
 // pull being the finger's travel through PullScale (scaled by the puck's mass). Raises LaunchEvents.
+#include <optional>
+
 #include "engine/core/Component.h"
 #include "engine/core/Connection.h"
 #include "engine/core/Color.h"
@@ -54,6 +56,10 @@ public:
     Engine::Vector2 TargetVector() const { return _targetVector; }
     // The waiting puck's mass, which the pull scales with (1 without a body).
     float Mass() const;
+    // A pull decided as a pull (the playtest bot plans its shots so), taken as it is at the
+    // next release instead of the finger's travel mapped back, which would round it: the same
+    // plan then plays the same shot however fingers map to pulls.
+    void PlanPull(Engine::Vector2 pull) { _plannedPull = pull; }
 
     void Awake() override;
     void OnEnable() override;
@@ -88,7 +94,8 @@ private:
     Engine::Vector2 _position{};
     Engine::Vector2 _startPos{};
     Engine::Vector2 _targetVector{};
-    Engine::Vector2 _ringPos{};
-    Engine::Color _arrowColor{0, 0, 0, 0};  // the arrow's own colour, taken on first use  // the ring's point in the field plane, which the pull is measured from
+    Engine::Vector2 _ringPos{};  // the ring's point in the field plane, which the pull is measured from
+    std::optional<Engine::Vector2> _plannedPull;
+    Engine::Color _arrowColor{0, 0, 0, 0};  // the arrow's own colour, taken on first use
     Engine::Connections _connections;
 };

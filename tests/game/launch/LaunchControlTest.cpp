@@ -215,6 +215,27 @@ TEST_F(LaunchFromTemplate, APullOfExactlyTheMinimumDistanceDoesNotLaunch) {
     EXPECT_TRUE(Launched());
 }
 
+// The bot plans pulls; the travel that gives one maps back with a rounding, which in a
+// chaotic field plays another game than the one its plan (and the layouts' tuning) meant.
+TEST_F(LaunchFromTemplate, APlannedPullIsTakenAsItIs) {
+    const float mass = control->Mass();
+    auto roundTrips = [mass](Vector2 p) {
+        const Vector2 back = PullScale::ToPull(PullScale::ToTravel(p, mass), mass);
+        return back.x == p.x && back.y == p.y;
+    };
+    Vector2 pull{0.37f, -5.3f};
+    while (roundTrips(pull) && pull.y > -9) pull.y -= 0.0137f;
+    ASSERT_FALSE(roundTrips(pull)) << "no pull found that maps back with a rounding";
+    const Vector2 travel = PullScale::ToTravel(pull, mass);
+    control->PlanPull(pull);
+    Drag(LAUNCH_POINT, LAUNCH_POINT + travel);
+    Input::PointerUp(LAUNCH_POINT + travel);
+    Steps(1);
+    ASSERT_TRUE(Launched());
+    EXPECT_EQ(control->TargetVector().x, pull.x);
+    EXPECT_EQ(control->TargetVector().y, pull.y);
+}
+
 TEST_F(LaunchFromTemplate, OnlyTheControlShowsTheAimRingAndArrow) {
     // A layout places the same template on the field with its control off.
     Engine::GameObject* placed = Engine::TemplateLibrary::Current().Find("Puck4")->Instantiate(
