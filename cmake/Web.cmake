@@ -33,6 +33,9 @@ target_include_directories(puckmerge_lib PUBLIC src)
 target_include_directories(puckmerge_lib SYSTEM PUBLIC web/shim ${PUCKMERGE_WEB_DEPS}/include
   ${PUCKMERGE_WEB_DEPS}/include/SDL2 ${PUCKMERGE_WEB_DEPS}/include/freetype2 ${PUCKMERGE_WEB_DEPS}/include/harfbuzz)
 target_compile_options(puckmerge_lib PRIVATE ${WEB_WARNINGS})
+# The software blend is written with SSE2; emscripten maps it onto WebAssembly's SIMD, which
+# every browser the page supports has.
+set_source_files_properties(src/engine/render/PixelBlend.cpp PROPERTIES COMPILE_OPTIONS "-msimd128;-msse2")
 # The page's file system holds the assets at /assets (packed into puckmerge.data).
 target_compile_definitions(puckmerge_lib PUBLIC PUCKMERGE_ASSETS_DIR="/assets"
   PRIVATE PUCKMERGE_BUILD_DIR="/assets" PUCKMERGE_VERSION="${PROJECT_VERSION}")
