@@ -1,6 +1,7 @@
 #include "game/bot/ShotSimulation.h"
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 
@@ -36,11 +37,17 @@ private:
     const FieldSnapshot& _field;
 };
 
+// Walls (static bodies) never move, so a sensor's answer from them alone holds for the whole
+// shot; `wallsOnly` asks for that answer.
+bool Counts(const b2Fixture& f, bool hitTriggers, bool wallsOnly) {
+    return (!f.IsSensor() || hitTriggers) && (!wallsOnly || f.GetBody()->GetType() == b2_staticBody);
+}
+
 class PointInside : public b2QueryCallback {
 public:
-    PointInside(b2Vec2 p, bool hitTriggers) : _p(p), _hitTriggers(hitTriggers) {}
+    PointInside(b2Vec2 p, bool hitTriggers, bool wallsOnly) : _p(p), _hitTriggers(hitTriggers), _wallsOnly(wallsOnly) {}
     bool ReportFixture(b2Fixture* f) override {
-        if ((f->IsSensor() && !_hitTriggers) || !f->TestPoint(_p)) return true;
+        if (!Counts(*f, _hitTriggers, _wallsOnly) || !f->TestPoint(_p)) return true;
         found = true;
         return false;
     }
@@ -48,14 +55,14 @@ public:
 
 private:
     b2Vec2 _p;
-    bool _hitTriggers;
+    bool _hitTriggers, _wallsOnly;
 };
 
 class NearestHit : public b2RayCastCallback {
 public:
-    explicit NearestHit(bool hitTriggers) : _hitTriggers(hitTriggers) {}
+    NearestHit(bool hitTriggers, bool wallsOnly) : _hitTriggers(hitTriggers), _wallsOnly(wallsOnly) {}
     float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2&, float fraction) override {
-        if (f->IsSensor() && !_hitTriggers) return -1.0f;
+        if (!Counts(*f, _hitTriggers, _wallsOnly)) return -1.0f;
         hit = true;
         this->point = point;
         return fraction;
@@ -64,18 +71,56 @@ public:
     b2Vec2 point{0, 0};
 
 private:
-    bool _hitTriggers;
+    bool _hitTriggers, _wallsOnly;
 };
 
-// Whether any fixture's (fattened) box overlaps the query box.
-class AnyFixture : public b2QueryCallback {
-public:
-    bool ReportFixture(b2Fixture*) override {
-        found = true;
-        return false;
+// What a sensor's point query and ray report depends only on the shapes where their bodies are
+// now, and each lies inside its fixture's box (refreshed by every step that moves the body;
+// the margin covers rounding). Bit i: something that is not a wall may reach sensor i's ray;
+// sensors past the 64th always count as reached.
+uint64_t SensorsReached(const b2World& world, const std::vector<b2AABB>& rays, const b2AABB& reach, bool hitTriggers) {
+    constexpr float ROUNDING_MARGIN = 1e-3f;
+    uint64_t reached = rays.size() > 64 ? ~uint64_t{0} : 0;
+    for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
+        if (b->GetType() == b2_staticBody) continue;
+        for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+            if (!Counts(*f, hitTriggers, false)) continue;
+            b2AABB box = f->GetAABB(0);  // the engine's shapes have one child each
+            box.lowerBound -= b2Vec2(ROUNDING_MARGIN, ROUNDING_MARGIN);
+            box.upperBound += b2Vec2(ROUNDING_MARGIN, ROUNDING_MARGIN);
+            if (!b2TestOverlap(box, reach)) continue;
+            for (size_t i = 0; i < rays.size() && i < 64; ++i)
+                if (b2TestOverlap(box, rays[i])) reached |= uint64_t{1} << i;
+        }
     }
-    bool found = false;
-};
+    return reached;
+}
+
+b2Vec2 RayEnd(const SensorState& s) { return s.origin + s.length * s.direction; }
+
+b2AABB RayBox(const SensorState& s) {
+    const b2Vec2 end = RayEnd(s);
+    b2AABB box;
+    box.lowerBound = b2Min(s.origin, end);
+    box.upperBound = b2Max(s.origin, end);
+    return box;
+}
+
+// The game's check of one fail sensor: something at its origin, or the nearest hit along its
+// ray closer than its check distance (any hit for a horizontal one).
+bool SensorHit(const b2World& world, const SensorState& s, bool hitTriggers, bool wallsOnly) {
+    PointInside inside(s.origin, hitTriggers, wallsOnly);
+    b2AABB box;
+    box.lowerBound = s.origin;
+    box.upperBound = s.origin;
+    world.QueryAABB(&inside, box);
+    if (inside.found) return true;
+    NearestHit ray(hitTriggers, wallsOnly);
+    world.RayCast(&ray, s.origin, RayEnd(s));
+    if (!ray.hit) return false;
+    const float d = s.horizontal ? 0.0f : std::fabs(ray.point.y - s.origin.y);
+    return d < s.checkDistance;
+}
 
 struct LiveWorld {
     explicit LiveWorld(const FieldSnapshot& field) : filter(field) {}
@@ -133,35 +178,30 @@ ShotSimulation::ShotSimulation(const FieldSnapshot& field) : _field(field) {
     _sensorReach.lowerBound = {1e30f, 1e30f};
     _sensorReach.upperBound = {-1e30f, -1e30f};
     for (const SensorState& s : field.sensors) {
-        const b2Vec2 end = s.origin + s.length * s.direction;
-        _sensorReach.lowerBound = b2Min(_sensorReach.lowerBound, b2Min(s.origin, end));
-        _sensorReach.upperBound = b2Max(_sensorReach.upperBound, b2Max(s.origin, end));
+        _rays.push_back(RayBox(s));
+        _sensorReach.lowerBound = b2Min(_sensorReach.lowerBound, _rays.back().lowerBound);
+        _sensorReach.upperBound = b2Max(_sensorReach.upperBound, _rays.back().upperBound);
+    }
+    for (const BodyState& b : field.bodies)
+        for (const FixtureState& f : b.fixtures) _hasHoles |= f.destroysPucks;
+    if (field.sensors.empty()) return;
+    // Every shot's world has the same walls: their answers are taken once, from one built here.
+    LiveWorld walls(field);
+    Build(field, walls);
+    for (const SensorState& s : field.sensors) {
+        _wallsHit.push_back(SensorHit(*walls.world, s, field.queriesHitTriggers, true));
+        _wallsHits += _wallsHit.back();
     }
 }
 
 int ShotSimulation::CountSensorsHit(const b2World& world) const {
     if (_field.sensors.empty()) return 0;
-    // Most checks find the sensors' strip empty: one query then stands for all the rays.
-    AnyFixture near;
-    world.QueryAABB(&near, _sensorReach);
-    if (!near.found) return 0;
+    // Most checks find only walls near most sensors: their answers stand without a query.
+    const uint64_t reached = SensorsReached(world, _rays, _sensorReach, _field.queriesHitTriggers);
+    if (reached == 0) return _wallsHits;
     int hits = 0;
-    for (const SensorState& s : _field.sensors) {
-        PointInside inside(s.origin, _field.queriesHitTriggers);
-        b2AABB box;
-        box.lowerBound = s.origin;
-        box.upperBound = s.origin;
-        world.QueryAABB(&inside, box);
-        if (inside.found) {
-            ++hits;
-            continue;
-        }
-        NearestHit ray(_field.queriesHitTriggers);
-        world.RayCast(&ray, s.origin, s.origin + s.length * s.direction);
-        if (!ray.hit) continue;
-        const float d = s.horizontal ? 0.0f : std::fabs(ray.point.y - s.origin.y);
-        hits += d < s.checkDistance;
-    }
+    for (size_t i = 0; i < _field.sensors.size(); ++i)
+        hits += i < 64 && !((reached >> i) & 1) ? _wallsHit[i] : SensorHit(world, _field.sensors[i], _field.queriesHitTriggers, false);
     return hits;
 }
 
@@ -199,7 +239,7 @@ ShotOutcome ShotSimulation::Run(b2Vec2 impulse, float seconds, int waitSteps) co
         live.world->Step(STEP, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
 
         // Holes first: a puck that touches one is gone before it can merge.
-        for (b2Contact* c = live.world->GetContactList(); c; c = c->GetNext()) {
+        for (b2Contact* c = _hasHoles ? live.world->GetContactList() : nullptr; c; c = c->GetNext()) {
             if (!c->IsTouching() || IsHole(*c->GetFixtureA()) == IsHole(*c->GetFixtureB())) continue;
             b2Body* other = IsHole(*c->GetFixtureA()) ? c->GetFixtureB()->GetBody() : c->GetFixtureA()->GetBody();
             const int index = static_cast<int>(other->GetUserData().pointer) - 1;

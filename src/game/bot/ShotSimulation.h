@@ -39,5 +39,9 @@ public:
 
 private:
     const FieldSnapshot& _field;
-    b2AABB _sensorReach;  // around every sensor's ray: nothing in it, no sensor reports
+    std::vector<b2AABB> _rays;  // by sensor: the box around its ray
+    b2AABB _sensorReach;        // around every sensor's ray
+    std::vector<bool> _wallsHit;  // by sensor: what the walls alone make it report
+    int _wallsHits = 0;
+    bool _hasHoles = false;
 };
