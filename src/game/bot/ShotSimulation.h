@@ -41,7 +41,9 @@ private:
     const FieldSnapshot& _field;
     std::vector<b2AABB> _rays;  // by sensor: the box around its ray
     b2AABB _sensorReach;        // around every sensor's ray
-    std::vector<bool> _wallsHit;  // by sensor: what the walls alone make it report
+    // By sensor, what the walls alone show it: something at its origin, the nearest hit.
+    std::vector<bool> _wallsInside;
+    std::vector<float> _wallsFraction;
     int _wallsHits = 0;
     bool _hasHoles = false;
 };
