@@ -1,6 +1,8 @@
 #include "game/bot/ShotSimulation.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 
@@ -36,11 +38,41 @@ private:
     const FieldSnapshot& _field;
 };
 
-class PointInside : public b2QueryCallback {
+bool Seen(const b2Fixture& f, bool hitTriggers) { return !f.IsSensor() || hitTriggers; }
+bool IsWall(const b2Fixture& f) { return f.GetBody()->GetType() == b2_staticBody; }
+
+b2Vec2 RayEnd(const SensorState& s) { return s.origin + s.length * s.direction; }
+
+b2AABB RayBox(const SensorState& s) {
+    const b2Vec2 end = RayEnd(s);
+    b2AABB box;
+    box.lowerBound = b2Min(s.origin, end);
+    box.upperBound = b2Max(s.origin, end);
+    return box;
+}
+
+// What one fail sensor sees: something at its origin, and the nearest hit along its ray as a
+// share of the ray's length (above 1: nothing).
+struct SensorView {
+    bool inside = false;
+    float fraction = 2.0f;
+};
+
+// The game's check: something at the origin, or the nearest hit closer than the check distance
+// (any hit for a horizontal sensor), the point taken as Box2D's ray cast reports it.
+bool Reports(const SensorState& s, const SensorView& view) {
+    if (view.inside) return true;
+    if (view.fraction > 1.0f) return false;
+    const b2Vec2 point = (1.0f - view.fraction) * s.origin + view.fraction * RayEnd(s);
+    const float d = s.horizontal ? 0.0f : std::fabs(point.y - s.origin.y);
+    return d < s.checkDistance;
+}
+
+class WallInside : public b2QueryCallback {
 public:
-    PointInside(b2Vec2 p, bool hitTriggers) : _p(p), _hitTriggers(hitTriggers) {}
+    WallInside(b2Vec2 p, bool hitTriggers) : _p(p), _hitTriggers(hitTriggers) {}
     bool ReportFixture(b2Fixture* f) override {
-        if ((f->IsSensor() && !_hitTriggers) || !f->TestPoint(_p)) return true;
+        if (!IsWall(*f) || !Seen(*f, _hitTriggers) || !f->TestPoint(_p)) return true;
         found = true;
         return false;
     }
@@ -51,31 +83,80 @@ private:
     bool _hitTriggers;
 };
 
-class NearestHit : public b2RayCastCallback {
+class NearestWall : public b2RayCastCallback {
 public:
-    explicit NearestHit(bool hitTriggers) : _hitTriggers(hitTriggers) {}
-    float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2&, float fraction) override {
-        if (f->IsSensor() && !_hitTriggers) return -1.0f;
-        hit = true;
-        this->point = point;
+    explicit NearestWall(bool hitTriggers) : _hitTriggers(hitTriggers) {}
+    float ReportFixture(b2Fixture* f, const b2Vec2&, const b2Vec2&, float fraction) override {
+        if (!IsWall(*f) || !Seen(*f, _hitTriggers)) return -1.0f;
+        this->fraction = std::min(this->fraction, fraction);
         return fraction;
     }
-    bool hit = false;
-    b2Vec2 point{0, 0};
+    float fraction = 2.0f;
 
 private:
     bool _hitTriggers;
 };
 
-// Whether any fixture's (fattened) box overlaps the query box.
-class AnyFixture : public b2QueryCallback {
-public:
-    bool ReportFixture(b2Fixture*) override {
-        found = true;
-        return false;
+// Walls never move: what they alone show a sensor holds for the whole shot.
+SensorView WallsView(const b2World& world, const SensorState& s, bool hitTriggers) {
+    SensorView view;
+    WallInside inside(s.origin, hitTriggers);
+    b2AABB box;
+    box.lowerBound = s.origin;
+    box.upperBound = s.origin;
+    world.QueryAABB(&inside, box);
+    view.inside = inside.found;
+    NearestWall ray(hitTriggers);
+    world.RayCast(&ray, s.origin, RayEnd(s));
+    view.fraction = ray.fraction;
+    return view;
+}
+
+// A fixture's box with a margin for rounding. It holds the shape where its body is now
+// (every step that moves the body refreshes it), and that shape is all a point test or a ray
+// cast looks at.
+b2AABB PaddedBox(const b2Fixture& f) {
+    constexpr float ROUNDING_MARGIN = 1e-3f;
+    b2AABB box = f.GetAABB(0);  // the engine's shapes have one child each
+    box.lowerBound -= b2Vec2(ROUNDING_MARGIN, ROUNDING_MARGIN);
+    box.upperBound += b2Vec2(ROUNDING_MARGIN, ROUNDING_MARGIN);
+    return box;
+}
+
+// Bit i: something that is not a wall may reach sensor i's ray; sensors past the 64th always
+// count as reached.
+uint64_t SensorsReached(const b2World& world, const std::vector<b2AABB>& rays, const b2AABB& reach, bool hitTriggers) {
+    uint64_t reached = rays.size() > 64 ? ~uint64_t{0} : 0;
+    for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
+        if (b->GetType() == b2_staticBody) continue;
+        for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+            if (!Seen(*f, hitTriggers)) continue;
+            const b2AABB box = PaddedBox(*f);
+            if (!b2TestOverlap(box, reach)) continue;
+            for (size_t i = 0; i < rays.size() && i < 64; ++i)
+                if (b2TestOverlap(box, rays[i])) reached |= uint64_t{1} << i;
+        }
     }
-    bool found = false;
-};
+    return reached;
+}
+
+// Adds what moves to the walls' view of a sensor, asking each shape near the ray as the world's
+// query and ray cast would: the ray cast keeps the nearest hit, whatever order it meets them in.
+void AddMoving(const b2World& world, const SensorState& s, const b2AABB& ray, bool hitTriggers, SensorView& view) {
+    b2RayCastInput input;
+    input.p1 = s.origin;
+    input.p2 = RayEnd(s);
+    input.maxFraction = 1.0f;
+    for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
+        if (b->GetType() == b2_staticBody) continue;
+        for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+            if (!Seen(*f, hitTriggers) || !b2TestOverlap(PaddedBox(*f), ray)) continue;
+            view.inside = view.inside || f->TestPoint(s.origin);
+            b2RayCastOutput output;
+            if (f->RayCast(&output, input, 0)) view.fraction = std::min(view.fraction, output.fraction);
+        }
+    }
+}
 
 struct LiveWorld {
     explicit LiveWorld(const FieldSnapshot& field) : filter(field) {}
@@ -133,34 +214,35 @@ ShotSimulation::ShotSimulation(const FieldSnapshot& field) : _field(field) {
     _sensorReach.lowerBound = {1e30f, 1e30f};
     _sensorReach.upperBound = {-1e30f, -1e30f};
     for (const SensorState& s : field.sensors) {
-        const b2Vec2 end = s.origin + s.length * s.direction;
-        _sensorReach.lowerBound = b2Min(_sensorReach.lowerBound, b2Min(s.origin, end));
-        _sensorReach.upperBound = b2Max(_sensorReach.upperBound, b2Max(s.origin, end));
+        _rays.push_back(RayBox(s));
+        _sensorReach.lowerBound = b2Min(_sensorReach.lowerBound, _rays.back().lowerBound);
+        _sensorReach.upperBound = b2Max(_sensorReach.upperBound, _rays.back().upperBound);
+    }
+    for (const BodyState& b : field.bodies)
+        for (const FixtureState& f : b.fixtures) _hasHoles |= f.destroysPucks;
+    if (field.sensors.empty()) return;
+    // Every shot's world has the same walls: what they show is taken once, from one built here.
+    LiveWorld walls(field);
+    Build(field, walls);
+    for (const SensorState& s : field.sensors) {
+        const SensorView view = WallsView(*walls.world, s, field.queriesHitTriggers);
+        _wallsInside.push_back(view.inside);
+        _wallsFraction.push_back(view.fraction);
+        _wallsHits += Reports(s, view);
     }
 }
 
 int ShotSimulation::CountSensorsHit(const b2World& world) const {
     if (_field.sensors.empty()) return 0;
-    // Most checks find the sensors' strip empty: one query then stands for all the rays.
-    AnyFixture near;
-    world.QueryAABB(&near, _sensorReach);
-    if (!near.found) return 0;
+    // Most checks find nothing but walls near most sensors: their answers stand as they were.
+    const uint64_t reached = SensorsReached(world, _rays, _sensorReach, _field.queriesHitTriggers);
+    if (reached == 0) return _wallsHits;
     int hits = 0;
-    for (const SensorState& s : _field.sensors) {
-        PointInside inside(s.origin, _field.queriesHitTriggers);
-        b2AABB box;
-        box.lowerBound = s.origin;
-        box.upperBound = s.origin;
-        world.QueryAABB(&inside, box);
-        if (inside.found) {
-            ++hits;
-            continue;
-        }
-        NearestHit ray(_field.queriesHitTriggers);
-        world.RayCast(&ray, s.origin, s.origin + s.length * s.direction);
-        if (!ray.hit) continue;
-        const float d = s.horizontal ? 0.0f : std::fabs(ray.point.y - s.origin.y);
-        hits += d < s.checkDistance;
+    for (size_t i = 0; i < _field.sensors.size(); ++i) {
+        const SensorState& s = _field.sensors[i];
+        SensorView view{_wallsInside[i], _wallsFraction[i]};
+        if ((i >= 64 || ((reached >> i) & 1)) && !view.inside) AddMoving(world, s, _rays[i], _field.queriesHitTriggers, view);
+        hits += Reports(s, view);
     }
     return hits;
 }
@@ -199,7 +281,7 @@ ShotOutcome ShotSimulation::Run(b2Vec2 impulse, float seconds, int waitSteps) co
         live.world->Step(STEP, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
 
         // Holes first: a puck that touches one is gone before it can merge.
-        for (b2Contact* c = live.world->GetContactList(); c; c = c->GetNext()) {
+        for (b2Contact* c = _hasHoles ? live.world->GetContactList() : nullptr; c; c = c->GetNext()) {
             if (!c->IsTouching() || IsHole(*c->GetFixtureA()) == IsHole(*c->GetFixtureB())) continue;
             b2Body* other = IsHole(*c->GetFixtureA()) ? c->GetFixtureB()->GetBody() : c->GetFixtureA()->GetBody();
             const int index = static_cast<int>(other->GetUserData().pointer) - 1;

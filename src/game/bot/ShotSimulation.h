@@ -39,5 +39,11 @@ public:
 
 private:
     const FieldSnapshot& _field;
-    b2AABB _sensorReach;  // around every sensor's ray: nothing in it, no sensor reports
+    std::vector<b2AABB> _rays;  // by sensor: the box around its ray
+    b2AABB _sensorReach;        // around every sensor's ray
+    // By sensor, what the walls alone show it: something at its origin, the nearest hit.
+    std::vector<bool> _wallsInside;
+    std::vector<float> _wallsFraction;
+    int _wallsHits = 0;
+    bool _hasHoles = false;
 };

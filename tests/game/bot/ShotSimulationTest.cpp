@@ -152,6 +152,62 @@ TEST(ShotSimulationTest, SensorReportsOnlyHitsCloserThanItsCheckDistance) {
     }
 }
 
+// A static box, as the field's walls are.
+void AddWall(FieldSnapshot& field, b2Vec2 centre, float halfWidth, float halfHeight) {
+    BodyState wall;
+    wall.position = centre;
+    FixtureState f;
+    b2PolygonShape box;
+    box.SetAsBox(halfWidth, halfHeight);
+    f.shape = box;
+    wall.fixtures.push_back(f);
+    field.bodies.push_back(wall);
+}
+
+SensorState SensorAt(b2Vec2 origin, bool horizontal) {
+    SensorState sensor;
+    sensor.origin = origin;
+    sensor.horizontal = horizontal;
+    sensor.direction = horizontal ? b2Vec2{1, 0} : b2Vec2{0, 1};
+    sensor.length = 2.0f;
+    sensor.checkDistance = 1.0f;
+    return sensor;
+}
+
+// Walls are answered once per field; what moves must still be seen in front of or past them.
+TEST(ShotSimulationTest, SensorSeesTheNearestOfWallsAndPucks) {
+    constexpr float NONE = -100;
+    struct Case {
+        float wallAbove;  // bottom of a wall 0.4 thick above the sensor; NONE: no wall
+        float puckAbove;  // centre of a puck above it (trigger rim 0.6 lower); NONE: no puck
+        int hits;
+    };
+    for (const Case c : {Case{0.5f, NONE, 1}, Case{1.5f, NONE, 0}, Case{1.5f, 1.0f, 1}, Case{0.5f, 1.8f, 1}, Case{-0.2f, NONE, 1},
+                         Case{NONE, 1.0f, 1}, Case{1.5f, 2.0f, 0}}) {
+        FieldSnapshot field;
+        AddPuck(field, {0, 2.5f}, 2, true);
+        if (c.puckAbove != NONE) AddPuck(field, {0, 7.0f + c.puckAbove}, 16);
+        if (c.wallAbove != NONE) AddWall(field, {0, 7.0f + c.wallAbove + 0.2f}, 3.0f, 0.2f);
+        field.sensors.push_back(SensorAt({0, 7.0f}, false));
+        const ShotOutcome out = ShotSimulation(field).Run({0, 0}, 0.1f, 0);
+        EXPECT_EQ(out.finalSensorsHit, c.hits) << "wall " << c.wallAbove << " above, puck " << c.puckAbove << " above";
+    }
+}
+
+// The launched puck leaves the sensor it starts on, crosses another on its way and comes to rest
+// beyond both: neither reports at the end, and only one at a time.
+TEST(ShotSimulationTest, SensorCountsAPuckPassingThroughItsRayAtThePeakOnly) {
+    FieldSnapshot field;
+    AddPuck(field, {0, 2.5f}, 2, true);
+    AddWall(field, {4.0f, 5.0f}, 0.5f, 0.5f);  // beyond the rays' ends: never seen
+    field.sensors.push_back(SensorAt({-1.0f, 5.0f}, true));
+    field.sensors.push_back(SensorAt({0, 2.0f}, false));  // inside the puck's trigger at first
+    const ShotOutcome out = ShotSimulation(field).Run(Up(6.0f), 2.0f, 0);
+    EXPECT_EQ(out.peakSensorsHit, 1);
+    EXPECT_EQ(out.finalSensorsHit, 0);
+    EXPECT_GT(out.restPosition.y, 5.0f + 0.6f);
+}
+
 TEST(ShotPlannerTest, ScoreRanksTargetOverMergeOverNothingAndAFullFailLineLowest) {
     FieldSnapshot field;
     field.sensors.resize(3);
