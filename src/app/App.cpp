@@ -12,6 +12,7 @@
 #include "app/Options.h"
 #include "app/WindowedRun.h"
 #include "engine/core/AssetFolder.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/CommandLine.h"
 #include "engine/render/Renderer.h"
 
@@ -21,16 +22,17 @@ int RunSim(const std::vector<std::string>& args);
 
 namespace {
 
-void PrintUsage() {
-    std::printf("usage: puckmerge [--data-dir DIR] [--seconds T] [--screenshot FILE] [--seed S] [--language CODE]\n"
-                "                 [--renderer auto|software|accelerated]\n"
-                "       puckmerge COMMAND [ARGS...]\n\ncommands:\n");
-    for (auto& [name, entry] : Commands()) std::printf("  %-10s %s\n", name.c_str(), entry.summary.c_str());
+// To stdout when asked for, to stderr after a mistake.
+void PrintUsage(FILE* to = stderr) {
+    std::fprintf(to, "usage: puckmerge [--data-dir DIR] [--seconds T] [--screenshot FILE] [--seed S] [--language CODE]\n"
+                     "                 [--renderer auto|software|accelerated]\n"
+                     "       puckmerge COMMAND [ARGS...]\n\ncommands:\n");
+    for (auto& [name, entry] : Commands()) std::fprintf(to, "  %-10s %s\n", name.c_str(), entry.summary.c_str());
 }
 
 void PrintHelp() {
     std::printf("Puckmerge: a slingshot merge-puck physics puzzle.\n\n");
-    PrintUsage();
+    PrintUsage(stdout);
     std::printf(
         "\nWithout a command the game opens its window (without a display it plays headless with the bot).\n"
         "Drag away from the puck and let go to shoot; F11 toggles fullscreen, Escape opens the settings.\n\n"
@@ -42,7 +44,8 @@ void PrintHelp() {
         "  --language CODE    play in this language: a name (German) or a locale (de_DE)\n"
         "  --renderer KIND    auto (the default), software or accelerated\n"
         "  -h, --help         show this help (COMMAND --help: the options of a command)\n"
-        "  --version          show the version and the assets folder in use\n\n"
+        "  -V, --version      show the version and the assets folder in use\n"
+        "  --                 ends the options\n\n"
         "environment:\n"
         "  XDG_DATA_HOME          the data folder is $XDG_DATA_HOME/puckmerge (else ~/.local/share/puckmerge)\n"
         "  PUCKMERGE_ASSETS       another assets folder\n"
@@ -54,13 +57,28 @@ void PrintHelp() {
         "See puckmerge(6).\n");
 }
 
-void PrintVersion() {
-    std::printf("puckmerge %s\nassets: %s\n", PUCKMERGE_VERSION, Engine::AssetFolder::Path().c_str());
+// Non-zero when the game could not run: its assets are missing.
+int PrintVersion() {
+    std::printf("puckmerge %s\n", PUCKMERGE_VERSION);
+    std::string problem = Engine::AssetFolder::Problem();
+    const std::string assets = Engine::AssetFolder::Path();
+    // PUCKMERGE_ASSETS is taken as given; a folder without the build settings holds no assets.
+    if (problem.empty() && !Engine::FileExists(assets + "/build_settings.json"))
+        problem = "no assets in " + assets + " (PUCKMERGE_ASSETS)";
+    if (!problem.empty()) {
+        std::fprintf(stderr, "puckmerge: %s\n", problem.c_str());
+        return 1;
+    }
+    std::printf("assets: %s\n", assets.c_str());
+    return 0;
 }
 
+// Options stop at "--": what follows is an argument even when it looks like an option.
 bool AsksFor(const std::vector<std::string>& args, const char* option, const char* shortOption = "") {
-    for (const auto& a : args)
+    for (const auto& a : args) {
+        if (a == "--") return false;
         if (a == option || a == shortOption) return true;
+    }
     return false;
 }
 
@@ -139,10 +157,7 @@ int Main(int argc, char** argv) {
         PrintHelp();
         return 0;
     }
-    if (AsksFor(args, "--version")) {
-        PrintVersion();
-        return 0;
-    }
+    if (AsksFor(args, "--version", "-V")) return PrintVersion();
     return RunGame(args);
 }
 
