@@ -23,6 +23,7 @@
 #include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/AimControls.h"
 #include "engine/input/PressGate.h"
 #include "engine/input/SdlInput.h"
 #include "engine/render/Display.h"
@@ -69,7 +70,8 @@ Engine::PressGate::Route RouteThroughGate(Engine::PressGate& gate, const SDL_Eve
         }
         case SDL_MOUSEMOTION: return gate.PointerMove(overlay);
         case SDL_MOUSEBUTTONUP: return e.button.button == SDL_BUTTON_LEFT ? gate.PointerUp(overlay) : Route::Game;
-        case SDL_KEYDOWN: return gate.Key(overlay);
+        case SDL_KEYDOWN:
+        case SDL_CONTROLLERBUTTONDOWN: return gate.Key(overlay);
         default: return Route::Game;
     }
 }
@@ -206,6 +208,7 @@ int RunWindowed(const WindowedOptions& options, const std::function<void()>& sta
         }
         renderer.SetOverlay(&WindowedAdOverlay::Draw);
         Engine::SdlInput input(renderer);
+        Engine::AimControls aim;
         if (kept && kept->fullscreen) fullscreen.Toggle(renderer);
         Platform::RumbleHaptics rumble;
         Platform::Haptics::SetBackend(&rumble);
@@ -243,12 +246,14 @@ int RunWindowed(const WindowedOptions& options, const std::function<void()>& sta
                     case SDL_CONTROLLERDEVICEREMOVED: rumble.ControllerRemoved(e.cdevice.which); break;
                     default: break;
                 }
-                if (RouteThroughGate(gate, e, renderer) == Engine::PressGate::Route::Game) input.HandleEvent(e);
+                if (RouteThroughGate(gate, e, renderer) == Engine::PressGate::Route::Game && !aim.HandleEvent(e))
+                    input.HandleEvent(e);
             }
             const auto now = Clock::now();
             const float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, 0.25f);
             last = now;
             if (options.beforeFrame) options.beforeFrame();
+            aim.Update(dt);
             runtime.Frame(dt);
             if (!gameShown && runtime.activeScene() == "Game") {
                 gameShown = true;
