@@ -14,6 +14,7 @@
 #include "engine/core/AssetFolder.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/CommandLine.h"
+#include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 
 namespace App {
@@ -25,7 +26,7 @@ namespace {
 // To stdout when asked for, to stderr after a mistake.
 void PrintUsage(FILE* to = stderr) {
     std::fprintf(to, "usage: puckmerge [--data-dir DIR] [--seconds T] [--screenshot FILE] [--seed S] [--language CODE]\n"
-                     "                 [--renderer auto|software|accelerated]\n"
+                     "                 [--renderer auto|software|accelerated] [--verbose]\n"
                      "       puckmerge COMMAND [ARGS...]\n\ncommands:\n");
     for (auto& [name, entry] : Commands()) std::fprintf(to, "  %-10s %s\n", name.c_str(), entry.summary.c_str());
 }
@@ -43,11 +44,14 @@ void PrintHelp() {
         "  --seed S           replay the random draws of seed S\n"
         "  --language CODE    play in this language: a name (German) or a locale (de_DE)\n"
         "  --renderer KIND    auto (the default), software or accelerated\n"
+        "  --verbose          also show the debug lines (what the SDKs report) on stderr\n"
         "  -h, --help         show this help (COMMAND --help: the options of a command)\n"
         "  -V, --version      show the version and the assets folder in use\n"
         "  --                 ends the options\n\n"
         "environment:\n"
-        "  XDG_DATA_HOME          the data folder is $XDG_DATA_HOME/puckmerge (else ~/.local/share/puckmerge)\n"
+        "  XDG_DATA_HOME          the data folder is $XDG_DATA_HOME/net.puckmerge.game (else ~/.local/share/...)\n"
+        "  XDG_STATE_HOME         the log and crash reports are in $XDG_STATE_HOME/net.puckmerge.game\n"
+        "                         (else ~/.local/state/...) unless --data-dir is given\n"
         "  PUCKMERGE_ASSETS       another assets folder\n"
         "  PUCKMERGE_GAME_ID      the publisher kit's game identifier\n"
         "  PUCKMERGE_APP_TOKEN    the kit's app token (never logged)\n"
@@ -85,11 +89,12 @@ bool AsksFor(const std::vector<std::string>& args, const char* option, const cha
 int RunGame(const std::vector<std::string>& args) {
     Options opts;
     std::string error;
-    if (!opts.Parse(args, {"data-dir", "seconds", "screenshot", "seed", "language", "renderer"}, {}, error)) {
+    if (!opts.Parse(args, {"data-dir", "seconds", "screenshot", "seed", "language", "renderer"}, {"verbose"}, error)) {
         std::fprintf(stderr, "puckmerge: %s\n", error.c_str());
         PrintUsage();
         return 2;
     }
+    Engine::Log::SetVerbose(opts.Flag("verbose"));
     double seconds = 0;
     // A player's game draws differently each time (and each installation gets its own
     // identifiers); --seed replays one.

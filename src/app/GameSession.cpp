@@ -29,13 +29,12 @@ std::string GameSession::AssetsDir() { return Platform::BuildSettings::AssetsDir
 
 GameSession::GameSession(const SessionOptions& options) : _context(std::make_unique<Context>()) {
     Context::Scope scope(*_context);
-    const std::string folder = options.dataDir.empty() ? DataFolder::DefaultPath() : options.dataDir;
-    if (!DataFolder::Use(folder)) _ok = false;
+    if (!(options.dataDir.empty() ? DataFolder::UseDefault() : DataFolder::Use(options.dataDir))) _ok = false;
     else if (!DataFolder::Lock()) {
         _ok = false;  // the other game's files, its log included, stay its own
         return;
     }
-    Log::SetFolder(DataFolder::Path());
+    Log::SetFolder(DataFolder::StatePath());
     if (!options.traceFile.empty() && !Trace::Open(options.traceFile)) {
         Log::Error("Cannot write the trace to " + options.traceFile);
         _ok = false;
