@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -125,7 +127,16 @@ int RunGame(const std::vector<std::string>& args) {
     so.dataDir = opts.Get("data-dir");
     so.seed = seed;
     GameSession session(so);
-    if (!session.ok()) return 1;
+    if (!session.ok()) {
+        // Started from a menu, a player sees no log: the window that does not open says why.
+        if (session.folderInUse()) {
+            const std::string text = "Puckmerge is already running with the data folder " + session.dataFolder() +
+                                     ".\nSwitch to that window; this start ends here.";
+            if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Puckmerge", text.c_str(), nullptr) != 0)
+                Engine::Log::Info(std::string("The message box could not be shown: ") + SDL_GetError());
+        }
+        return 1;
+    }
     WindowedOptions wo;
     wo.seconds = seconds;
     wo.screenshot = opts.Get("screenshot");

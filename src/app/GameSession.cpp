@@ -30,8 +30,10 @@ std::string GameSession::AssetsDir() { return Platform::BuildSettings::AssetsDir
 GameSession::GameSession(const SessionOptions& options) : _context(std::make_unique<Context>()) {
     Context::Scope scope(*_context);
     if (!(options.dataDir.empty() ? DataFolder::UseDefault() : DataFolder::Use(options.dataDir))) _ok = false;
-    else if (!DataFolder::Lock()) {
+    _dataFolder = DataFolder::Path();
+    if (_ok && !DataFolder::Lock()) {
         _ok = false;  // the other game's files, its log included, stay its own
+        _folderInUse = DataFolder::HeldByAnotherGame();
         return;
     }
     Log::SetFolder(DataFolder::StatePath());

@@ -113,6 +113,7 @@ bool DataFolder::Lock() {
     if (::flock(S().lockFd, LOCK_EX | LOCK_NB) == 0) return true;
     const int failure = errno;
     Unlock();
+    S().heldElsewhere = failure == EWOULDBLOCK;
     if (failure == EWOULDBLOCK)
         Log::Error("The data folder " + S().path + " is in use by another running game; exiting");
     else

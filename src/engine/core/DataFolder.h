@@ -37,6 +37,11 @@ public:
     // process holds it. The kernel drops the lock when the process ends, however it ends.
     static bool Lock();
     static void Unlock();
+    // The last Lock() failed because another running game holds the folder.
+    static bool HeldByAnotherGame() {
+        const State* s = Find();
+        return s && s->heldElsewhere;
+    }
 
 private:
     struct State {
@@ -44,6 +49,7 @@ private:
         std::string statePath;  // empty: the data folder
         bool chosen = false;
         int lockFd = -1;
+        bool heldElsewhere = false;
         ~State();  // a context that ends unlocks its folder
     };
     static State* Find() {
