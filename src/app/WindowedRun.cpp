@@ -115,8 +115,15 @@ private:
 
 std::string PlacementFile() { return Engine::DataFolder::Chosen() ? Engine::DataFolder::File("window.txt") : ""; }
 
-// The last run's place, when it still lies on a display (a monitor may have gone since).
-void Restore(SDL_Window* window, const WindowPlacement& p) {
+// The last run's place, when it still lies on a display (a monitor may have gone since). The
+// window is shown here: only a shown window knows the frame a window manager puts around it,
+// and the place kept is that of its inside.
+void ShowWhereItWas(SDL_Window* window, const std::optional<WindowPlacement>& kept) {
+    if (!kept) {
+        SDL_ShowWindow(window);
+        return;
+    }
+    const WindowPlacement& p = *kept;
     const SDL_Rect placed{p.x, p.y, p.width, p.height};
     bool visible = false;
     for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
@@ -125,10 +132,9 @@ void Restore(SDL_Window* window, const WindowPlacement& p) {
             overlap.w >= 64 && overlap.h >= 64)
             visible = true;
     }
-    if (visible) {
-        SDL_SetWindowSize(window, p.width, p.height);
-        SDL_SetWindowPosition(window, p.x, p.y);
-    }
+    if (visible) SDL_SetWindowSize(window, p.width, p.height);
+    SDL_ShowWindow(window);
+    if (visible) SDL_SetWindowPosition(window, p.x, p.y);
 }
 
 void Keep(const WindowPlacement& windowed, bool fullscreen) {
@@ -190,8 +196,7 @@ int RunWindowed(const WindowedOptions& options, const std::function<void()>& sta
     }
     SDL_SetWindowMinimumSize(window, 160, 160);
     if (Engine::SurfacePtr icon = DrawGameIcon(64)) SDL_SetWindowIcon(window, icon.get());
-    if (kept) Restore(window, *kept);
-    SDL_ShowWindow(window);
+    ShowWhereItWas(window, kept);
     Fullscreen fullscreen(window);
     WindowPlacement windowed = kept.value_or(WindowedPlace(window, fullscreen, {}));
 
@@ -219,6 +224,9 @@ int RunWindowed(const WindowedOptions& options, const std::function<void()>& sta
         auto last = Clock::now();
         bool quit = false;
         bool gameShown = false;
+        // A window manager frames a new window a moment after it shows: until then SDL places
+        // the frame, not the inside, where it was asked. The place is given again once known.
+        int placeChecks = kept && !kept->fullscreen ? 60 : 0;
         Engine::PressGate gate;
         while (!quit) {
             const auto frameStart = Clock::now();
@@ -252,6 +260,15 @@ int RunWindowed(const WindowedOptions& options, const std::function<void()>& sta
             const auto now = Clock::now();
             const float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, 0.25f);
             last = now;
+            if (placeChecks > 0) {
+                --placeChecks;
+                int x = 0, y = 0, top = 0;
+                SDL_GetWindowPosition(window, &x, &y);
+                if (SDL_GetWindowBordersSize(window, &top, nullptr, nullptr, nullptr) == 0 && top > 0) {
+                    if (x != kept->x || y != kept->y) SDL_SetWindowPosition(window, kept->x, kept->y);
+                    placeChecks = 0;
+                }
+            }
             if (options.beforeFrame) options.beforeFrame();
             aim.Update(dt);
             runtime.Frame(dt);

@@ -159,6 +159,9 @@ TEST(ShellWindowSweepChild, EverySizeAndFullscreenSwitchShowsTheGame) {
     size_t step = 0;
     int phase = 0;
     double at = 0;
+    uint64_t frameAt = 0;
+    // A busy machine draws fewer frames: each wait is for some time and some frames.
+    auto waited = [&](double t, double seconds) { return t >= at + seconds && Engine::Time::frameCount() >= frameAt + 8; };
     std::vector<uint32_t> first;
     std::string firstWhere;
     wo.beforeFrame = [&] {
@@ -178,16 +181,16 @@ TEST(ShellWindowSweepChild, EverySizeAndFullscreenSwitchShowsTheGame) {
                 PushPointer(SDL_MOUSEBUTTONDOWN, rest, *renderer, window);
             }
             s.enter(window);
-            phase = 1, at = t;
-        } else if (phase == 1 && t >= at + 0.8) {
+            phase = 1, at = t, frameAt = Engine::Time::frameCount();
+        } else if (phase == 1 && waited(t, 0.8)) {
             PushPointer(SDL_MOUSEMOTION, pullA, *renderer, window);
-            phase = 2, at = t;
-        } else if (phase == 2 && t >= at + 0.3) {
+            phase = 2, at = t, frameAt = Engine::Time::frameCount();
+        } else if (phase == 2 && waited(t, 0.3)) {
             const Look look = LookAtView(server, window, *renderer);
             first = look.shown, firstWhere = look.where;
             PushPointer(SDL_MOUSEMOTION, pullB, *renderer, window);
-            phase = 3, at = t;
-        } else if (phase == 3 && t >= at + 0.3) {
+            phase = 3, at = t, frameAt = Engine::Time::frameCount();
+        } else if (phase == 3 && waited(t, 0.3)) {
             int w = 0, h = 0;
             SDL_GetWindowSize(window, &w, &h);
             SCOPED_TRACE(s.name + ": window " + std::to_string(w) + "x" + std::to_string(h));
