@@ -24,6 +24,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/AimControls.h"
+#include "engine/input/MenuFocus.h"
 #include "engine/input/PressGate.h"
 #include "engine/input/SdlInput.h"
 #include "engine/render/Display.h"
@@ -211,7 +212,11 @@ int RunWindowed(const WindowedOptions& options, const std::function<void()>& sta
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
             return 1;  // the renderer has logged why
         }
-        renderer.SetOverlay(&WindowedAdOverlay::Draw);
+        Engine::MenuFocus menu;
+        renderer.SetOverlay([&menu](Engine::Canvas& canvas, Engine::TextRenderer& text, float scale) {
+            menu.Draw(canvas, scale);
+            WindowedAdOverlay::Draw(canvas, text, scale);
+        });
         Engine::SdlInput input(renderer);
         Engine::AimControls aim;
         if (kept && kept->fullscreen) fullscreen.Toggle(renderer);
@@ -254,7 +259,9 @@ int RunWindowed(const WindowedOptions& options, const std::function<void()>& sta
                     case SDL_CONTROLLERDEVICEREMOVED: rumble.ControllerRemoved(e.cdevice.which); break;
                     default: break;
                 }
-                if (RouteThroughGate(gate, e, renderer) == Engine::PressGate::Route::Game && !aim.HandleEvent(e))
+                // A menu on screen takes its keys first; other aiming keys aim.
+                if (RouteThroughGate(gate, e, renderer) == Engine::PressGate::Route::Game && !menu.HandleEvent(e) &&
+                    !aim.HandleEvent(e))
                     input.HandleEvent(e);
             }
             const auto now = Clock::now();
