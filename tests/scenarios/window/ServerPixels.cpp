@@ -1,5 +1,7 @@
 #include "ServerPixels.h"
 
+#include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -26,4 +28,12 @@ std::vector<uint32_t> ServerPixels::Read(int x, int y, int w, int h) const {
         for (int col = 0; col < w; ++col) out.push_back(static_cast<uint32_t>(XGetPixel(image, col, row)) & 0xffffff);
     XDestroyImage(image);
     return out;
+}
+
+bool ServerPixels::Origin(SDL_Window* window, int& x, int& y) const {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    ::Window child = 0;
+    return XTranslateCoordinates(D(_display), info.info.x11.window, DefaultRootWindow(D(_display)), 0, 0, &x, &y, &child) != 0;
 }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+struct SDL_Window;
+
 class ServerPixels {
 public:
     ServerPixels();
@@ -17,6 +19,9 @@ public:
     // 0xRRGGBB of the screen's rectangle (inside the screen), row by row; empty when it cannot
     // be read.
     std::vector<uint32_t> Read(int x, int y, int w, int h) const;
+    // Where the server has the inside of an SDL window on the screen (SDL learns of a move
+    // only when its event comes).
+    bool Origin(SDL_Window* window, int& x, int& y) const;
 
 private:
     void* _display;  // Xlib's Display, kept out of this header for its macros

@@ -48,7 +48,7 @@ struct Look {
 Look LookAtView(const ServerPixels& server, SDL_Window* window, Engine::Renderer& renderer) {
     Look look;
     int wx = 0, wy = 0;
-    SDL_GetWindowPosition(window, &wx, &wy);
+    if (!server.Origin(window, wx, wy)) SDL_GetWindowPosition(window, &wx, &wy);
     const Engine::ViewRect v = renderer.view();
     // Only what lies on the screen can be read.
     const int x0 = std::max(0, wx + v.x), y0 = std::max(0, wy + v.y);
@@ -160,6 +160,7 @@ TEST(ShellWindowSweepChild, EverySizeAndFullscreenSwitchShowsTheGame) {
     int phase = 0;
     double at = 0;
     uint64_t frameAt = 0;
+    int retries = 0;
     // A busy machine draws fewer frames: each wait is for some time and some frames.
     auto waited = [&](double t, double seconds) { return t >= at + seconds && Engine::Time::frameCount() >= frameAt + 8; };
     std::vector<uint32_t> first;
@@ -193,9 +194,15 @@ TEST(ShellWindowSweepChild, EverySizeAndFullscreenSwitchShowsTheGame) {
         } else if (phase == 3 && waited(t, 0.3)) {
             int w = 0, h = 0;
             SDL_GetWindowSize(window, &w, &h);
+            const Look look = LookAtView(server, window, *renderer);
+            // A window manager's last move or redraw may still be on its way: a little longer.
+            if (look.differing > 0 && ++retries <= 5) {
+                at = t, frameAt = Engine::Time::frameCount();
+                return;
+            }
+            retries = 0;
             SCOPED_TRACE(s.name + ": window " + std::to_string(w) + "x" + std::to_string(h));
             if (s.check) s.check(window, w, h);
-            const Look look = LookAtView(server, window, *renderer);
             ASSERT_FALSE(look.shown.empty()) << look.where;
             EXPECT_EQ(look.differing, 0u) << "the server shows the game's last frame (" << look.where << ")";
             EXPECT_GT(Changed(first, look.shown), look.shown.size() / 1000)
