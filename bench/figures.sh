@@ -12,7 +12,7 @@ top="$(cd "$(dirname "$0")/.." && pwd)"
 runs="${1:-5}"
 build="${PUCKMERGE_BUILD_DIR:-$top/build/release}"
 
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPUCKMERGE_BENCH=ON >/dev/null
 targets=(puckmerge physics_step_bench)
 optional=(level_speed_bench puck_frame_bench render_frame_bench level_teardown_bench)
 for t in "${optional[@]}"; do

@@ -13,3 +13,5 @@ find_package(SQLite3 REQUIRED)
 find_package(Threads REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf SDL2_mixer SDL2_image)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+# Asks the X server whether a window manager runs (fullscreen without one).
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)

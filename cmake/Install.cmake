@@ -4,6 +4,8 @@ include(GNUInstallDirs)
 
 # The desktop's identifier of the game: names the menu entry, the icon and the metadata.
 set(PUCKMERGE_APP_ID "net.puckmerge.game")
+# The window's class (X11 WM_CLASS, the Wayland app id) is the same, so it matches its entry.
+target_compile_definitions(puckmerge_lib PRIVATE PUCKMERGE_APP_ID="${PUCKMERGE_APP_ID}")
 # The game's home page; the metadata's screenshot is published under it.
 set(PUCKMERGE_HOMEPAGE "https://puckmerge.net" CACHE STRING "Home page of the game")
 
@@ -47,6 +49,8 @@ set(PUCKMERGE_DESKTOP_FILES)
 foreach(size ${PUCKMERGE_ICON_SIZES})
   set(icon ${CMAKE_BINARY_DIR}/desktop/icons/hicolor/${size}x${size}/apps/${PUCKMERGE_APP_ID}.png)
   add_custom_command(OUTPUT ${icon}
+    # Ninja makes the folders of a command's outputs, Make does not.
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/desktop/icons/hicolor/${size}x${size}/apps
     # Leaks at exit of the sanitizer build are the test suite's business, not the build's.
     COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:puckmerge> icon --size ${size} --out ${icon}
     DEPENDS puckmerge

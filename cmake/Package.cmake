@@ -11,7 +11,8 @@ settles. Equal pucks that touch merge into one of double value; reach the
 level's target value to win.
 .
 33 designed layouts with ice, holders, bumpers, force areas and moving parts,
-in an endless run of levels. Mouse or touch, sound and rumble.")
+in an endless run of levels. Mouse, touch, keyboard or game controller, sound
+and rumble.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

@@ -11,6 +11,8 @@ if [ "${PUCKMERGE_SANITIZE:-0}" = "1" ]; then
 else
   dir="$top/build/release"; flags=(-DCMAKE_BUILD_TYPE=Release)
 fi
+# Tests, benchmarks and tools are options a player's build leaves off; warnings stop ours.
+flags+=(-DPUCKMERGE_TESTS=ON -DPUCKMERGE_BENCH=ON -DPUCKMERGE_TOOLS=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
 cmake -S "$top" -B "$dir" -G Ninja "${flags[@]}" >&2
 ninja -C "$dir" -j "${PUCKMERGE_JOBS:-$(nproc)}" "$@" >&2
 echo "$dir"

@@ -8,7 +8,9 @@ PACKAGES=(
   fonts-noto-ui-core fonts-noto-cjk
   nlohmann-json3-dev libcurl4-openssl-dev libssl-dev ca-certificates libsqlite3-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth libgl1-mesa-dri
+  xvfb xauth libgl1-mesa-dri libx11-dev
+  # The window tests: a window manager, a Wayland compositor, and tools that read and drive the X server.
+  openbox weston x11-utils xdotool
   desktop-file-utils appstream file
 )
 if [ "${1:-}" = "fuzz" ]; then PACKAGES+=(clang libclang-rt-14-dev lld llvm-14); fi

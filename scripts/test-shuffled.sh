@@ -8,11 +8,14 @@ dir="$("$top/scripts/build.sh" puckmerge_tests | tail -n 1)"
 . "$top/scripts/sanitizer-env.sh"
 seeds=("$@")
 [ ${#seeds[@]} -gt 0 ] || seeds=(1 2 3)
+# Tests whose whole work is a child process under a virtual display share nothing with this
+# process; the main run has them, here they would only double the wall time.
+in_children="-ShellWindowSweep.*:Renderers/ShellWaylandWindow.*:Devices/ShellAimWithoutPointer.*:Devices/ShellMenuWithoutPointer.*:ShellWindowIdentity.*:ShellSecondStart.*"
 logs="$(mktemp -d)"
 trap 'rm -rf "$logs"' EXIT
 pids=()
 for seed in "${seeds[@]}"; do
-    (cd "$dir/tests" && ./puckmerge_tests --gtest_shuffle --gtest_random_seed="$seed" >"$logs/$seed.log" 2>&1) &
+    (cd "$dir/tests" && ./puckmerge_tests --gtest_shuffle --gtest_random_seed="$seed" --gtest_filter="$in_children" >"$logs/$seed.log" 2>&1) &
     pids+=($!)
 done
 failed=0

@@ -5,6 +5,14 @@
 
 namespace App {
 
+namespace {
+struct WindowAway {
+    bool away = false;
+};
+}  // namespace
+
+void AdPause::SetWindowAway(bool away) { Engine::Shared<WindowAway>().away = away; }
+
 AdPause::AdPause() { Engine::Runtime::Current().AddSystem(this); }
 
 AdPause::~AdPause() {
@@ -12,6 +20,8 @@ AdPause::~AdPause() {
     Engine::Time::SetPaused(false);
 }
 
-void AdPause::OnDraw() { Engine::Time::SetPaused(Platform::Ads::AdScreen::State().showing); }
+void AdPause::OnDraw() {
+    Engine::Time::SetPaused(Platform::Ads::AdScreen::State().showing || Engine::Shared<WindowAway>().away);
+}
 
 }  // namespace App

@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -12,7 +14,9 @@
 #include "app/Options.h"
 #include "app/WindowedRun.h"
 #include "engine/core/AssetFolder.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/CommandLine.h"
+#include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 
 namespace App {
@@ -21,19 +25,21 @@ int RunSim(const std::vector<std::string>& args);
 
 namespace {
 
-void PrintUsage() {
-    std::printf("usage: puckmerge [--data-dir DIR] [--seconds T] [--screenshot FILE] [--seed S] [--language CODE]\n"
-                "                 [--renderer auto|software|accelerated]\n"
-                "       puckmerge COMMAND [ARGS...]\n\ncommands:\n");
-    for (auto& [name, entry] : Commands()) std::printf("  %-10s %s\n", name.c_str(), entry.summary.c_str());
+// To stdout when asked for, to stderr after a mistake.
+void PrintUsage(FILE* to = stderr) {
+    std::fprintf(to, "usage: puckmerge [--data-dir DIR] [--seconds T] [--screenshot FILE] [--seed S] [--language CODE]\n"
+                     "                 [--renderer auto|software|accelerated] [--verbose]\n"
+                     "       puckmerge COMMAND [ARGS...]\n\ncommands:\n");
+    for (auto& [name, entry] : Commands()) std::fprintf(to, "  %-10s %s\n", name.c_str(), entry.summary.c_str());
 }
 
 void PrintHelp() {
     std::printf("Puckmerge: a slingshot merge-puck physics puzzle.\n\n");
-    PrintUsage();
+    PrintUsage(stdout);
     std::printf(
         "\nWithout a command the game opens its window (without a display it plays headless with the bot).\n"
-        "Drag away from the puck and let go to shoot; F11 toggles fullscreen, Escape opens the settings.\n\n"
+        "Drag away from the puck and let go to shoot, or aim with the arrow keys (A/D, W/S) and shoot with\n"
+        "Space or Enter, or a game controller's stick and A; F11 toggles fullscreen, Escape opens the settings.\n\n"
         "options:\n"
         "  --data-dir DIR     keep progress, settings and logs in DIR\n"
         "  --seconds T        close the game after T seconds\n"
@@ -41,10 +47,14 @@ void PrintHelp() {
         "  --seed S           replay the random draws of seed S\n"
         "  --language CODE    play in this language: a name (German) or a locale (de_DE)\n"
         "  --renderer KIND    auto (the default), software or accelerated\n"
+        "  --verbose          also show the debug lines (what the SDKs report) on stderr\n"
         "  -h, --help         show this help (COMMAND --help: the options of a command)\n"
-        "  --version          show the version and the assets folder in use\n\n"
+        "  -V, --version      show the version and the assets folder in use\n"
+        "  --                 ends the options\n\n"
         "environment:\n"
-        "  XDG_DATA_HOME          the data folder is $XDG_DATA_HOME/puckmerge (else ~/.local/share/puckmerge)\n"
+        "  XDG_DATA_HOME          the data folder is $XDG_DATA_HOME/net.puckmerge.game (else ~/.local/share/...)\n"
+        "  XDG_STATE_HOME         the log and crash reports are in $XDG_STATE_HOME/net.puckmerge.game\n"
+        "                         (else ~/.local/state/...) unless --data-dir is given\n"
         "  PUCKMERGE_ASSETS       another assets folder\n"
         "  PUCKMERGE_GAME_ID      the publisher kit's game identifier\n"
         "  PUCKMERGE_APP_TOKEN    the kit's app token (never logged)\n"
@@ -54,25 +64,41 @@ void PrintHelp() {
         "See puckmerge(6).\n");
 }
 
-void PrintVersion() {
-    std::printf("puckmerge %s\nassets: %s\n", PUCKMERGE_VERSION, Engine::AssetFolder::Path().c_str());
+// Non-zero when the game could not run: its assets are missing.
+int PrintVersion() {
+    std::printf("puckmerge %s\n", PUCKMERGE_VERSION);
+    std::string problem = Engine::AssetFolder::Problem();
+    const std::string assets = Engine::AssetFolder::Path();
+    // PUCKMERGE_ASSETS is taken as given; a folder without the build settings holds no assets.
+    if (problem.empty() && !Engine::FileExists(assets + "/build_settings.json"))
+        problem = "no assets in " + assets + " (PUCKMERGE_ASSETS)";
+    if (!problem.empty()) {
+        std::fprintf(stderr, "puckmerge: %s\n", problem.c_str());
+        return 1;
+    }
+    std::printf("assets: %s\n", assets.c_str());
+    return 0;
 }
 
+// Options stop at "--": what follows is an argument even when it looks like an option. An empty
+// argument is no short option: `--data-dir ""` must reach the option checks.
 bool AsksFor(const std::vector<std::string>& args, const char* option, const char* shortOption = nullptr) {
-    // An empty argument is no short option: `--data-dir ""` must reach the option checks.
-    for (const auto& a : args)
+    for (const auto& a : args) {
+        if (a == "--") return false;
         if (a == option || (shortOption && a == shortOption)) return true;
+    }
     return false;
 }
 
 int RunGame(const std::vector<std::string>& args) {
     Options opts;
     std::string error;
-    if (!opts.Parse(args, {"data-dir", "seconds", "screenshot", "seed", "language", "renderer"}, {}, error)) {
+    if (!opts.Parse(args, {"data-dir", "seconds", "screenshot", "seed", "language", "renderer"}, {"verbose"}, error)) {
         std::fprintf(stderr, "puckmerge: %s\n", error.c_str());
         PrintUsage();
         return 2;
     }
+    Engine::Log::SetVerbose(opts.Flag("verbose"));
     double seconds = 0;
     // A player's game draws differently each time (and each installation gets its own
     // identifiers); --seed replays one.
@@ -104,7 +130,16 @@ int RunGame(const std::vector<std::string>& args) {
     so.dataDir = opts.Get("data-dir");
     so.seed = seed;
     GameSession session(so);
-    if (!session.ok()) return 1;
+    if (!session.ok()) {
+        // Started from a menu, a player sees no log: the window that does not open says why.
+        if (session.folderInUse()) {
+            const std::string text = "Puckmerge is already running with the data folder " + session.dataFolder() +
+                                     ".\nSwitch to that window; this start ends here.";
+            if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Puckmerge", text.c_str(), nullptr) != 0)
+                Engine::Log::Info(std::string("The message box could not be shown: ") + SDL_GetError());
+        }
+        return 1;
+    }
     WindowedOptions wo;
     wo.seconds = seconds;
     wo.screenshot = opts.Get("screenshot");
@@ -141,10 +176,7 @@ int Main(int argc, char** argv) {
         PrintHelp();
         return 0;
     }
-    if (AsksFor(args, "--version")) {
-        PrintVersion();
-        return 0;
-    }
+    if (AsksFor(args, "--version", "-V")) return PrintVersion();
     return RunGame(args);
 }
 

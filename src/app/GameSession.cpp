@@ -29,16 +29,18 @@ std::string GameSession::AssetsDir() { return Platform::BuildSettings::AssetsDir
 
 GameSession::GameSession(const SessionOptions& options) : _context(std::make_unique<Context>()) {
     Context::Scope scope(*_context);
-    const std::string folder = options.dataDir.empty() ? DataFolder::DefaultPath() : options.dataDir;
-    if (!DataFolder::Use(folder)) {
+    const bool used = options.dataDir.empty() ? DataFolder::UseDefault() : DataFolder::Use(options.dataDir);
+    _dataFolder = DataFolder::Path();
+    if (!used) {
         _ok = false;  // its one line said why; every file in it would only repeat it
         return;
     }
     if (!DataFolder::Lock()) {
         _ok = false;  // the other game's files, its log included, stay its own
+        _folderInUse = DataFolder::HeldByAnotherGame();
         return;
     }
-    Log::SetFolder(DataFolder::Path());
+    Log::SetFolder(DataFolder::StatePath());
     if (std::string why; !options.traceFile.empty() && !Trace::Open(options.traceFile, &why)) {
         Log::Error("Cannot write the trace: " + why);
         _ok = false;

@@ -35,6 +35,9 @@ public:
     Engine::Runtime& runtime() { return _context->runtime(); }
     // False when set-up failed in a way that makes running pointless (logged).
     bool ok() const { return _ok; }
+    // Set-up stopped because another running game uses the data folder.
+    bool folderInUse() const { return _folderInUse; }
+    const std::string& dataFolder() const { return _dataFolder; }
     // Asks for the first scene; it is built at the end of the next frame.
     void Start();
     void Frame(float dt) {
@@ -55,6 +58,8 @@ private:
     std::unique_ptr<AdPause> _adPause;
     std::string _firstScene;
     bool _ok = true;
+    bool _folderInUse = false;
+    std::string _dataFolder;
     bool _ended = false;
 };
 

@@ -13,6 +13,14 @@ bool Options::Parse(const std::vector<std::string>& args, const std::set<std::st
                     const std::set<std::string>& flags, std::string& error) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (a == "--") {  // the end of the options
+            _positional.insert(_positional.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+            break;
+        }
+        if (a.size() > 1 && a[0] == '-' && a[1] != '-') {  // no short options but those Main knows
+            error = "unknown option " + a;
+            return false;
+        }
         if (a.rfind("--", 0) != 0) { _positional.push_back(a); continue; }
         std::string name = a.substr(2), value;
         bool inlineValue = false;

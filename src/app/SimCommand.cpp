@@ -37,7 +37,7 @@ constexpr const char* USAGE =
 constexpr const char* OPTIONS =
     "\nRuns the game without a window at a fixed frame time and a virtual clock, so a run is a pure\n"
     "function of its inputs and seed.\n\n"
-    "  --data-dir DIR         data folder of the run (default $XDG_DATA_HOME/puckmerge)\n"
+    "  --data-dir DIR         data folder of the run (default $XDG_DATA_HOME/net.puckmerge.game)\n"
     "  --level L              start at layout L (1 to 33); continuing moves on from there\n"
     "  --layout FILE          play this layout file instead of the stored level's\n"
     "  --script FILE          play the timed input steps of FILE\n"

@@ -4,24 +4,34 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <chrono>
 #include <ctime>
 #include <iterator>
 #include <sstream>
+#include <optional>
 #include <thread>
 
 #include <unistd.h>
 
+#include "app/AdPause.h"
+#include "app/GameIcon.h"
 #include "app/GateRoute.h"
+#include "app/WindowPlacement.h"
 #include "app/WindowedAdOverlay.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/AtomicFile.h"
+#include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/AimControls.h"
+#include "engine/input/MenuFocus.h"
+#include "engine/input/PressGate.h"
 #include "engine/input/SdlInput.h"
 #include "engine/render/Display.h"
 #include "engine/render/FrameRate.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/WindowManager.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/haptics/RumbleHaptics.h"
 
@@ -46,14 +56,83 @@ double SecondsSinceProcessStart() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 - static_cast<double>(startTicks) / ticks;
 }
 
-// Without a window manager no size or expose event follows the switch: the renderer is told
-// at once, so that the next frame is drawn and presented whole at the new size.
-void ToggleFullscreen(SDL_Window* window, Engine::Renderer& renderer) {
-    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
-        Engine::Log::Warning(std::string("Fullscreen could not be switched: ") + SDL_GetError());
-    renderer.Resize();
-    renderer.Invalidate();
+// F11. Where a window manager runs it makes the window fullscreen; on a bare X server nobody
+// would, so the window itself is moved over the whole display and back. Either way the
+// renderer is told at once: no size or expose event may follow the switch.
+class Fullscreen {
+public:
+    explicit Fullscreen(SDL_Window* window) : _window(window) {}
+    bool on() const { return _covering || (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+    void Toggle(Engine::Renderer& renderer) {
+        if (_covering) {
+            SDL_SetWindowSize(_window, _before.w, _before.h);
+            SDL_SetWindowPosition(_window, _before.x, _before.y);
+            _covering = false;
+        } else if (!on() && Engine::WindowManager::MissingOnX11(_window)) {
+            SDL_Rect display{};
+            if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(_window)), &display) != 0) {
+                Engine::Log::Warning(std::string("Fullscreen could not be switched: ") + SDL_GetError());
+                return;
+            }
+            SDL_GetWindowPosition(_window, &_before.x, &_before.y);
+            SDL_GetWindowSize(_window, &_before.w, &_before.h);
+            SDL_SetWindowPosition(_window, display.x, display.y);
+            SDL_SetWindowSize(_window, display.w, display.h);
+            _covering = true;
+        } else if (SDL_SetWindowFullscreen(_window, on() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+            Engine::Log::Warning(std::string("Fullscreen could not be switched: ") + SDL_GetError());
+        }
+        renderer.Resize();
+        renderer.Invalidate();
+    }
+
+private:
+    SDL_Window* _window;
+    bool _covering = false;  // the window covers the display by itself (no window manager)
+    SDL_Rect _before{};
+};
+
+std::string PlacementFile() { return Engine::DataFolder::Chosen() ? Engine::DataFolder::File("window.txt") : ""; }
+
+// The last run's place, when it still lies on a display (a monitor may have gone since). The
+// window is shown here: only a shown window knows the frame a window manager puts around it,
+// and the place kept is that of its inside.
+void ShowWhereItWas(SDL_Window* window, const std::optional<WindowPlacement>& kept) {
+    if (!kept) {
+        SDL_ShowWindow(window);
+        return;
+    }
+    const WindowPlacement& p = *kept;
+    const SDL_Rect placed{p.x, p.y, p.width, p.height};
+    bool visible = false;
+    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+        SDL_Rect bounds{}, overlap{};
+        if (SDL_GetDisplayUsableBounds(d, &bounds) == 0 && SDL_IntersectRect(&bounds, &placed, &overlap) &&
+            overlap.w >= 64 && overlap.h >= 64)
+            visible = true;
+    }
+    if (visible) SDL_SetWindowSize(window, p.width, p.height);
+    SDL_ShowWindow(window);
+    if (visible) SDL_SetWindowPosition(window, p.x, p.y);
+}
+
+void Keep(const WindowPlacement& windowed, bool fullscreen) {
+    const std::string file = PlacementFile();
+    if (file.empty()) return;
+    WindowPlacement p = windowed;
+    p.fullscreen = fullscreen;
+    WriteWindowPlacement(file, p);
+}
+
+// The windowed place, kept up to date while the window is not fullscreen.
+WindowPlacement WindowedPlace(SDL_Window* window, const Fullscreen& fullscreen, const WindowPlacement& before) {
+    if (fullscreen.on() || (SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)))
+        return before;
+    WindowPlacement p;
+    SDL_GetWindowPosition(window, &p.x, &p.y);
+    SDL_GetWindowSize(window, &p.width, &p.height);
+    return p;
 }
 
 }  // namespace
@@ -66,14 +145,20 @@ int RunWindowed(const WindowedOptions& options, const std::function<void()>& sta
         Engine::Log::Error("Unknown renderer '" + options.renderer + "' (auto, software or accelerated)");
         return 2;
     }
-    // The software path copies its view into the window surface; without this SDL probes
-    // OpenGL for that surface (a GL context on a hidden window), which costs start-up time
-    // and tens of megabytes for nothing.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The desktop matches the window to its menu entry and icon by this class; SDL reads it
+    // from the environment (a class the user set there stays).
+    setenv("SDL_VIDEO_X11_WMCLASS", PUCKMERGE_APP_ID, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", PUCKMERGE_APP_ID, 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Engine::Log::Error(std::string("The window could not be opened: ") + SDL_GetError());
         return 1;
     }
+    // On X11 the software path copies its view into a shared-memory window surface; without
+    // this SDL probes OpenGL for that surface (a GL context on a hidden window), which costs
+    // start-up time and tens of megabytes for nothing. Wayland has no such surface: there SDL
+    // needs a renderer of its own behind the window surface.
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::string(driver) == "x11")
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Portrait 9:16 that fits the desktop (a laptop screen may be shorter than the default).
     int width = std::max(90, options.width), height = std::max(160, options.height);
     SDL_Rect usable{};
@@ -81,14 +166,19 @@ int RunWindowed(const WindowedOptions& options, const std::function<void()>& sta
         height = std::max(160, usable.h * 9 / 10 / 16 * 16);
         width = height / 16 * 9;
     }
+    const std::optional<WindowPlacement> kept = PlacementFile().empty() ? std::nullopt : ReadWindowPlacement(PlacementFile());
     SDL_Window* window = SDL_CreateWindow("Puckmerge", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                          SDL_WINDOW_RESIZABLE);
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (!window) {
         Engine::Log::Error(std::string("The window could not be opened: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return 1;
     }
-    SDL_SetWindowMinimumSize(window, 180, 320);
+    SDL_SetWindowMinimumSize(window, 160, 160);
+    if (Engine::SurfacePtr icon = DrawGameIcon(64)) SDL_SetWindowIcon(window, icon.get());
+    ShowWhereItWas(window, kept);
+    Fullscreen fullscreen(window);
+    WindowPlacement windowed = kept.value_or(WindowedPlace(window, fullscreen, {}));
 
     Engine::Runtime& runtime = Engine::Runtime::Current();
     const auto started = Clock::now();
@@ -101,8 +191,14 @@ int RunWindowed(const WindowedOptions& options, const std::function<void()>& sta
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
             return 1;  // the renderer has logged why
         }
-        renderer.SetOverlay(&WindowedAdOverlay::Draw);
+        Engine::MenuFocus menu;
+        renderer.SetOverlay([&menu](Engine::Canvas& canvas, Engine::TextRenderer& text, float scale) {
+            menu.Draw(canvas, scale);
+            WindowedAdOverlay::Draw(canvas, text, scale);
+        });
         Engine::SdlInput input(renderer);
+        Engine::AimControls aim;
+        if (kept && kept->fullscreen) fullscreen.Toggle(renderer);
         Platform::RumbleHaptics rumble;
         Platform::Haptics::SetBackend(&rumble);
         Engine::AudioDevice::Open();
@@ -112,6 +208,9 @@ int RunWindowed(const WindowedOptions& options, const std::function<void()>& sta
         auto last = Clock::now();
         bool quit = false;
         bool gameShown = false;
+        // A window manager frames a new window a moment after it shows: until then SDL places
+        // the frame, not the inside, where it was asked. The place is given again once known.
+        int placeChecks = kept && !kept->fullscreen ? 60 : 0;
         Engine::PressGate gate;
         while (!quit) {
             const auto frameStart = Clock::now();
@@ -120,24 +219,44 @@ int RunWindowed(const WindowedOptions& options, const std::function<void()>& sta
                 switch (e.type) {
                     case SDL_QUIT: quit = true; break;
                     case SDL_KEYDOWN:
-                        if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) ToggleFullscreen(window, renderer);
+                        if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) fullscreen.Toggle(renderer);
                         break;
                     case SDL_WINDOWEVENT:
                         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) renderer.Resize();
                         if (e.window.event == SDL_WINDOWEVENT_EXPOSED) renderer.Invalidate();
                         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) runtime.SetFocus(true);
                         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) runtime.SetFocus(false);
+                        // Away from the player the game holds still, as behind an ad.
+                        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                            AdPause::SetWindowAway(true);
+                        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                            AdPause::SetWindowAway(false);
+                        if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                            windowed = WindowedPlace(window, fullscreen, windowed);
                         break;
                     case SDL_CONTROLLERDEVICEADDED: rumble.ControllerAdded(e.cdevice.which); break;
                     case SDL_CONTROLLERDEVICEREMOVED: rumble.ControllerRemoved(e.cdevice.which); break;
                     default: break;
                 }
-                if (RouteThroughGate(gate, e, renderer) == Engine::PressGate::Route::Game) input.HandleEvent(e);
+                // A menu on screen takes its keys first; other aiming keys aim.
+                if (RouteThroughGate(gate, e, renderer) == Engine::PressGate::Route::Game && !menu.HandleEvent(e) &&
+                    !aim.HandleEvent(e))
+                    input.HandleEvent(e);
             }
             const auto now = Clock::now();
             const float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, 0.25f);
             last = now;
+            if (placeChecks > 0) {
+                --placeChecks;
+                int x = 0, y = 0, top = 0;
+                SDL_GetWindowPosition(window, &x, &y);
+                if (SDL_GetWindowBordersSize(window, &top, nullptr, nullptr, nullptr) == 0 && top > 0) {
+                    if (x != kept->x || y != kept->y) SDL_SetWindowPosition(window, kept->x, kept->y);
+                    placeChecks = 0;
+                }
+            }
             if (options.beforeFrame) options.beforeFrame();
+            aim.Update(dt);
             runtime.Frame(dt);
             if (!gameShown && runtime.activeScene() == "Game") {
                 gameShown = true;
@@ -155,6 +274,7 @@ int RunWindowed(const WindowedOptions& options, const std::function<void()>& sta
             }
         }
         if (!options.screenshot.empty()) renderer.SaveLastFrame(options.screenshot);
+        Keep(windowed, fullscreen.on());
         runtime.Shutdown();
         Platform::Haptics::SetBackend(nullptr);
         Engine::AudioDevice::Close();

@@ -1,6 +1,6 @@
 #pragma once
 // The desktop window around the game: portrait 9:16, resizable with black bars, mouse and
-// touch, F11 for fullscreen, Escape reaches the game as the key "escape" (the settings
+// touch, aiming by keys and game controller, F11 for fullscreen, Escape reaches the game as the key "escape" (the settings
 // screen), sound through SDL, controller rumble as haptics. Closing the window saves
 // progress (Runtime::Shutdown).
 #include <functional>

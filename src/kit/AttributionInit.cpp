@@ -29,7 +29,7 @@ Engine::Routine AttributionInit::Deliver() {
         Engine::Log::Warning("onConversionDataFail: " + result.error);
         co_return;
     }
-    Engine::Log::Info("onConversionDataSuccess: " + result.conversionData);
+    Engine::Log::Debug("onConversionDataSuccess: " + result.conversionData);
     Velmora::SendConversionData(AttributionSdk::CallbackStringToDictionary(result.conversionData),
                                 result.conversionData);
 }

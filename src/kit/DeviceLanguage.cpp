@@ -59,7 +59,13 @@ VelmoraLanguages LanguageFromOption(const std::string& option) {
 VelmoraLanguages DeviceLanguage() {
     const std::string option = Engine::CommandLine::Get("language");
     if (!option.empty()) return LanguageFromOption(option);
-    if (const std::string locale = Platform::NativeKit::ProcessLocale(); !locale.empty()) return LanguageFromLocale(locale);
+    // The first locale the game has a language for: "eo:de" plays in German.
+    for (const std::string& locale : Platform::NativeKit::PreferredLocales()) {
+        const std::string lower = Lower(locale);
+        // Hindi has no platform value; the native language check that follows picks it.
+        if (lower == "hi" || lower.rfind("hi_", 0) == 0 || lower.rfind("hi.", 0) == 0) return VelmoraLanguages::Unknown;
+        if (const VelmoraLanguages language = LanguageFromLocale(locale); language != VelmoraLanguages::Unknown) return language;
+    }
     return VelmoraLanguages::Unknown;
 }
 

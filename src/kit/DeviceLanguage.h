@@ -1,8 +1,8 @@
 #pragma once
-// The device language as the platform numbers it. On the desktop it comes from the locale
-// variables in the POSIX order (LANGUAGE's first entry, LC_ALL, LC_MESSAGES, LANG; C and POSIX
-// count as unset), the same locale the native language check reads, unless the command line
-// option "language" names one (a code such as "de" or "zh_TW", or a name such as "German").
+// The device language as the platform numbers it. On the desktop it is the first of the
+// user's preferred locales the game has a language for (LANGUAGE's whole list, LC_ALL,
+// LC_MESSAGES, LANG, then the system's list; C and POSIX count as unset), unless the command
+// line option "language" names one (a code such as "de" or "zh_TW", or a name such as "German").
 #include <string>
 
 #include "kit/VelmoraLanguages.h"

@@ -83,7 +83,8 @@ void VelmoraRemoteConfig::EmbedConfig(const std::string& jsonString, const std::
 
 std::shared_ptr<const Platform::Http::HttpTransfer> VelmoraRemoteConfig::SendRequest(const BuildSettings& settings) {
     if (settings.configHost.empty()) {
-        Engine::Log::Error("Error: no configuration host is set; starting with the local configuration");
+        // The offline default, not a fault.
+        Engine::Log::Info("No configuration host is set; starting with the local configuration");
         return nullptr;
     }
     const VelmoraState& kit = Velmora::State();

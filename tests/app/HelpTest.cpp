@@ -69,3 +69,43 @@ TEST(Help, VersionNamesTheProgramItsVersionAndItsAssets) {
     // Other options do not turn it into a game.
     EXPECT_EQ(RunPuckmerge("--seed 3 --version").output, r.output);
 }
+
+// The conventions of a command line: usage after a mistake goes to stderr, "--" ends the
+// options, -V is --version, and --version fails when the game could not run.
+TEST(Help, TheCommandLineFollowsTheConventions) {
+    struct Case {
+        const char* args;
+        int status;
+        const char* onStdout;  // "" when stdout must be empty
+        const char* onStderr;
+    };
+    const std::string noAssets = "PUCKMERGE_ASSETS=/nonexistent-puckmerge-assets ";
+    const Case cases[] = {
+        {"--no-such-option", 2, "", "usage: puckmerge"},
+        {"-x", 2, "", "unknown option -x"},
+        {"--help", 0, "usage: puckmerge", ""},
+        {"-V", 0, "puckmerge ", ""},
+        {"-- --help", 2, "", "unexpected argument '--help'"},
+        {"-- --version", 2, "", "unexpected argument '--version'"},
+        {"sim -- --seconds", 2, "", "--seconds"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const std::string run = "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(PUCKMERGE_BINARY) + " " + c.args;
+        const ProgramResult out = RunProgram("(" + run + " 2>/dev/null)");
+        const ProgramResult err = RunProgram("(" + run + " 2>&1 >/dev/null)");
+        EXPECT_EQ(out.status, c.status) << out.output << err.output;
+        if (*c.onStdout) {
+            EXPECT_NE(out.output.find(c.onStdout), std::string::npos) << out.output;
+        } else {
+            EXPECT_EQ(out.output, "");
+        }
+        if (*c.onStderr) {
+            EXPECT_NE(err.output.find(c.onStderr), std::string::npos) << err.output;
+        }
+    }
+    const ProgramResult missing = RunProgram(noAssets + PUCKMERGE_BINARY + " --version");
+    EXPECT_EQ(missing.status, 1) << missing.output;
+    EXPECT_NE(missing.output.find("no assets in /nonexistent-puckmerge-assets"), std::string::npos) << missing.output;
+    EXPECT_EQ(RunPuckmerge("-V").output, RunPuckmerge("--version").output);
+}

@@ -60,6 +60,8 @@ TEST_F(VelmoraLocalizationTest, LocaleVariablesFollowThePosixOrderForBothChecks)
     using L = VelmoraLanguages;
     for (Case c : {Case{"hi", nullptr, nullptr, "en_US.UTF-8", L::Hindi},  // the native "hi" check reads LANGUAGE too
                    Case{"fr:de", nullptr, nullptr, "en_US", L::French},    // a priority list: its first entry
+                   Case{"eo:de", nullptr, nullptr, "de_DE.UTF-8", L::German},  // ... that has a language
+                   Case{"eo:tlh", nullptr, nullptr, "fr_FR", L::French},   // none has: the next variable
                    Case{nullptr, "C", nullptr, "de_DE.UTF-8", L::German},  // C means unset, it does not win
                    Case{nullptr, "POSIX", "hi_IN", "en_US", L::Hindi},
                    Case{nullptr, "C.UTF-8", nullptr, nullptr, L::English},

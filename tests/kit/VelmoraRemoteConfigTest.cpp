@@ -193,8 +193,8 @@ TEST_F(VelmoraRemoteConfigServer, ADamagedCacheIsSetAsideAndTheBundledDocumentSt
     Restart();  // the error does not come back at every start
     VelmoraConfig::Init();
     Frames(4);
-    EXPECT_EQ(CountLogs("", LogLevel::Error), 1);  // only the missing host's "Error: " line
-    EXPECT_EQ(CountLogs("Error: no configuration host", LogLevel::Error), 1);
+    EXPECT_EQ(CountLogs("", LogLevel::Error), 0);  // the missing host is the offline default, no error
+    EXPECT_EQ(CountLogs("No configuration host is set", LogLevel::Info), 1);
 }
 
 // An empty cache was passed over without a word at every start.

@@ -8,9 +8,11 @@ using Engine::LogLevel;
 
 class VelmoraStart : public KitFixture {};
 
-TEST_F(VelmoraStart, WithoutHostStartsFromBundledDocumentAfterOneErrorLine) {
+TEST_F(VelmoraStart, WithoutHostStartsFromBundledDocumentAfterOneInfoLine) {
     ASSERT_TRUE(StartKit());
-    EXPECT_EQ(CountLogs("Error: ", LogLevel::Error), 1);
+    // The offline default is no fault: one info line says so, no error.
+    EXPECT_EQ(CountLogs("", LogLevel::Error), 0);
+    EXPECT_EQ(CountLogs("No configuration host is set", LogLevel::Info), 1);
     EXPECT_EQ(VelmoraSpace::VelmoraRemoteConfig::State().version, "1.0.0");  // from the bundled document
     Engine::GameObject* kit = runtime->Find("[Velmora]");
     ASSERT_NE(kit, nullptr);

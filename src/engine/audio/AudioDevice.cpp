@@ -3,7 +3,10 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "engine/audio/ClipSynth.h"
@@ -45,11 +48,29 @@ Mix_Chunk* ChunkFor(const std::string& clip, int note) {
     return entry.chunk;
 }
 
+// Where nothing could play a sound, SDL would still try every backend, and ALSA's attempt
+// prints lines of its own. A sound server's socket, a sound card or a driver the user chose
+// is worth the try.
+std::string WhyNoSoundDevice() {
+    if (const char* driver = std::getenv("SDL_AUDIODRIVER"); driver && *driver) return "";
+    if (std::getenv("PULSE_SERVER")) return "";
+    std::error_code ec;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
+        for (const char* socket : {"/pulse/native", "/pipewire-0"})
+            if (std::filesystem::exists(std::string(runtime) + socket, ec)) return "";
+    if (std::filesystem::exists("/dev/snd", ec)) return "";
+    return "no sound server and no sound card (/dev/snd)";
+}
+
 }  // namespace
 
 bool AudioDevice::Open() {
     std::lock_guard guard(_device.lock);
     if (_device.open) return true;
+    if (const std::string why = WhyNoSoundDevice(); !why.empty()) {
+        Log::Warning("No sound: " + why);
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning(std::string("No sound: ") + SDL_GetError());
         return false;

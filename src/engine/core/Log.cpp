@@ -38,6 +38,7 @@ Log::MessageEvent& Log::MessageReceived() { return Shared<State>().messageReceiv
 
 const char* Log::LevelName(LogLevel level) {
     switch (level) {
+        case LogLevel::Debug: return "debug";
         case LogLevel::Info: return "info";
         case LogLevel::Warning: return "warning";
         case LogLevel::Error: return "error";
@@ -64,13 +65,14 @@ void Log::Write(LogLevel level, const std::string& message, const std::string& s
     line.append("[").append(LevelName(level)).append("] ").append(message);
     if (!stack.empty()) line.append("\n").append(stack);
     line.append("\n");
+    const bool echo = _echo && (level != LogLevel::Debug || _verbose);
     Context* context = Context::TryCurrent();
     if (!context) {
-        Emit(line, _echo, nullptr);
+        Emit(line, echo, nullptr);
         return;
     }
     State& s = context->Get<State>();
-    Emit(s.repeats.Admit(line), _echo, s.file);
+    Emit(s.repeats.Admit(line), echo, s.file);
     if (Trace::Enabled()) {
         std::string args = Trace::Quote(LevelName(level));
         args.insert(args.begin(), '[');

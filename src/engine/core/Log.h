@@ -9,12 +9,14 @@
 
 namespace Engine {
 
-enum class LogLevel { Info, Warning, Error, Exception };
+// Debug lines (the SDKs' chatter) go to the file and the trace; stderr shows them when verbose.
+enum class LogLevel { Info, Warning, Error, Exception, Debug };
 
 class Log {
 public:
     static constexpr const char* FILE_NAME = "puckmerge.log";
 
+    static void Debug(const std::string& message) { Write(LogLevel::Debug, message, ""); }
     static void Info(const std::string& message) { Write(LogLevel::Info, message, ""); }
     static void Warning(const std::string& message) { Write(LogLevel::Warning, message, ""); }
     static void Error(const std::string& message) { Write(LogLevel::Error, message, ""); }
@@ -27,6 +29,8 @@ public:
     static void SetFolder(const std::string& folder);
     // Tests and the benchmarks keep stderr quiet.
     static void SetEchoToStderr(bool on) { _echo = on; }
+    // --verbose: debug lines on stderr too.
+    static void SetVerbose(bool on) { _verbose = on; }
     static const char* LevelName(LogLevel level);
 
     using MessageEvent = Event<const std::string&, const std::string&, LogLevel>;  // message, stack, level
@@ -37,6 +41,7 @@ private:
     struct State;
     // A process-wide switch that tests and benchmarks set once.
     static inline bool _echo = true;
+    static inline bool _verbose = false;
 };
 
 }  // namespace Engine

@@ -61,9 +61,7 @@ Renderer::Renderer(int width, int height) : _pictures(AssetFolder::Path() + "/ui
 
 Renderer::Renderer(SDL_Window* window, RendererChoice choice)
     : _window(window), _choice(choice), _pictures(AssetFolder::Path() + "/ui") {
-    int w = DEFAULT_WIDTH, h = DEFAULT_HEIGHT;
-    SDL_GetWindowSize(window, &w, &h);
-    _view = Letterbox(w, h);
+    LayOut();
     if (!CreateTarget()) return;
     Log::Info("Renderer: " + (accelerated() ? "accelerated (" + _target->name() + ")" : std::string("software")));
     Register();
@@ -120,6 +118,20 @@ bool Renderer::CreateTarget() {
             _choice = RendererChoice::Software;
         }
     }
+    if (!_target && _window && !SDL_GetWindowSurface(_window)) {
+        // Some video drivers (Wayland without a texture framebuffer) give no window surface;
+        // the accelerated renderer still draws there, if only on the CPU.
+        Log::Warning(std::string("The window has no surface to draw in (") + SDL_GetError() +
+                     "); drawing with the accelerated renderer");
+        std::string why;
+        _target = DrawTarget::Accelerated(_window, _view.w, _view.h, why);
+        if (!_target) {
+            Log::Error("Renderer could not be created: no window surface and no accelerated renderer (" + why + ")");
+            return false;
+        }
+        _choice = RendererChoice::Accelerated;
+        return true;
+    }
     if (!_target) _target = DrawTarget::Software(_view.w, _view.h);
     if (!_target) {
         Log::Error(std::string("Renderer could not be created: ") + SDL_GetError());
@@ -128,15 +140,36 @@ bool Renderer::CreateTarget() {
     return true;
 }
 
+void Renderer::WindowPixels(int& w, int& h) const {
+    w = DEFAULT_WIDTH, h = DEFAULT_HEIGHT;
+    // The software path copies into the window surface: its size is the one that counts, even
+    // while SDL's own idea of the window size lags behind (fullscreen without a window manager).
+    if (_target && _target->kind() == DrawTarget::Kind::Software) {
+        if (SDL_Surface* surface = SDL_GetWindowSurface(_window)) {
+            w = surface->w, h = surface->h;
+            return;
+        }
+    }
+    SDL_GetWindowSizeInPixels(_window, &w, &h);
+}
+
+void Renderer::LayOut() {
+    int w = 0, h = 0;
+    WindowPixels(w, h);
+    _laidOutW = w, _laidOutH = h;
+    _view = Letterbox(w, h);
+    int pointsW = w, pointsH = h;
+    SDL_GetWindowSize(_window, &pointsW, &pointsH);
+    _pixelsPerPoint = {static_cast<float>(w) / static_cast<float>(std::max(1, pointsW)),
+                       static_cast<float>(h) / static_cast<float>(std::max(1, pointsH))};
+}
+
 void Renderer::Resize() {
     if (!_window) return;
-    int w = 0, h = 0;
-    SDL_GetWindowSize(_window, &w, &h);
-    const ViewRect next = Letterbox(w, h);
-    const bool sameSize = next.w == _view.w && next.h == _view.h;
-    _view = next;
+    const ViewRect before = _view;
+    LayOut();
     _presentAll = true;
-    if (!sameSize) CreateTarget();
+    if (before.w != _view.w || before.h != _view.h) CreateTarget();
 }
 
 void Renderer::OnDraw() {
@@ -173,10 +206,13 @@ void Renderer::Present() {
     } else {
         SDL_Surface* window = SDL_GetWindowSurface(_window);
         if (!window) return;
-        if (window->w != _view.x * 2 + _view.w || window->h != _view.y * 2 + _view.h) {
-            // The window changed size since the last frame; the next one draws at the new size.
+        if (window->w != _laidOutW || window->h != _laidOutH) {
+            // The window changed size since this frame was laid out (no size event has come, or
+            // not yet): lay it out again and draw it whole at the new size.
             Resize();
-            return;
+            DrawFrame();
+            window = SDL_GetWindowSurface(_window);
+            if (!window || _target->kind() != DrawTarget::Kind::Software) return;
         }
         if (_presentAll) {
             SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
@@ -196,7 +232,9 @@ void Renderer::Present() {
     _presentAll = false;
 }
 
-Vector2 Renderer::WindowToView(float x, float y) const { return {x - static_cast<float>(_view.x), y - static_cast<float>(_view.y)}; }
+Vector2 Renderer::WindowToView(float x, float y) const {
+    return {x * _pixelsPerPoint.x - static_cast<float>(_view.x), y * _pixelsPerPoint.y - static_cast<float>(_view.y)};
+}
 
 Vector2 Renderer::WindowToReference(float x, float y) const {
     const Vector2 v = WindowToView(x, y);

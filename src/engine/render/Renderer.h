@@ -65,10 +65,12 @@ public:
     // The window lost its pixels (exposed): the next present shows the whole view.
     void Invalidate() { _presentAll = true; }
 
+    // In window pixels, which a high-DPI desktop makes more than the window's points.
     ViewRect view() const { return _view; }
+    Vector2 pixelsPerPoint() const { return _pixelsPerPoint; }
     // Measures text as this view draws it.
     TextRenderer& text() { return _text; }
-    // Window pixel to reference UI pixel (1080 x 1920) and to view pixel.
+    // Window point (as mouse events give it) to reference UI pixel (1080 x 1920) and to view pixel.
     Vector2 WindowToReference(float x, float y) const;
     Vector2 WindowToView(float x, float y) const;
 
@@ -90,6 +92,9 @@ public:
 private:
     bool CreateTarget();
     void Register();
+    void WindowPixels(int& w, int& h) const;
+    // The view letterboxed into the window's pixels as they are now.
+    void LayOut();
 
     // Where it registered; nullptr for one made without a game context.
     Context* _context = nullptr;
@@ -105,6 +110,8 @@ private:
     UiPass _ui;
     Overlay _overlay;
     ViewRect _view;
+    int _laidOutW = 0, _laidOutH = 0;  // the window pixels `_view` was laid out in
+    Vector2 _pixelsPerPoint{1, 1};
     bool _registered = false;
     bool _drawn = false;
     bool _presentAll = true;

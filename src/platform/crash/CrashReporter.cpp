@@ -106,7 +106,7 @@ void OnTerminate() {
 DependencyCheck CrashReporter::CheckAndFixDependenciesAsync() {
     DependencyCheck check;
     check._state = std::make_shared<DependencyCheck::State>();
-    const std::string folder = Engine::DataFolder::File(REPORT_FOLDER);
+    const std::string folder = Engine::DataFolder::StateFile(REPORT_FOLDER);
     std::thread([state = check._state, folder] {
         state->status = Check(folder);
         state->done = true;
@@ -125,7 +125,7 @@ void CrashReporter::DefaultInstance() {
         return;
     }
     // Fixed here, on the main thread, so the handler makes no allocation decisions at crash time.
-    const std::string folder = Engine::DataFolder::File(REPORT_FOLDER);
+    const std::string folder = Engine::DataFolder::StateFile(REPORT_FOLDER);
     if (folder.size() < sizeof _reportFolder) std::memcpy(_reportFolder, folder.c_str(), folder.size() + 1);
     else _reportFolder[0] = '\0';  // too long to keep: reports follow the data folder instead
     if (_installed.exchange(true)) return;
@@ -153,7 +153,7 @@ std::string CrashReporter::BuildReport(const std::string& cause) {
 std::string CrashReporter::WriteReport(const std::string& cause) {
     // A crash can leave the heap broken; this is best effort, and the atomic write means a
     // report is either whole or absent.
-    const std::string folder = _reportFolder[0] ? std::string(_reportFolder) : Engine::DataFolder::File(REPORT_FOLDER);
+    const std::string folder = _reportFolder[0] ? std::string(_reportFolder) : Engine::DataFolder::StateFile(REPORT_FOLDER);
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     const std::string path = folder + "/crash_" + std::to_string(std::time(nullptr)) + "_" + std::to_string(getpid()) + ".json";

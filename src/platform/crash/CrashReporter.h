@@ -1,6 +1,6 @@
 #pragma once
 // Our stand-in for the crash reporting SDK. The dependency check makes sure a crash report can
-// be written (the "crash_reports" folder in the data folder) and reports its status a moment
+// be written (the "crash_reports" folder in the state folder) and reports its status a moment
 // later; taking the default instance installs the handler, which writes a report with the
 // stack for a fatal signal or an unhandled C++ exception, then lets the process die as usual.
 #include <memory>

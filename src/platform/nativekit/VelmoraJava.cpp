@@ -1,5 +1,7 @@
 #include "platform/nativekit/VelmoraJava.h"
 
+#include <SDL.h>
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -237,6 +239,29 @@ std::string ProcessLocale() {
         return first;
     }
     return "";
+}
+
+std::vector<std::string> PreferredLocales() {
+    std::vector<std::string> out;
+    auto add = [&out](const std::string& locale) {
+        if (locale.empty() || locale == "C" || locale.rfind("C.", 0) == 0 || locale == "POSIX") return;
+        out.push_back(locale);
+    };
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (!value) continue;
+        std::string rest = value;
+        for (size_t colon; (colon = rest.find(':')) != std::string::npos; rest.erase(0, colon + 1)) add(rest.substr(0, colon));
+        add(rest);
+    }
+    // On Linux SDL reads LANG before LANGUAGE and no LC_ variable, hence the list above first;
+    // elsewhere it knows the system's own list.
+    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+        for (const SDL_Locale* l = locales; l->language; ++l)
+            add(std::string(l->language) + (l->country ? std::string("_") + l->country : std::string()));
+        SDL_free(locales);
+    }
+    return out;
 }
 
 std::string DefaultLocaleLanguage() {

@@ -8,6 +8,7 @@
 // The app token is a credential: the stand-in records only its length.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Platform::NativeKit {
 
@@ -38,6 +39,9 @@ private:
 // The process locale in the POSIX order: the first entry of LANGUAGE, then LC_ALL,
 // LC_MESSAGES, LANG; "C" and "POSIX" count as unset. Empty when none is set.
 std::string ProcessLocale();
+// Every locale the user asked for, most wanted first: LANGUAGE's whole list, LC_ALL,
+// LC_MESSAGES and LANG in the POSIX order, then what SDL knows of the system's preferences.
+std::vector<std::string> PreferredLocales();
 
 // Stand-in for "java.util.Locale.getDefault().getLanguage()": the language code of the
 // process locale ("hi" for hi_IN.UTF-8), empty when none is set.

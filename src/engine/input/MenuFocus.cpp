@@ -1,0 +1,112 @@
+#include "engine/input/MenuFocus.h"
+
+#include <algorithm>
+
+#include "engine/input/Input.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/UiPass.h"
+#include "engine/render/ui/Screen.h"
+#include "engine/render/ui/Slider.h"
+#include "engine/render/ui/Widget.h"
+
+namespace Engine {
+
+std::vector<UI::Widget*> MenuFocus::Controls() {
+    std::vector<UI::Widget*> widgets;
+    UiPass::CollectWidgets(widgets);
+    // The topmost modal screen: the controls drawn after it (on it) are the menu's.
+    size_t from = widgets.size();
+    for (size_t i = widgets.size(); i-- > 0;) {
+        auto* screen = dynamic_cast<UI::Screen*>(widgets[i]);
+        if (screen && screen->raycastTarget && screen->Visible()) {
+            from = i + 1;
+            break;
+        }
+    }
+    std::vector<UI::Widget*> out;
+    for (size_t i = from; i < widgets.size(); ++i)
+        if (widgets[i]->raycastTarget && widgets[i]->Visible() && !dynamic_cast<UI::Screen*>(widgets[i]))
+            out.push_back(widgets[i]);
+    std::stable_sort(out.begin(), out.end(), [](UI::Widget* a, UI::Widget* b) {
+        const UI::Rect ra = a->ScreenRect(), rb = b->ScreenRect();
+        // Rows first (controls whose middles lie within 40 pixels share a row), then columns.
+        const float ya = ra.y + ra.h / 2, yb = rb.y + rb.h / 2;
+        if (std::abs(ya - yb) > 40) return ya < yb;
+        return ra.x < rb.x;
+    });
+    return out;
+}
+
+UI::Widget* MenuFocus::focused() const {
+    const std::vector<UI::Widget*> controls = Controls();
+    if (controls.empty()) return nullptr;
+    UI::Widget* w = _focus.get();
+    if (!w || std::find(controls.begin(), controls.end(), w) == controls.end()) {
+        // A screen that just opened focuses its last control: the one that goes on.
+        w = controls.back();
+        _focus = w;
+    }
+    return w;
+}
+
+void MenuFocus::Move(int step) {
+    const std::vector<UI::Widget*> controls = Controls();
+    UI::Widget* now = focused();
+    if (!now) return;
+    const auto at = std::find(controls.begin(), controls.end(), now) - controls.begin();
+    const auto n = static_cast<std::ptrdiff_t>(controls.size());
+    _focus = controls[static_cast<size_t>(((at + step) % n + n) % n)];
+}
+
+bool MenuFocus::HandleEvent(const SDL_Event& e) {
+    int step = 0;
+    bool press = false, back = false;
+    if (e.type == SDL_KEYDOWN) {
+        switch (e.key.keysym.sym) {
+            case SDLK_UP: case SDLK_LEFT: case SDLK_w: case SDLK_a: step = -1; break;
+            case SDLK_DOWN: case SDLK_RIGHT: case SDLK_s: case SDLK_d: step = 1; break;
+            case SDLK_TAB: step = (e.key.keysym.mod & KMOD_SHIFT) ? -1 : 1; break;
+            case SDLK_RETURN: case SDLK_KP_ENTER: case SDLK_SPACE: press = !e.key.repeat; break;
+            default: return false;
+        }
+    } else if (e.type == SDL_CONTROLLERBUTTONDOWN) {
+        switch (e.cbutton.button) {
+            case SDL_CONTROLLER_BUTTON_DPAD_UP: case SDL_CONTROLLER_BUTTON_DPAD_LEFT: step = -1; break;
+            case SDL_CONTROLLER_BUTTON_DPAD_DOWN: case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: step = 1; break;
+            case SDL_CONTROLLER_BUTTON_A: press = true; break;
+            case SDL_CONTROLLER_BUTTON_B: back = true; break;
+            default: return false;
+        }
+    } else {
+        return false;
+    }
+    UI::Widget* w = focused();
+    if (!w) return false;  // no menu: the keys aim
+    if (step) Move(step);
+    if (back) Input::PressKey("escape");
+    // A slider has no press: a pointer pressed in its middle would move it there.
+    if (press && !dynamic_cast<UI::Slider*>(w)) {
+        // Pressed as a pointer presses it, in its middle.
+        const UI::Rect r = w->ScreenRect();
+        const Vector2 middle{r.x + r.w / 2, r.y + r.h / 2};
+        w->PointerDown(middle);
+        w->PointerUp(middle, true);
+    }
+    return true;
+}
+
+void MenuFocus::Draw(Canvas& canvas, float k) const {
+    UI::Widget* w = focused();
+    if (!w) return;
+    const UI::Rect r = w->ScreenRect();
+    const float pad = 12, width = 8;
+    const Color c{1, 0.85f, 0.3f, 1};
+    const float x0 = (r.x - pad) * k, y0 = (r.y - pad) * k, x1 = (r.x + r.w + pad) * k, y1 = (r.y + r.h + pad) * k;
+    const float t = width * k;
+    canvas.FillRect(x0, y0, x1 - x0, t, c);
+    canvas.FillRect(x0, y1 - t, x1 - x0, t, c);
+    canvas.FillRect(x0, y0, t, y1 - y0, c);
+    canvas.FillRect(x1 - t, y0, t, y1 - y0, c);
+}
+
+}  // namespace Engine
