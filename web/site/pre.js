@@ -2,7 +2,7 @@
 // the desktop reads from its environment, and the saves synced as soon as they are made.
 (function () {
   'use strict';
-  var DATA = '/home/web_user/.local/share/puckmerge';
+  var DATA = '/home/web_user/.local/share/net.puckmerge.game';
   var page = new URLSearchParams(typeof location === 'object' ? location.search : '');
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {

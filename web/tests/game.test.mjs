@@ -12,7 +12,7 @@ import { startServer } from './serve.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const site = process.env.PUCKMERGE_WEB_SITE || path.join(here, '../../build/web/site');
-const DATA = '/home/web_user/.local/share/puckmerge';
+const DATA = '/home/web_user/.local/share/net.puckmerge.game';
 const FIRST_FRAME = /First game frame drawn ([\d.]+) s after start/;
 const UNLOCKED = /"name":"GameManager.OnLockControl","args":\[false\]/;
 
