@@ -6,7 +6,7 @@
 #include "engine/render/Palette.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/ShapeRenderer.h"
-#include "game/pucks/PuckEvents.h"
+#include "game/hubs/PuckEvents.h"
 #include "shell/effects/MergePop.h"
 
 namespace ShellTest {

@@ -5,7 +5,7 @@
 #include "engine/render/Palette.h"
 #include "engine/render/ui/Picture.h"
 #include "engine/render/ui/Text.h"
-#include "game/field/IceEvents.h"
+#include "game/hubs/IceEvents.h"
 
 REGISTER_COMPONENT(GoalsController) {
     type.Field("puckWinImage", &GoalsController::puckWinImage)

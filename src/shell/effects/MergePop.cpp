@@ -6,14 +6,14 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Context.h"
-#include "engine/render/Palette.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/render/Palette.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/ShapeRenderer.h"
+#include "game/hubs/PuckEvents.h"
 #include "game/pucks/Puck.h"
-#include "game/pucks/PuckEvents.h"
 #include "shell/effects/BurstAt.h"
 
 namespace {

@@ -1,23 +1,23 @@
 #include <gtest/gtest.h>
 
 #include "LevelFixture.h"
+#include "RowName.h"
 #include "engine/render/Palette.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/render/ui/Picture.h"
 #include "engine/render/ui/Text.h"
-#include "game/field/IceEvents.h"
+#include "game/hubs/FailEvents.h"
+#include "game/hubs/IceEvents.h"
+#include "game/hubs/Keys.h"
+#include "game/hubs/LevelEvents.h"
+#include "game/hubs/PuckEvents.h"
 #include "game/launch/PucksControl.h"
 #include "game/level/FailChecker.h"
 #include "game/level/FailController.h"
-#include "game/level/FailEvents.h"
 #include "game/level/GameManager.h"
 #include "game/level/GoalsController.h"
-#include "game/level/Keys.h"
-#include "game/level/LevelEvents.h"
 #include "game/level/LevelManager.h"
 #include "game/level/WinGoalPicture.h"
-#include "game/pucks/PuckEvents.h"
-#include "RowName.h"
 
 using namespace LevelTesting;
 
