@@ -11,7 +11,7 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/render/Palette.h"
+#include "game/content/GamePalette.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/TextMesh.h"
 #include "engine/tween/Tweens.h"
@@ -78,7 +78,7 @@ void Puck::Start() {
     if (triggerCollider) _defaultTriggerColliderSize = triggerCollider->radius;
     if (textValue) {
         textValue->SetText(std::to_string(puckValue));
-        textValue->color = Engine::Palette::PuckTextColor(puckValue);
+        textValue->color = GamePalette::PuckTextColor(puckValue);
     }
     if (isStartExplosion) events.OnExplosion.Raise(Position2D());
 }
@@ -143,7 +143,7 @@ void Puck::Merge(int firstValue, int secondValue, Puck* otherPuck) {
     }
     if (textValue) {
         textValue->SetText(std::to_string(puckValue));
-        textValue->color = Engine::Palette::PuckTextColor(puckValue);  // dark or white, whichever reads
+        textValue->color = GamePalette::PuckTextColor(puckValue);  // dark or white, whichever reads
         textValue->fontSize -= FONT_STEP;
     }
     if (puckMaterial) puckMaterial->UpgradePuck();
