@@ -25,6 +25,13 @@ void Record(Engine::Canvas&, Engine::TextRenderer&, const std::string& name, flo
     drawn.push_back(name);
 }
 
+std::vector<int16_t> TestTone(float hz, int note) {
+    Engine::ClipSynth::Buffer b(0.1f);
+    const float f = hz * static_cast<float>(1 + note);
+    Engine::ClipSynth::Tone(b, 0, 0.1f, f, f, 0.5f, 5);
+    return Engine::ClipSynth::ToPcm(b);
+}
+
 TEST(ContentRegistration, PicturesAreFoundByTheirNameOrTheirPrefix) {
     Engine::PictureBook::Register("registration-test:", Record);
     Engine::PictureBook::Register("registration-test-plain", Record);
@@ -49,9 +56,11 @@ TEST(ContentRegistration, ColoursAndClipsAreTheRegisteredOnesAndARegistrationRep
     EXPECT_EQ(c, (Engine::Color{0.5f, 0.5f, 0.5f, 0.5f}));
     EXPECT_FALSE(Engine::Palette::Find("registration-test-missing", c));
 
-    Engine::ClipSynth::Register("registration-test", [](int) { return std::vector<int16_t>{1}; });
-    Engine::ClipSynth::Register("registration-test", [](int note) { return std::vector<int16_t>(3, static_cast<int16_t>(note)); });
-    EXPECT_EQ(Engine::ClipSynth::Synthesize("registration-test", 7), (std::vector<int16_t>{7, 7, 7}));
+    // Real clips: the registry is the process's, and other tests play every clip it knows.
+    Engine::ClipSynth::Register("registration-test", [](int note) { return TestTone(220, note); });
+    Engine::ClipSynth::Register("registration-test", [](int note) { return TestTone(440, note); });
+    ASSERT_NE(TestTone(220, 7), TestTone(440, 7));
+    EXPECT_EQ(Engine::ClipSynth::Synthesize("registration-test", 7), TestTone(440, 7));
     const auto& known = Engine::ClipSynth::KnownClips();
     EXPECT_EQ(std::count(known.begin(), known.end(), "registration-test"), 1);
 }
