@@ -14,7 +14,7 @@ add_compile_definitions(PUCKMERGE_BOX2D_VERSION=${PUCKMERGE_BOX2D_VERSION})
 file(GLOB_RECURSE WEB_SOURCES CONFIGURE_DEPENDS src/*.cpp)
 list(FILTER WEB_SOURCES EXCLUDE REGEX ".*/src/app/main\\.cpp$")
 # It takes the shared Box2D's place at run time (dlsym); a static link has the library's own.
-list(REMOVE_ITEM WEB_SOURCES ${CMAKE_SOURCE_DIR}/src/game/bot/Box2DOverlap.cpp)
+list(REMOVE_ITEM WEB_SOURCES ${CMAKE_SOURCE_DIR}/src/engine/physics/Box2DOverlap.cpp)
 foreach(seam IN LISTS WEB_SOURCES)
   if(seam MATCHES "^(.*)\\.web\\.cpp$")
     list(REMOVE_ITEM WEB_SOURCES "${CMAKE_MATCH_1}.cpp")

@@ -1,6 +1,6 @@
 #include "ShellFixture.h"
 #include "engine/render/ui/Text.h"
-#include "game/level/Keys.h"
+#include "game/hubs/Keys.h"
 
 namespace ShellTest {
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/render/ui/Slider.h"
 #include "engine/render/ui/Text.h"
 #include "engine/render/ui/Toggle.h"
-#include "game/level/Keys.h"
+#include "game/hubs/Keys.h"
 
 namespace ShellTest {
 namespace {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/render/Palette.h"
+#include "game/content/GamePalette.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/ShapeRenderer.h"
-#include "game/pucks/PuckEvents.h"
+#include "game/hubs/PuckEvents.h"
 #include "shell/effects/MergePop.h"
 
 namespace ShellTest {
@@ -39,7 +39,7 @@ TEST_F(MergePopTest, TheBurstTakesTheNewColourGrowsWithTheComboAndBigValuesGetMo
     Merge({1, 5, 0}, 16);
     auto bursts = Named("MergePop");
     ASSERT_EQ(bursts.size(), 1u);
-    EXPECT_EQ(bursts[0]->color, Engine::Palette::PuckColor(16));
+    EXPECT_EQ(bursts[0]->color, GamePalette::PuckColor(16));
     EXPECT_NEAR(bursts[0]->transform()->position().x, 1, 1e-5f);
     EXPECT_NEAR(bursts[0]->transform()->position().y, 5, 1e-5f);
     EXPECT_GT(bursts[0]->transform()->position().z, 0) << "behind the pucks, clear of the number";
@@ -52,7 +52,7 @@ TEST_F(MergePopTest, TheBurstTakesTheNewColourGrowsWithTheComboAndBigValuesGetMo
     Merge({0, 8, 0}, 256);
     EXPECT_EQ(Named("BigValueConfetti").size(), 1u);
     EXPECT_EQ(Named("BigValueRing").size(), 1u);
-    EXPECT_EQ(Named("BigValueRing")[0]->color, Engine::Palette::PuckColor(256));
+    EXPECT_EQ(Named("BigValueRing")[0]->color, GamePalette::PuckColor(256));
     Run(MergePop::EFFECT_LIFETIME + 0.1);
     EXPECT_TRUE(Named("MergePop").empty());
 }

@@ -2,7 +2,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/render/ui/Button.h"
 #include "engine/render/ui/Toggle.h"
-#include "game/level/Keys.h"
+#include "game/hubs/Keys.h"
 #include "shell/settings/GameSettings.h"
 #include "shell/settings/SettingsButton.h"
 #include "shell/sound/SoundManager.h"

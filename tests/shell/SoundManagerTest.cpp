@@ -1,9 +1,9 @@
 #include "ShellFixture.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipSynth.h"
-#include "game/launch/LaunchEvents.h"
-#include "game/level/LevelEvents.h"
-#include "game/pucks/PuckEvents.h"
+#include "game/hubs/LaunchEvents.h"
+#include "game/hubs/LevelEvents.h"
+#include "game/hubs/PuckEvents.h"
 #include "shell/sound/SoundManager.h"
 
 namespace ShellTest {

@@ -13,6 +13,8 @@ Color Shade(Color c, float f) {
 
 Color WithAlpha(Color c, float alpha) { return {c.r, c.g, c.b, alpha}; }
 
+Color Tinted(Color base, Color tint) { return {base.r * tint.r, base.g * tint.g, base.b * tint.b, base.a * tint.a}; }
+
 int Canvas::Segments(float radius) { return std::clamp(static_cast<int>(8 + radius * 0.6f), 10, 72); }
 
 void Canvas::Vertex(Vector2 p, Color c) {

@@ -53,5 +53,6 @@ private:
 
 Color Shade(Color c, float factor);  // factor < 1 darker, > 1 lighter, alpha kept
 Color WithAlpha(Color c, float alpha);
+Color Tinted(Color base, Color tint);  // component by component
 
 }  // namespace Engine

@@ -25,7 +25,7 @@ float ShadowAlpha(float dist, float r) {
 }
 
 constexpr float SHADOW_SCALE = 1.3f;  // a shadow's diameter over its disc's
-constexpr uint64_t PUCK_KIND = 1, SHADOW_KIND = 2;  // the first byte of a key
+constexpr uint64_t LIT_KIND = 1, SHADOW_KIND = 2;  // the first byte of a key
 constexpr float DARK_FACE = 0.07f;     // relative luminance below which a face gets a light rim
 
 }  // namespace
@@ -36,7 +36,7 @@ int Padding(int diameter, float shadowX, float shadowY) {
     return static_cast<int>(std::ceil(spread + std::max(std::fabs(shadowX), std::fabs(shadowY))));
 }
 
-ImageId Puck(ImageStore& images, Color face, int diameter, float rim, float shadowX, float shadowY) {
+ImageId Lit(ImageStore& images, Color face, int diameter, float rim, float shadowX, float shadowY) {
     if (diameter < 1 || diameter > MAX_DIAMETER) return 0;
     shadowX = std::round(shadowX * 2) / 2, shadowY = std::round(shadowY * 2) / 2;
     const SDL_Color k = ToSdl(face);
@@ -44,7 +44,7 @@ ImageId Puck(ImageStore& images, Color face, int diameter, float rim, float shad
     // rounding above); those and the colour and size make the key.
     const auto tenths = static_cast<uint64_t>(std::lround(std::clamp(rim, 0.0f, 100000.0f) * 10)) & 0xFFFFFF;
     const auto halves = [](float v) { return static_cast<uint64_t>(static_cast<uint32_t>(static_cast<int32_t>(std::lround(v * 2)))); };
-    const ImageNumber key{(uint64_t{PUCK_KIND} << 56) | (tenths << 32) | (uint64_t{k.r} << 24) | (uint64_t{k.g} << 16) |
+    const ImageNumber key{(uint64_t{LIT_KIND} << 56) | (tenths << 32) | (uint64_t{k.r} << 24) | (uint64_t{k.g} << 16) |
                               (uint64_t{k.b} << 8) | k.a,
                           (static_cast<uint64_t>(diameter) << 48) ^ (halves(shadowX) << 24 & 0xFFFFFF000000ull) ^ (halves(shadowY) & 0xFFFFFF)};
     if (const ImageId id = images.Find(key)) return id;
@@ -76,7 +76,7 @@ ImageId Puck(ImageStore& images, Color face, int diameter, float rim, float shad
             const float spot = 0.26f * std::exp(-(hx * hx + hy * hy) / 0.09f);
             float fr = Mix(face.r * lit, 1, spot), fg = Mix(face.g * lit, 1, spot), fb = Mix(face.b * lit, 1, spot);
             if (rim > 0) {
-                // The rim: the puck's darker edge, its lit side catching light. A face as dark
+                // The rim: the disc's darker edge, its lit side catching light. A face as dark
                 // as the floor gets a light rim instead, or it would sink into the floor.
                 const float t = std::clamp(dist - inner + 0.5f, 0.0f, 1.0f);
                 if (dark) {

@@ -1,20 +1,16 @@
 #pragma once
-// The game's colours. Puck values stay apart in hue and lightness for players with red-green
-// or blue-yellow colour blindness too; field elements use muted tones that never compete with
-// the pucks.
+// Named colours that materials, widgets and the renderer look up ("background", "panel", ...).
+// The engine holds no colours of its own: the game registers its palette at static
+// initialization (game/content), and the table is only read afterwards.
 #include <string>
 
 #include "engine/core/Color.h"
 
 namespace Engine::Palette {
 
-// Colour of the puck carrying `value` (2, 4, ... 4096; other values get the nearest look).
-Color PuckColor(int value);
-// Text colour that reads on PuckColor(value).
-Color PuckTextColor(int value);
-// Named entries ("puck2" ... "puck4096", "wall", "ice", "holder", "pyramid", "sphere",
-// "hazard", "area_slow", "area_push", "area_capture", "bumper", "mover", "floor", "aim",
-// "background", "panel", "button", "accent", "text", "danger", "fail_line", "danger_zone"). False when unknown.
+// Adds or replaces the entry `name`; meant for static initialization.
+void Register(const std::string& name, Color color);
+// False when no entry of that name was registered.
 bool Find(const std::string& name, Color& out);
 // Relative luminance (0..1), used by tests to keep the palette readable.
 float Luminance(Color c);

@@ -9,12 +9,24 @@
 
 #include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
-#include "engine/render/Palette.h"
 
 namespace Engine {
 namespace {
 
-Color Tinted(Color base, Color tint) { return {base.r * tint.r, base.g * tint.g, base.b * tint.b, base.a * tint.a}; }
+// Made at first use, so registrars in any translation unit may fill it.
+std::map<std::string, PictureBook::Drawing>& Drawings() {
+    static std::map<std::string, PictureBook::Drawing> drawings;
+    return drawings;
+}
+
+PictureBook::Drawing RegisteredDrawing(const std::string& name) {
+    const auto& drawings = Drawings();
+    if (auto it = drawings.find(name); it != drawings.end()) return it->second;
+    if (const size_t colon = name.find(':'); colon != std::string::npos) {
+        if (auto it = drawings.find(name.substr(0, colon + 1)); it != drawings.end()) return it->second;
+    }
+    return nullptr;
+}
 
 bool SafeName(const std::string& name) {
     if (name.empty() || name.size() > 64) return false;
@@ -61,6 +73,8 @@ SDL_Surface* PictureBook::Decode(const std::string& path) {
 
 PictureBook::PictureBook(std::string folder) : _folder(std::move(folder)) {}
 
+void PictureBook::Register(const std::string& name, Drawing drawing) { Drawings()[name] = drawing; }
+
 ImageId PictureBook::Load(ImageStore& images, const std::string& name) {
     auto known = _files.find(name);
     if (known != _files.end() && !known->second) return 0;
@@ -91,37 +105,12 @@ void PictureBook::Draw(Canvas& canvas, TextRenderer& text, const std::string& na
     }
     const float s = std::min(w, h);
     const Vector2 c{x + w / 2, y + h / 2};
-    Color pal;
-    auto palette = [&](const char* entry) { Palette::Find(entry, pal); return Tinted(pal, tint); };
-
-    if (name.rfind("puck:", 0) == 0 || name.rfind("disc:", 0) == 0) {
-        // "puck:N" carries its value, "disc:N" leaves the middle to a text widget.
-        int value = std::atoi(name.c_str() + 5);
-        value = std::clamp(value, 2, 1 << 20);
-        const Color col = Tinted(Palette::PuckColor(value), tint);
-        canvas.FillCircle(c, s / 2, Shade(col, 0.62f));
-        canvas.FillCircle(c, s / 2 * 0.88f, col);
-        if (name[0] == 'p')
-            text.Draw(std::to_string(value), c, s * 0.36f, Palette::PuckTextColor(value), HAlign::Center, false, s * 0.8f);
-    } else if (name == "round") {
+    if (const Drawing drawing = RegisteredDrawing(name)) {
+        drawing(canvas, text, name, x, y, w, h, tint);
+        return;
+    }
+    if (name == "round") {
         canvas.FillCircle(c, s / 2, tint);
-    } else if (name == "ice") {
-        const Color col = palette("ice");
-        canvas.FillRoundedRect(c.x - s / 2, c.y - s / 2, s, s, s * 0.12f, col);
-        canvas.Line({c.x - s * 0.3f, c.y - s * 0.1f}, {c.x + s * 0.05f, c.y + s * 0.2f}, s * 0.05f, Shade(col, 0.7f));
-        canvas.Line({c.x + s * 0.05f, c.y + s * 0.2f}, {c.x + s * 0.3f, c.y - s * 0.25f}, s * 0.05f, Shade(col, 0.7f));
-    } else if (name == "holder") {
-        canvas.Ring(c, s / 2, s * 0.16f, palette("holder"));
-    } else if (name == "pyramid") {
-        const Color col = palette("pyramid");
-        const Vector2 p[4] = {{c.x - s / 2, c.y - s / 2}, {c.x + s / 2, c.y - s / 2}, {c.x + s / 2, c.y + s / 2}, {c.x - s / 2, c.y + s / 2}};
-        const float light[4] = {0.78f, 1.0f, 1.22f, 0.9f};
-        for (size_t i = 0; i < 4; ++i) canvas.FillTriangle(p[i], p[(i + 1) % 4], c, Shade(col, light[i]));
-    } else if (name == "sphere") {
-        const Color col = palette("sphere");
-        canvas.FillCircle(c, s / 2, Shade(col, 0.7f));
-        canvas.FillCircle({c.x - s * 0.06f, c.y - s * 0.06f}, s * 0.39f, col);
-        canvas.FillCircle({c.x - s * 0.15f, c.y - s * 0.15f}, s * 0.15f, Shade(col, 1.45f));
     } else if (name == "hand") {
         // A pointing hand: palm, raised index finger, a touch ripple at the tip.
         const Color skin = Tinted({1.0f, 0.86f, 0.72f, 1}, tint), edge = Shade(skin, 0.7f);
@@ -155,7 +144,7 @@ void PictureBook::Draw(Canvas& canvas, TextRenderer& text, const std::string& na
     } else if (name == "dim") {
         canvas.FillRect(x, y, w, h, tint);
     } else {
-        canvas.FillRoundedRect(x, y, w, h, std::min(w, h) * 0.12f, name == "panel" ? Tinted(pal = Color{0.165f, 0.184f, 0.239f, 0.96f}, tint) : tint);
+        canvas.FillRoundedRect(x, y, w, h, std::min(w, h) * 0.12f, name == "panel" ? Tinted(Color{0.165f, 0.184f, 0.239f, 0.96f}, tint) : tint);
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// Draws a named picture into a rectangle: a PNG from assets/ui when one exists, else one of
-// the drawn pictures ("panel", "round", "puck:64", "disc:64", "ice", "holder", "pyramid", "sphere",
-// "hand", "check", "gear", "sound", "vibration", "dim"). Unknown names draw a tinted panel.
+// Draws a named picture into a rectangle: a PNG from assets/ui when one exists, else a picture
+// the game registered (game/content/GamePictures.cpp), else one of the engine's drawn pictures
+// ("panel", "round", "hand", "check", "gear", "sound", "vibration", "dim"). Unknown names draw
+// a tinted panel.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -28,6 +29,13 @@ public:
 
     void Draw(Canvas& canvas, TextRenderer& text, const std::string& name, float x, float y, float w, float h,
               Color tint, bool preserveAspect);
+
+    // Draws the picture `name` (the whole name asked for) into the rectangle, tinted.
+    using Drawing = void (*)(Canvas& canvas, TextRenderer& text, const std::string& name, float x, float y, float w,
+                             float h, Color tint);
+    // Adds a drawn picture for `name`, or, when `name` ends in ':', for every name that starts
+    // with it ("icon:" draws "icon:64"); meant for static initialization, read only afterwards.
+    static void Register(const std::string& name, Drawing drawing);
 
 private:
     ImageId Load(ImageStore& images, const std::string& name);

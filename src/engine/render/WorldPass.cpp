@@ -128,7 +128,7 @@ void WorldPass::DrawShape(Canvas& canvas, const Camera& camera, ShapeRenderer& s
                     const Vector3 off = ShadowOnFloor(pos) - pos;
                     shadow = {std::round(off.x * c.ppu), std::round(-off.y * c.ppu)};
                 }
-                if (const ImageId disc = DiscImage::Puck(canvas.images(), color, d, rimWidth, shadow.x, shadow.y)) {
+                if (const ImageId disc = DiscImage::Lit(canvas.images(), color, d, rimWidth, shadow.x, shadow.y)) {
                     const int size = d + 2 * DiscImage::Padding(d, std::round(shadow.x * 2) / 2, std::round(shadow.y * 2) / 2);
                     const int x0 = static_cast<int>(std::lround(c.p.x - 0.5f * static_cast<float>(size)));
                     const int y0 = static_cast<int>(std::lround(c.p.y - 0.5f * static_cast<float>(size)));

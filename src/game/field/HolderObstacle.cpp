@@ -5,7 +5,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/ParticleEmitter.h"
 #include "game/field/BreakEffects.h"
-#include "game/pucks/PuckEvents.h"
+#include "game/hubs/PuckEvents.h"
 #include "platform/haptics/Haptics.h"
 
 REGISTER_COMPONENT(HolderObstacle) {

@@ -5,8 +5,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/ParticleEmitter.h"
 #include "game/field/BreakEffects.h"
-#include "game/field/IceEvents.h"
-#include "game/pucks/PuckEvents.h"
+#include "game/hubs/IceEvents.h"
+#include "game/hubs/PuckEvents.h"
 #include "platform/haptics/Haptics.h"
 
 REGISTER_COMPONENT(IceObstacle) {

@@ -9,8 +9,8 @@
 #include "engine/tween/Tweens.h"
 #include "game/field/BreakEffects.h"
 #include "game/field/PyramidLayerJump.h"
+#include "game/hubs/PuckEvents.h"
 #include "game/pucks/Puck.h"
-#include "game/pucks/PuckEvents.h"
 
 REGISTER_COMPONENT(Pyramid) {
     type.Field("topPuck", &Pyramid::topPuck)

@@ -4,7 +4,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Context.h"
-#include "game/pucks/PuckEvents.h"
+#include "game/hubs/PuckEvents.h"
 
 int AssistantSpawner::IndexForRoll(int i, int r) const {
     if (r <= 40) return i;

@@ -5,10 +5,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Template.h"
-#include "game/launch/LaunchEvents.h"
-#include "game/level/FailEvents.h"
-#include "game/level/Keys.h"
-#include "game/level/LevelEvents.h"
+#include "game/hubs/FailEvents.h"
+#include "game/hubs/Keys.h"
+#include "game/hubs/LaunchEvents.h"
+#include "game/hubs/LevelEvents.h"
 
 int PuckSpawner::StartQueueIndex(int layout, int designerIndex) {
     switch (layout) {

@@ -15,10 +15,11 @@
 #include "engine/render/ShapeRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/tween/Tweens.h"
-#include "game/launch/LaunchEvents.h"
+#include "game/content/GamePalette.h"
+#include "game/hubs/FailEvents.h"
+#include "game/hubs/LaunchEvents.h"
+#include "game/hubs/LevelEvents.h"
 #include "game/launch/PullScale.h"
-#include "game/level/FailEvents.h"
-#include "game/level/LevelEvents.h"
 #include "game/level/LevelManager.h"
 #include "game/pucks/ComboParticles.h"
 #include "game/pucks/Puck.h"
@@ -64,7 +65,7 @@ void PucksControl::Start() {
     // The puck's own Start, which colours its number, waits for the launch: the waiting puck's
     // number must read on its colour already.
     if (const auto* puck = GetComponent<Puck>(); puck && puck->textValue)
-        puck->textValue->color = Engine::Palette::PuckTextColor(puck->puckValue);
+        puck->textValue->color = GamePalette::PuckTextColor(puck->puckValue);
     Invoke([this] { CheckEndGame(); }, END_GAME_CHECK_DELAY);
 }
 

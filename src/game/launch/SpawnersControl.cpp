@@ -4,11 +4,11 @@
 #include "engine/core/Context.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Time.h"
+#include "game/hubs/Keys.h"
+#include "game/hubs/LaunchEvents.h"
 #include "game/launch/AssistantSpawner.h"
 #include "game/launch/PuckSpawner.h"
-#include "game/launch/LaunchEvents.h"
 #include "game/launch/RaycastAssistantSpawner.h"
-#include "game/level/Keys.h"
 
 SpawnersControl::Variant SpawnersControl::VariantFor(int layout) {
     if (layout >= 2 && layout <= 18) {

@@ -7,10 +7,10 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
 #include "engine/core/Template.h"
-#include "game/launch/LaunchEvents.h"
-#include "game/level/FailEvents.h"
-#include "game/level/Keys.h"
-#include "game/level/LevelEvents.h"
+#include "game/hubs/FailEvents.h"
+#include "game/hubs/Keys.h"
+#include "game/hubs/LaunchEvents.h"
+#include "game/hubs/LevelEvents.h"
 
 void ValueSpawner::Awake() { maxIndex = 4; }
 

@@ -7,9 +7,9 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/ui/Button.h"
-#include "game/level/Keys.h"
+#include "game/hubs/Keys.h"
+#include "game/hubs/Scenes.h"
 #include "game/level/LevelGoals.h"
-#include "game/level/Scenes.h"
 #include "platform/haptics/Haptics.h"
 #include "services/ads/AdsService.h"
 

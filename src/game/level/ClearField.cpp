@@ -8,10 +8,10 @@
 #include "engine/core/Time.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "game/hubs/LevelEvents.h"
+#include "game/hubs/PuckEvents.h"
 #include "game/level/FailController.h"
-#include "game/level/LevelEvents.h"
 #include "game/pucks/Puck.h"
-#include "game/pucks/PuckEvents.h"
 
 REGISTER_COMPONENT(ClearField) {
     type.Field("raycastObject", &ClearField::raycastObject).Field("failController", &ClearField::failController);

@@ -5,7 +5,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics2D.h"
-#include "game/level/FailEvents.h"
+#include "game/hubs/FailEvents.h"
 
 REGISTER_COMPONENT(FailChecker) {
     type.Field("hitLength", &FailChecker::hitLength)

@@ -6,9 +6,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/ui/Button.h"
+#include "game/hubs/FailEvents.h"
+#include "game/hubs/LevelEvents.h"
 #include "game/level/FailChecker.h"
-#include "game/level/FailEvents.h"
-#include "game/level/LevelEvents.h"
 #include "platform/haptics/Haptics.h"
 
 REGISTER_COMPONENT(FailController) {

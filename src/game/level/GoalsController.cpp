@@ -2,10 +2,10 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/Palette.h"
+#include "game/content/GamePalette.h"
 #include "engine/render/ui/Picture.h"
 #include "engine/render/ui/Text.h"
-#include "game/field/IceEvents.h"
+#include "game/hubs/IceEvents.h"
 
 REGISTER_COMPONENT(GoalsController) {
     type.Field("puckWinImage", &GoalsController::puckWinImage)
@@ -36,7 +36,7 @@ void GoalsController::SetGoalsScreen(int value) {
     if (auto picture = TargetPicture(value); !picture.empty()) puckWinImage->SetSprite(picture);
     if (winWalue) {
         winWalue->SetText(std::to_string(value));
-        winWalue->color = Engine::Palette::PuckTextColor(value);  // the number reads on the puck's colour
+        winWalue->color = GamePalette::PuckTextColor(value);  // the number reads on the puck's colour
     }
     puckWinImage->gameObject()->SetActive(true);
 }
@@ -53,7 +53,7 @@ void GoalsController::SetGoalsScreen(int value, int secondValue, int obstacleInd
     }
     if (firstWinValue) {
         firstWinValue->SetText(std::to_string(value));
-        firstWinValue->color = Engine::Palette::PuckTextColor(value);
+        firstWinValue->color = GamePalette::PuckTextColor(value);
     }
     if (secondWinWalue) secondWinWalue->SetText(std::to_string(secondValue));
     secondValueCounter = secondValue;

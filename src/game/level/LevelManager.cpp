@@ -9,9 +9,9 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Template.h"
+#include "game/hubs/Keys.h"
 #include "game/level/ButtonClearField.h"
 #include "game/level/ClearField.h"
-#include "game/level/Keys.h"
 #include "game/level/LevelGoals.h"
 #include "platform/BuildSettings.h"
 

@@ -2,14 +2,14 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
-#include "kit/VelmoraLocalization.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Template.h"
 #include "engine/render/ui/Text.h"
-#include "game/launch/LaunchEvents.h"
+#include "game/hubs/LaunchEvents.h"
+#include "game/hubs/PuckEvents.h"
 #include "game/pucks/ComboParticles.h"
 #include "game/pucks/PuckComboMerger.h"
-#include "game/pucks/PuckEvents.h"
+#include "kit/VelmoraLocalization.h"
 #include "platform/haptics/Haptics.h"
 
 std::string ComboManager::ComboText(int count) {

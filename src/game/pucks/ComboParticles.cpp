@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/tween/Tweens.h"
-#include "game/level/LevelEvents.h"
+#include "game/hubs/LevelEvents.h"
 #include "game/pucks/PuckComboMerger.h"
 
 void ComboParticles::OnEnable() {

@@ -11,19 +11,19 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "game/content/GamePalette.h"
 #include "engine/render/ParticleEmitter.h"
-#include "engine/render/Palette.h"
 #include "engine/render/TextMesh.h"
 #include "engine/tween/Tweens.h"
-#include "game/field/IceEvents.h"
-#include "game/level/Keys.h"
-#include "game/level/LevelEvents.h"
+#include "game/hubs/IceEvents.h"
+#include "game/hubs/Keys.h"
+#include "game/hubs/LevelEvents.h"
+#include "game/hubs/PuckEvents.h"
 #include "game/pucks/FreezeRotation.h"
 #include "game/pucks/MergeLock.h"
-#include "game/pucks/PuckEvents.h"
-#include "game/pucks/PuckMergeState.h"
 #include "game/pucks/PuckMagnetism.h"
 #include "game/pucks/PuckMaterial.h"
+#include "game/pucks/PuckMergeState.h"
 #include "game/pucks/PuckMoveMerger.h"
 #include "game/pucks/TimedRemoval.h"
 #include "game/pucks/Torus.h"
@@ -78,7 +78,7 @@ void Puck::Start() {
     if (triggerCollider) _defaultTriggerColliderSize = triggerCollider->radius;
     if (textValue) {
         textValue->SetText(std::to_string(puckValue));
-        textValue->color = Engine::Palette::PuckTextColor(puckValue);
+        textValue->color = GamePalette::PuckTextColor(puckValue);
     }
     if (isStartExplosion) events.OnExplosion.Raise(Position2D());
 }
@@ -143,7 +143,7 @@ void Puck::Merge(int firstValue, int secondValue, Puck* otherPuck) {
     }
     if (textValue) {
         textValue->SetText(std::to_string(puckValue));
-        textValue->color = Engine::Palette::PuckTextColor(puckValue);  // dark or white, whichever reads
+        textValue->color = GamePalette::PuckTextColor(puckValue);  // dark or white, whichever reads
         textValue->fontSize -= FONT_STEP;
     }
     if (puckMaterial) puckMaterial->UpgradePuck();

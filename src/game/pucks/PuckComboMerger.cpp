@@ -5,10 +5,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/tween/Tweens.h"
-#include "game/launch/LaunchEvents.h"
+#include "game/hubs/LaunchEvents.h"
+#include "game/hubs/PuckEvents.h"
 #include "game/pucks/FreezeRotation.h"
 #include "game/pucks/Puck.h"
-#include "game/pucks/PuckEvents.h"
 
 void PuckComboMerger::OnEnable() {
     if (const Puck* puck = GetComponent<Puck>()) puckValue = puck->puckValue;

@@ -6,7 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "game/level/Keys.h"
+#include "game/hubs/Keys.h"
 #include "game/pucks/Puck.h"
 
 using Engine::Vector2;

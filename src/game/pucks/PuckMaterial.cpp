@@ -8,8 +8,8 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/tween/Tweens.h"
+#include "game/hubs/PuckEvents.h"
 #include "game/pucks/PuckSizeTable.h"
-#include "game/pucks/PuckEvents.h"
 
 void PuckMaterial::OnEnable() {
     _sizeChanges = context().Get<PuckEvents>().CheckSizeChanges.Connect([this] { SetStartSize(); });

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Prefs.h"
-#include "game/level/Keys.h"
+#include "game/hubs/Keys.h"
 
 const std::array<const char*, PuckSizeTable::COUNT>& PuckSizeTable::Keys() {
     static const std::array<const char*, COUNT> keys = {

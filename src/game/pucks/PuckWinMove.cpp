@@ -8,9 +8,9 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/tween/Tweens.h"
+#include "game/hubs/PuckEvents.h"
 #include "game/pucks/Puck.h"
 #include "game/pucks/PuckCircles.h"
-#include "game/pucks/PuckEvents.h"
 #include "game/pucks/PuckMagnetism.h"
 #include "game/pucks/PuckMaterial.h"
 

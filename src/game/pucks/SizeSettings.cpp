@@ -7,7 +7,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/render/ui/Slider.h"
 #include "engine/render/ui/Text.h"
-#include "game/pucks/PuckEvents.h"
+#include "game/hubs/PuckEvents.h"
 
 std::array<Engine::UI::Slider*, PuckSizeTable::COUNT> SizeSettings::Sliders() const {
     return {puck2, puck4, puck8, puck16, puck32, puck64, puck128, puck256, puck512, puck1024, puck2048};

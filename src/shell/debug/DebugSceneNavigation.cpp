@@ -4,7 +4,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
-#include "game/level/Keys.h"
+#include "game/hubs/Keys.h"
 
 void DebugSceneNavigation::Update() {
     if (!Engine::Input::GetKeyDown("s")) return;

@@ -6,14 +6,14 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Context.h"
-#include "engine/render/Palette.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "game/content/GamePalette.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/ShapeRenderer.h"
+#include "game/hubs/PuckEvents.h"
 #include "game/pucks/Puck.h"
-#include "game/pucks/PuckEvents.h"
 #include "shell/effects/BurstAt.h"
 
 namespace {
@@ -100,7 +100,7 @@ void MergePop::Pop() {
     Squash();
     const Engine::Vector3 at{_at.x, _at.y, EFFECT_Z};
     const float step = static_cast<float>(std::clamp(_chainStep, 1, 5) - 1);
-    const Engine::Color colour = Engine::Palette::PuckColor(_value), white{1, 1, 1, 1};
+    const Engine::Color colour = GamePalette::PuckColor(_value), white{1, 1, 1, 1};
     BurstAt("MergePop", at, {Engine::ParticleStyle::Burst, colour, white, BurstCount(_value, _chainStep), 5 + 1.2f * step,
                              0.2f + 0.03f * step, 0.55f},
             EFFECT_LIFETIME);

@@ -10,6 +10,7 @@
 #include "engine/render/Palette.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/ui/Widget.h"
+#include "game/content/GamePalette.h"
 #include "game/pucks/Puck.h"
 #include "game/pucks/PuckWinMove.h"
 #include "shell/effects/BurstAt.h"
@@ -73,7 +74,7 @@ void WinMoment::Celebrate() {
         // Just behind the puck, which stays readable in the middle of it; fast, since it plays
         // under the win's slow motion.
         const Engine::Vector3 at = puck->transform()->position() + Engine::Vector3{0, 0, 0.3f};
-        const Engine::Color colour = Engine::Palette::PuckColor(puck->GetComponent<Puck>() ? puck->GetComponent<Puck>()->puckValue : 2);
+        const Engine::Color colour = GamePalette::PuckColor(puck->GetComponent<Puck>() ? puck->GetComponent<Puck>()->puckValue : 2);
         Engine::Color accent{1, 0.78f, 0.34f, 1};
         Engine::Palette::Find("accent", accent);
         BurstAt("WinCelebration", at, {Engine::ParticleStyle::Burst, colour, {1, 1, 1, 1}, 70, 34, 0.24f, 0.5f}, 1.5f);

@@ -6,7 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/FrameRate.h"
 #include "engine/tween/Tweens.h"
-#include "game/level/Scenes.h"
+#include "game/hubs/Scenes.h"
 #include "kit/Velmora.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/config/ConfigService.h"

@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Time.h"
-#include "game/level/Keys.h"
+#include "game/hubs/Keys.h"
 #include "platform/haptics/Haptics.h"
 #include "shell/sound/SoundManager.h"
 

@@ -7,10 +7,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Runtime.h"
-#include "game/launch/LaunchEvents.h"
-#include "game/level/Keys.h"
-#include "game/level/LevelEvents.h"
-#include "game/pucks/PuckEvents.h"
+#include "game/hubs/Keys.h"
+#include "game/hubs/LaunchEvents.h"
+#include "game/hubs/LevelEvents.h"
+#include "game/hubs/PuckEvents.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Palette.h"
 #include "engine/render/VirtualCamera.h"
+#include "game/content/GamePalette.h"
 
 namespace RenderTest {
 namespace {
@@ -15,7 +16,7 @@ TEST_F(RenderFrameTest, ADiscIsDrawnInItsMaterialColourAtItsProjectedPlace) {
     Build(R"([{"name": "Puck", "position": [0, 0, 0],
                "components": [{"type": "ShapeRenderer", "shape": "disc", "material": "puck8", "size": [2, 2], "outline": false}]}])");
     Draw();
-    const Engine::Color c = Engine::Palette::PuckColor(8);
+    const Engine::Color c = GamePalette::PuckColor(8);
     const Rgb centre = Pixel(270 + 20, 480 + 20);  // off the highlight
     EXPECT_NEAR(centre.r, c.r * 255, 40);
     EXPECT_NEAR(centre.g, c.g * 255, 40);
@@ -166,14 +167,14 @@ TEST_F(RenderCameraTest, SwitchingViewsBlendsOverTheBlendTime) {
 TEST(RenderPalette, NeighbouringPuckValuesDifferInLightnessNotOnlyInHue) {
     // Red-green colour blindness keeps lightness: neighbours must differ in it.
     for (int v = 2; v < 2048; v *= 2) {
-        const float a = Engine::Palette::Luminance(Engine::Palette::PuckColor(v));
-        const float b = Engine::Palette::Luminance(Engine::Palette::PuckColor(v * 2));
+        const float a = Engine::Palette::Luminance(GamePalette::PuckColor(v));
+        const float b = Engine::Palette::Luminance(GamePalette::PuckColor(v * 2));
         const float contrast = (std::max(a, b) + 0.05f) / (std::min(a, b) + 0.05f);
         EXPECT_GT(contrast, 1.6f) << v << " vs " << v * 2;
     }
     for (int v = 2; v <= 2048; v *= 2) {
-        const float bg = Engine::Palette::Luminance(Engine::Palette::PuckColor(v));
-        const float fg = Engine::Palette::Luminance(Engine::Palette::PuckTextColor(v));
+        const float bg = Engine::Palette::Luminance(GamePalette::PuckColor(v));
+        const float fg = Engine::Palette::Luminance(GamePalette::PuckTextColor(v));
         const float contrast = (std::max(bg, fg) + 0.05f) / (std::min(bg, fg) + 0.05f);
         EXPECT_GT(contrast, 3.0f) << "value text on " << v;
     }

@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 
 #include "../level/LevelFixture.h"
+#include "RowName.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/render/ParticleEmitter.h"
+#include "game/field/Destroyable.h"
 #include "game/field/HolderObstacle.h"
-#include "game/field/IceEvents.h"
 #include "game/field/IceObstacle.h"
 #include "game/field/Pyramid.h"
 #include "game/field/PyramidLayerJump.h"
 #include "game/field/SphereObstacle.h"
 #include "game/field/Wall.h"
-#include "game/field/Destroyable.h"
-#include "game/pucks/PuckEvents.h"
-#include "RowName.h"
+#include "game/hubs/IceEvents.h"
+#include "game/hubs/PuckEvents.h"
 
 using namespace LevelTesting;
 

@@ -6,8 +6,9 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/render/TextMesh.h"
-#include "game/level/FailEvents.h"
-#include "game/level/LevelEvents.h"
+#include "game/content/GamePalette.h"
+#include "game/hubs/FailEvents.h"
+#include "game/hubs/LevelEvents.h"
 #include "game/launch/PullScale.h"
 #include "game/level/LevelManager.h"
 #include "game/pucks/ComboParticles.h"
@@ -355,7 +356,7 @@ TEST_F(LaunchFromTemplate, TheWaitingPucksNumberReadsOnItsColour) {
         control = Spawn("Puck" + std::to_string(v), LAUNCH_POINT);
         Steps(1);
         const auto* number = Child(control, "Value")->GetComponent<Engine::TextMesh>();
-        EXPECT_EQ(number->color, Engine::Palette::PuckTextColor(v));
-        EXPECT_GE(Engine::Palette::ContrastRatio(number->color, Engine::Palette::PuckColor(v)), 4.5f);
+        EXPECT_EQ(number->color, GamePalette::PuckTextColor(v));
+        EXPECT_GE(Engine::Palette::ContrastRatio(number->color, GamePalette::PuckColor(v)), 4.5f);
     }
 }

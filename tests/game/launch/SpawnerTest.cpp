@@ -1,12 +1,12 @@
 #include "../pucks/PuckFixture.h"
 
 #include "engine/core/Template.h"
+#include "game/hubs/FailEvents.h"
+#include "game/hubs/Keys.h"
 #include "game/launch/AssistantSpawner.h"
 #include "game/launch/PuckSpawner.h"
 #include "game/launch/RaycastAssistantSpawner.h"
 #include "game/launch/SpawnersControl.h"
-#include "game/level/FailEvents.h"
-#include "game/level/Keys.h"
 
 using namespace PuckTesting;
 

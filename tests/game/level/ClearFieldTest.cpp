@@ -2,10 +2,10 @@
 
 #include "LevelFixture.h"
 #include "engine/core/Ref.h"
+#include "game/hubs/FailEvents.h"
 #include "game/level/ClearField.h"
 #include "game/level/FailChecker.h"
 #include "game/level/FailController.h"
-#include "game/level/FailEvents.h"
 #include "game/pucks/PuckMagnetism.h"
 #include "game/pucks/PuckMergeState.h"
 

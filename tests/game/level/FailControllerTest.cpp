@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "LevelFixture.h"
+#include "RowName.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "game/hubs/FailEvents.h"
 #include "game/level/FailChecker.h"
 #include "game/level/FailController.h"
-#include "game/level/FailEvents.h"
-#include "RowName.h"
 
 using namespace LevelTesting;
 

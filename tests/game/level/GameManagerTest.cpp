@@ -1,23 +1,24 @@
 #include <gtest/gtest.h>
 
 #include "LevelFixture.h"
+#include "RowName.h"
 #include "engine/render/Palette.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/render/ui/Picture.h"
 #include "engine/render/ui/Text.h"
-#include "game/field/IceEvents.h"
+#include "game/content/GamePalette.h"
+#include "game/hubs/FailEvents.h"
+#include "game/hubs/IceEvents.h"
+#include "game/hubs/Keys.h"
+#include "game/hubs/LevelEvents.h"
+#include "game/hubs/PuckEvents.h"
 #include "game/launch/PucksControl.h"
 #include "game/level/FailChecker.h"
 #include "game/level/FailController.h"
-#include "game/level/FailEvents.h"
 #include "game/level/GameManager.h"
 #include "game/level/GoalsController.h"
-#include "game/level/Keys.h"
-#include "game/level/LevelEvents.h"
 #include "game/level/LevelManager.h"
 #include "game/level/WinGoalPicture.h"
-#include "game/pucks/PuckEvents.h"
-#include "RowName.h"
 
 using namespace LevelTesting;
 
@@ -132,7 +133,7 @@ TEST_P(GoalTableTest, LayoutSetsTargetAndSecondGoal) {
         EXPECT_FALSE(goals->firstWinImage->gameObject()->activeSelf());
         EXPECT_EQ(goals->puckWinImage->sprite, row.target);
         EXPECT_EQ(goals->winWalue->text, std::to_string(row.winValue));
-        EXPECT_GE(Engine::Palette::ContrastRatio(goals->winWalue->color, Engine::Palette::PuckColor(row.winValue)), 4.5);
+        EXPECT_GE(Engine::Palette::ContrastRatio(goals->winWalue->color, GamePalette::PuckColor(row.winValue)), 4.5);
     } else {
         EXPECT_EQ(gm->indexOfObstacle, row.picture);
         EXPECT_FALSE(goals->puckWinImage->gameObject()->activeSelf());
@@ -140,7 +141,7 @@ TEST_P(GoalTableTest, LayoutSetsTargetAndSecondGoal) {
         EXPECT_EQ(goals->secondWinImage->sprite, goals->obstacleBack[static_cast<size_t>(row.picture)]);
         EXPECT_EQ(goals->secondWinWalue->text, std::to_string(row.secondGoal));
         EXPECT_EQ(goals->secondValueCounter, row.secondGoal);
-        EXPECT_GE(Engine::Palette::ContrastRatio(goals->firstWinValue->color, Engine::Palette::PuckColor(row.winValue)), 4.5);
+        EXPECT_GE(Engine::Palette::ContrastRatio(goals->firstWinValue->color, GamePalette::PuckColor(row.winValue)), 4.5);
     }
 }
 

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "LevelFixture.h"
+#include "RowName.h"
 #include "engine/render/ui/Button.h"
 #include "engine/render/ui/Text.h"
+#include "game/hubs/Keys.h"
+#include "game/hubs/Scenes.h"
 #include "game/level/ButtonContinue.h"
 #include "game/level/ButtonRestart.h"
 #include "game/level/GameManager.h"
-#include "game/level/Keys.h"
 #include "game/level/LevelManager.h"
-#include "game/level/Scenes.h"
-#include "RowName.h"
 
 using namespace LevelTesting;
 

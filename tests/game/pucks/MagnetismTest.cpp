@@ -1,6 +1,6 @@
 #include "PuckFixture.h"
 
-#include "game/level/Keys.h"
+#include "game/hubs/Keys.h"
 
 using namespace PuckTesting;
 using Engine::Vector2;

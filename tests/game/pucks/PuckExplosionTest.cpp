@@ -1,10 +1,10 @@
 #include "PuckFixture.h"
 
 #include "engine/render/ParticleEmitter.h"
+#include "game/hubs/Keys.h"
+#include "game/hubs/LevelEvents.h"
 #include "game/pucks/FreezeRotation.h"
 #include "game/pucks/Torus.h"
-#include "game/level/Keys.h"
-#include "game/level/LevelEvents.h"
 
 using namespace PuckTesting;
 using Engine::Vector2;

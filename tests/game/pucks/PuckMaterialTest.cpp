@@ -3,7 +3,7 @@
 #include "engine/render/ShapeRenderer.h"
 #include "engine/render/ui/Slider.h"
 #include "engine/render/ui/Text.h"
-#include "game/level/Keys.h"
+#include "game/hubs/Keys.h"
 #include "game/pucks/PuckMaterial.h"
 #include "game/pucks/PuckSizeTable.h"
 #include "game/pucks/SizeSettings.h"

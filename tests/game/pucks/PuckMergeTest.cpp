@@ -1,6 +1,6 @@
 #include "PuckFixture.h"
 
-#include "game/level/LevelEvents.h"
+#include "game/hubs/LevelEvents.h"
 #include "game/pucks/MergeLock.h"
 #include "game/pucks/PuckMaterial.h"
 #include "game/pucks/PuckSizeTable.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Template.h"
-#include "engine/render/Palette.h"
+#include "game/content/GamePalette.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "game/pucks/PuckMaterial.h"
@@ -100,7 +100,7 @@ TEST_F(PuckTemplates, EveryValueUpTo4096HasItsOwnLook) {
         const Engine::Material& look = material->puckRenderer->material;
         SCOPED_TRACE(v);
         EXPECT_EQ(look.name, "puck" + std::to_string(v));
-        EXPECT_EQ(look.color, Engine::Palette::PuckColor(v));
+        EXPECT_EQ(look.color, GamePalette::PuckColor(v));
         EXPECT_EQ(std::count(seen.begin(), seen.end(), look.name), 0);
         seen.push_back(look.name);
     }

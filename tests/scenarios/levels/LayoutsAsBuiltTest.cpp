@@ -6,15 +6,15 @@
 #include "engine/core/Template.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ShapeRenderer.h"
-#include "engine/render/ui/Widget.h"
 #include "engine/render/ui/Text.h"
+#include "engine/render/ui/Widget.h"
 #include "game/field/IceObstacle.h"
 #include "game/field/Pyramid.h"
+#include "game/hubs/PuckEvents.h"
 #include "game/level/FailChecker.h"
 #include "game/level/FailController.h"
-#include "game/pucks/ComboManager.h"
-#include "game/pucks/PuckEvents.h"
 #include "game/level/LevelManager.h"
+#include "game/pucks/ComboManager.h"
 
 namespace {
 

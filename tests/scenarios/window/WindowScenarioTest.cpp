@@ -17,7 +17,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
-#include "game/launch/LaunchEvents.h"
+#include "game/hubs/LaunchEvents.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A picture: `sprite` names a PNG under assets/ui ("goal_64" → assets/ui/goal_64.png) or one
-// of the drawn pictures ("panel", "round", "puck:64", "disc:64", "ice", "holder", "pyramid", "sphere",
-// "hand", "check", "gear", "dim"). Tinted by `color`.
+// of the drawn pictures (the engine's "panel", "round", "hand", "check", "gear", "dim", and those
+// the game registers with PictureBook, such as "puck:64"). Tinted by `color`.
 #include <string>
 
 #include "engine/render/ui/Widget.h"

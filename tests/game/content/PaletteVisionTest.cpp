@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/render/Palette.h"
+#include "game/content/GamePalette.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ TEST(PaletteVision, PucksStayApartFromEachOtherAndTheirSurroundingsInEveryVision
         Color color;
     };
     std::vector<Named> pucks, around;
-    for (int v = 2; v <= 4096; v *= 2) pucks.push_back({std::to_string(v), Engine::Palette::PuckColor(v)});
+    for (int v = 2; v <= 4096; v *= 2) pucks.push_back({std::to_string(v), GamePalette::PuckColor(v)});
     const Color floor = Entry("floor");
     around = {{"ice", Over(Entry("ice"), floor)}, {"wall", Entry("wall")}, {"floor", floor}, {"background", Entry("background")}};
     for (const Vision& vision : VISIONS)
@@ -106,7 +107,7 @@ TEST(PaletteVision, PucksStayApartFromEachOtherAndTheirSurroundingsInEveryVision
 
 TEST(PaletteVision, TheNumberReadsOnEveryPuck) {
     for (int v = 2; v <= 4096; v *= 2)
-        EXPECT_GE(Engine::Palette::ContrastRatio(Engine::Palette::PuckTextColor(v), Engine::Palette::PuckColor(v)), 4.5)
+        EXPECT_GE(Engine::Palette::ContrastRatio(GamePalette::PuckTextColor(v), GamePalette::PuckColor(v)), 4.5)
             << v;
 }
 
