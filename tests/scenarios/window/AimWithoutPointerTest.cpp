@@ -15,8 +15,8 @@
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "game/launch/LaunchEvents.h"
-#include "game/pucks/PuckEvents.h"
+#include "game/hubs/LaunchEvents.h"
+#include "game/hubs/PuckEvents.h"
 
 namespace {
 
