@@ -4,6 +4,7 @@
 #include "engine/render/ui/Toggle.h"
 #include "game/hubs/Keys.h"
 #include "shell/settings/GameSettings.h"
+#include "shell/settings/PanelButton.h"
 #include "shell/settings/SettingsButton.h"
 #include "shell/sound/SoundManager.h"
 #include "RowName.h"
@@ -118,6 +119,46 @@ TEST_F(SettingsTest, ReopeningTheScreenKeepsOneListenerPerToggle) {
     Press("settings_sound");
     EXPECT_EQ(Engine::Prefs::GetInt(Keys::Sounds, -1), 1) << "one flip, not three or four";
     EXPECT_FALSE(source->enabled());
+}
+
+// The component's subscription to its button lives from OnEnable to OnDisable and ends with the
+// component, while the button stays.
+TEST_F(SettingsTest, APanelButtonActsOnlyWhileEnabledAndLetsItsButtonGoWhenRemoved) {
+    Build(R"([{"name": "Panel", "active": false},
+              {"name": "Open", "components": [{"type": "Button", "buttonName": "panel_open"},
+                                              {"type": "PanelButton", "panel": "/Panel", "show": true}]}])");
+    Frame();
+    auto* open = runtime->Find("Open");
+    Engine::GameObject* panel = nullptr;
+    for (auto& o : runtime->objects())
+        if (o->name == "Panel") panel = o.get();
+    ASSERT_NE(panel, nullptr);
+    auto& clicks = open->GetComponent<Engine::UI::Button>()->onClick;
+    auto* panelButton = open->GetComponent<PanelButton>();
+    Press("panel_open");
+    EXPECT_TRUE(panel->activeSelf());
+
+    panel->SetActive(false);
+    panelButton->SetEnabled(false);
+    EXPECT_EQ(clicks.SubscriberCount(), 0u);
+    Press("panel_open");
+    EXPECT_FALSE(panel->activeSelf());
+
+    for (int i = 0; i < 3; ++i) {
+        panelButton->SetEnabled(true);
+        panelButton->SetEnabled(false);
+    }
+    panelButton->SetEnabled(true);
+    EXPECT_EQ(clicks.SubscriberCount(), 1u);
+    Press("panel_open");
+    EXPECT_TRUE(panel->activeSelf());
+
+    panel->SetActive(false);
+    Engine::Destroy(panelButton);
+    Frame();
+    EXPECT_EQ(clicks.SubscriberCount(), 0u);
+    Press("panel_open");
+    EXPECT_FALSE(panel->activeSelf());
 }
 
 TEST_F(SettingsTest, HapticsOffIsStoredAndShownWhenTheScreenOpensAgain) {

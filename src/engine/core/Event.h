@@ -1,10 +1,11 @@
 #pragma once
-// Multicast events, one hub per game (events live in its context's slots). Connect() hands out a
-// connection that unsubscribes itself when its owner goes. A raise calls the subscribers that
-// were connected when it began, in connection order; connecting or disconnecting during a raise
-// takes effect from the next raise. No allocation happens on a raise, so events are free to use
-// in the physics step. A disconnect costs the same whatever the number of subscribers, so a
-// level with thousands of connections ends as fast per connection as one with a hundred.
+// Multicast events: a game's hubs (in its context's slots) and the widgets' notifications.
+// Connect() hands out a connection that unsubscribes itself when its owner goes. A raise calls
+// the subscribers that were connected when it began, in connection order; connecting or
+// disconnecting during a raise takes effect from the next raise. No allocation happens on a
+// raise, so events are free to use in the physics step. A disconnect costs the same whatever the
+// number of subscribers, so a level with thousands of connections ends as fast per connection as
+// one with a hundred.
 #include <cstdint>
 #include <functional>
 #include <deque>
@@ -16,6 +17,9 @@
 #include "engine/core/Trace.h"
 
 namespace Engine {
+
+// The name of an event that writes no trace line: its raiser traces the cause itself.
+inline constexpr const char* UNTRACED = nullptr;
 
 template <class... Args>
 class Event {
@@ -44,7 +48,7 @@ public:
     size_t SubscriberCount() const { return _core->entries.size() - _core->removed; }
 
     void Raise(Args... args) {
-        if (Trace::Enabled()) Trace::RecordEvent(_name, args...);
+        if (_name && Trace::Enabled()) Trace::RecordEvent(_name, args...);
         Core& c = *_core;
         const uint64_t begin = ++c.serial;
         const size_t count = c.entries.size();  // later additions are never called by this raise

@@ -17,11 +17,11 @@ REGISTER_COMPONENT(ButtonClearField) { type.Field("clearField", &ButtonClearFiel
 bool ButtonClearField::HasWidget() const { return GetComponent<Engine::UI::Button>() != nullptr; }
 
 void ButtonClearField::OnEnable() {
-    if (auto* button = GetComponent<Engine::UI::Button>()) button->onClick.AddListener(this, [this] { TryClearField(); });
+    if (auto* button = GetComponent<Engine::UI::Button>()) _click = button->onClick.Connect([this] { TryClearField(); });
 }
 
 void ButtonClearField::OnDisable() {
-    if (auto* button = GetComponent<Engine::UI::Button>()) button->onClick.RemoveListener(this);
+    _click.Disconnect();
 }
 
 void ButtonClearField::Update() {

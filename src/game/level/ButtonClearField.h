@@ -2,6 +2,7 @@
 // The field-clear booster's button: a press asks for a rewarded ad, and only a granted reward
 // clears the field and counts a booster use. Each use needs its own ad.
 #include "engine/core/Component.h"
+#include "engine/core/Connection.h"
 #include "engine/core/Ref.h"
 
 class ClearField;
@@ -21,4 +22,5 @@ public:
 private:
     void ClearFieldWith(bool result);
     bool HasWidget() const;
+    Engine::Connection _click;
 };

@@ -16,11 +16,11 @@
 REGISTER_COMPONENT(ButtonContinue) {}
 
 void ButtonContinue::OnEnable() {
-    if (auto* button = GetComponent<Engine::UI::Button>()) button->onClick.AddListener(this, [this] { NextLevel(); });
+    if (auto* button = GetComponent<Engine::UI::Button>()) _click = button->onClick.Connect([this] { NextLevel(); });
 }
 
 void ButtonContinue::OnDisable() {
-    if (auto* button = GetComponent<Engine::UI::Button>()) button->onClick.RemoveListener(this);
+    _click.Disconnect();
 }
 
 void ButtonContinue::NextLevel() {

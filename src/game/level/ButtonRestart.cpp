@@ -15,11 +15,11 @@
 REGISTER_COMPONENT(ButtonRestart) {}
 
 void ButtonRestart::OnEnable() {
-    if (auto* button = GetComponent<Engine::UI::Button>()) button->onClick.AddListener(this, [this] { RestartLevel(); });
+    if (auto* button = GetComponent<Engine::UI::Button>()) _click = button->onClick.Connect([this] { RestartLevel(); });
 }
 
 void ButtonRestart::OnDisable() {
-    if (auto* button = GetComponent<Engine::UI::Button>()) button->onClick.RemoveListener(this);
+    _click.Disconnect();
 }
 
 void ButtonRestart::RestartLevel() {

@@ -2,6 +2,7 @@
 // The defeat screen's restart button: reports the restart with the counts of the attempt being
 // left and, after the interstitial the ads facade may show, loads the same level again.
 #include "engine/core/Component.h"
+#include "engine/core/Connection.h"
 
 class ButtonRestart final : public Engine::Component {
 public:
@@ -14,4 +15,5 @@ public:
 
 private:
     static void LoadSameLevel();
+    Engine::Connection _click;
 };

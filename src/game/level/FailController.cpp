@@ -25,7 +25,7 @@ void FailController::OnEnable() {
     _connections += events.OnRemoveChecker.Connect([this](Engine::GameObject* c) { RemoveChecker(c); });
     _connections += context().Get<LevelEvents>().OnStopSpawner.Connect([this] { _isWon = true; });
     ++events.reportRound;  // what the sensors saw while this was off counts from the next step
-    if (auto* ok = ModalButton()) ok->onClick.AddListener(this, [this] { TimeNormalize(); });
+    if (auto* ok = ModalButton()) _connections += ok->onClick.Connect([this] { TimeNormalize(); });
     _routine = StartCoroutine(CheckOnInterval());
 }
 
@@ -35,7 +35,6 @@ Engine::UI::Button* FailController::ModalButton() const {
 
 void FailController::OnDisable() {
     _connections.Clear();
-    if (auto* ok = ModalButton()) ok->onClick.RemoveListener(this);
     StopCoroutine(_routine);
     _routine = {};
 }

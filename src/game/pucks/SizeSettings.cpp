@@ -41,14 +41,14 @@ void SizeSettings::OnEnable() {
     const auto sliders = Sliders();
     for (int i = 0; i < PuckSizeTable::COUNT; ++i)
         if (auto* slider = sliders[static_cast<size_t>(i)])
-            slider->onValueChanged.AddListener(this, [this, i](float) { ShowValue(i); });
+            _connections += slider->onValueChanged.Connect([this, i](float) { ShowValue(i); });
 }
 
 void SizeSettings::OnDisable() {
+    _connections.Clear();
     const auto sliders = Sliders();
     for (int i = 0; i < PuckSizeTable::COUNT; ++i)
         if (auto* slider = sliders[static_cast<size_t>(i)]) {
-            slider->onValueChanged.RemoveListener(this);
             Engine::Prefs::SetFloat(PuckSizeTable::Keys()[static_cast<size_t>(i)], slider->value());
         }
     context().Get<PuckEvents>().CheckSizeChanges.Raise();

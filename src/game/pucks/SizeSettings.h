@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Connection.h"
 #include "game/pucks/PuckSizeTable.h"
 
 namespace Engine::UI {
@@ -48,4 +49,6 @@ private:
     std::array<Engine::UI::Slider*, PuckSizeTable::COUNT> Sliders() const;
     std::array<Engine::UI::Text*, PuckSizeTable::COUNT> Texts() const;
     void ShowValue(int i);
+
+    Engine::Connections _connections;
 };

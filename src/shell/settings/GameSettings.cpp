@@ -29,15 +29,14 @@ void GameSettings::ChangeHapticState(Engine::UI::Toggle* change) {
 }
 
 void GameSettings::OnEnable() {
-    if (hapticToggle) hapticToggle->onValueChanged.AddListener(this, [this](bool) { ChangeHapticState(hapticToggle); });
-    if (soundsToggle) soundsToggle->onValueChanged.AddListener(this, [this](bool on) { SoundsOff(on); });
+    if (hapticToggle) _connections += hapticToggle->onValueChanged.Connect([this](bool) { ChangeHapticState(hapticToggle); });
+    if (soundsToggle) _connections += soundsToggle->onValueChanged.Connect([this](bool on) { SoundsOff(on); });
     SetStartHapticView();
     SetStartSoundView();
 }
 
 void GameSettings::OnDisable() {
-    if (hapticToggle) hapticToggle->onValueChanged.RemoveListener(this);
-    if (soundsToggle) soundsToggle->onValueChanged.RemoveListener(this);
+    _connections.Clear();
 }
 
 void GameSettings::SetStartHapticView() {

@@ -2,6 +2,7 @@
 // The settings screen's switches. Sits on an object that is active during play (so the
 // stored choices are applied when the level starts); the toggles live on the screen itself.
 #include "engine/core/Component.h"
+#include "engine/core/Connection.h"
 #include "engine/render/ui/Toggle.h"
 
 class GameSettings : public Engine::Component {
@@ -20,4 +21,6 @@ public:
 private:
     void SetStartHapticView();
     void SetStartSoundView();
+
+    Engine::Connections _connections;
 };

@@ -6,11 +6,11 @@
 
 void PanelButton::OnEnable() {
     if (auto* button = GetComponent<Engine::UI::Button>())
-        button->onClick.AddListener(this, [this] { if (panel) panel->SetActive(show); });
+        _click = button->onClick.Connect([this] { if (panel) panel->SetActive(show); });
 }
 
 void PanelButton::OnDisable() {
-    if (auto* button = GetComponent<Engine::UI::Button>()) button->onClick.RemoveListener(this);
+    _click.Disconnect();
 }
 
 REGISTER_COMPONENT(PanelButton) { type.Field("panel", &PanelButton::panel).Field("show", &PanelButton::show); }

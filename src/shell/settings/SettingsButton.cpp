@@ -18,13 +18,12 @@ void SettingsButton::ShowScreen() {
 }
 
 void SettingsButton::OnEnable() {
-    if (auto* button = GetComponent<Engine::UI::Button>()) button->onClick.AddListener(this, [this] { ShowScreen(); });
-    if (closeButton) closeButton->onClick.AddListener(this, [this] { if (isSettings) ShowScreen(); });
+    if (auto* button = GetComponent<Engine::UI::Button>()) _connections += button->onClick.Connect([this] { ShowScreen(); });
+    if (closeButton) _connections += closeButton->onClick.Connect([this] { if (isSettings) ShowScreen(); });
 }
 
 void SettingsButton::OnDisable() {
-    if (auto* button = GetComponent<Engine::UI::Button>()) button->onClick.RemoveListener(this);
-    if (closeButton) closeButton->onClick.RemoveListener(this);
+    _connections.Clear();
 }
 
 void SettingsButton::Update() {

@@ -2,6 +2,7 @@
 // Shows and hides the settings screen, pausing play while it is up. Clicked through the
 // button on its object, the screen's own close button, or the Escape key.
 #include "engine/core/Component.h"
+#include "engine/core/Connection.h"
 #include "engine/render/ui/Button.h"
 
 class SettingsButton : public Engine::Component {
@@ -15,4 +16,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
+
+private:
+    Engine::Connections _connections;
 };

@@ -1,7 +1,11 @@
+#include <sstream>
+
 #include "RenderFixture.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipSynth.h"
+#include "engine/core/AtomicFile.h"
+#include "engine/core/Trace.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/UiPointer.h"
 #include "engine/render/ui/Button.h"
@@ -28,7 +32,7 @@ TEST_F(RenderWidgetTest, ANamedPressClicksOnlyTheVisibleButtonOfThatName) {
     Build(R"([{"name": "Go", "components": [{"type": "Button", "buttonName": "continue"}]},
               {"name": "Off", "active": false, "components": [{"type": "Button", "buttonName": "restart"}]}])");
     int go = 0, off = 0;
-    Get<Button>("Go")->onClick.AddListener(this, [&] { ++go; });
+    Engine::Connection click = Get<Button>("Go")->onClick.Connect([&] { ++go; });
     runtime->Frame(1 / 60.0f);
     Engine::Input::PressButton("restart");
     Engine::Input::PressButton("continue");
@@ -47,7 +51,7 @@ TEST_F(RenderWidgetTest, PointerClicksReachTheTopmostWidgetAndScreensBlockWhatIs
               {"name": "Modal", "active": false, "components": [{"type": "Screen", "raycastTarget": true}]},
               {"name": "Canvas", "components": [{"type": "Screen"}]}])");
     int clicks = 0;
-    Get<Button>("Hud")->onClick.AddListener(this, [&] { ++clicks; });
+    Engine::Connection click = Get<Button>("Hud")->onClick.Connect([&] { ++clicks; });
     Engine::UI::UiPointer pointer;
     const Engine::Vector2 onButton{1000, 90}, elsewhere{500, 900};
     EXPECT_FALSE(pointer.Down(elsewhere)) << "a plain screen is a container and lets the press through";
@@ -76,7 +80,7 @@ TEST_F(RenderWidgetTest, SliderClampsAndNotifiesOnlyOnChange) {
     Build(R"([{"name": "S", "components": [{"type": "Slider", "minValue": 500, "maxValue": 4000, "value": 973}]}])");
     auto* s = Get<Slider>("S");
     std::vector<float> seen;
-    s->onValueChanged.AddListener(this, [&](float v) { seen.push_back(v); });
+    Engine::Connection changes = s->onValueChanged.Connect([&](float v) { seen.push_back(v); });
     EXPECT_FLOAT_EQ(s->value(), 973);
     s->SetValue(973);
     s->SetValue(9000);
@@ -91,14 +95,44 @@ TEST_F(RenderWidgetTest, ToggleFlipsOncePerPressAndReportsTheNewState) {
     Build(R"([{"name": "T", "components": [{"type": "Toggle", "buttonName": "settings_sound", "isOn": true}]}])");
     auto* t = Get<Toggle>("T");
     std::vector<bool> seen;
-    t->onValueChanged.AddListener(this, [&](bool on) { seen.push_back(on); });
+    Engine::Connection changes = t->onValueChanged.Connect([&](bool on) { seen.push_back(on); });
     Engine::Input::PressButton("settings_sound");
     runtime->Frame(1 / 60.0f);
     runtime->Frame(1 / 60.0f);
     t->SetIsOn(false);  // no change, no call
-    t->onValueChanged.RemoveListener(this);
+    changes.Disconnect();
     t->SetIsOn(true);
     EXPECT_EQ(seen, (std::vector<bool>{false}));
+}
+
+// A press is one trace line, written by the widget with its name; the widget's event, raised
+// for it (and by code that sets a value), adds none.
+TEST_F(RenderWidgetTest, EachPressIsOneTraceLineAndTheWidgetEventsAddNone) {
+    Build(R"([{"name": "B", "components": [{"type": "Button", "buttonName": "continue"}]},
+              {"name": "T", "components": [{"type": "Toggle", "buttonName": "settings_sound", "isOn": true}]},
+              {"name": "S", "components": [{"type": "Slider", "maxValue": 10}]}])");
+    int raised = 0;
+    Engine::Connections connections;
+    connections += Get<Button>("B")->onClick.Connect([&] { ++raised; });
+    connections += Get<Toggle>("T")->onValueChanged.Connect([&](bool) { ++raised; });
+    connections += Get<Slider>("S")->onValueChanged.Connect([&](float) { ++raised; });
+    const std::string path = folder->File("trace.jsonl");
+    ASSERT_TRUE(Engine::Trace::Open(path));
+    Engine::Input::PressButton("continue");
+    Engine::Input::PressButton("settings_sound");
+    runtime->Frame(1 / 60.0f);
+    Get<Toggle>("T")->SetIsOn(true);
+    Get<Slider>("S")->SetValue(4);
+    Engine::Trace::Close();
+    EXPECT_EQ(raised, 4);
+    std::vector<nlohmann::json> traced;
+    std::istringstream lines(*Engine::ReadWholeFile(path));
+    for (std::string line; std::getline(lines, line);) {
+        const auto j = nlohmann::json::parse(line);
+        if (j["kind"] != "input" && j["kind"] != "log") traced.push_back({j["kind"], j["name"], j["args"]});
+    }
+    EXPECT_EQ(nlohmann::json(traced), nlohmann::json::parse(R"([["ui", "click", ["continue"]],
+                                                               ["ui", "toggle", ["settings_sound", false]]])"));
 }
 
 TEST_F(RenderWidgetTest, ParticlesLiveTheirLifetimeAndLeaveTheGameRandomAlone) {

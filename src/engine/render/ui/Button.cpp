@@ -17,7 +17,7 @@ void Button::Update() {
     _pending = false;
     if (!interactable) return;
     if (Trace::Enabled()) Trace::Record("ui", "click", "[" + Trace::Quote(buttonName) + "]");
-    onClick.Invoke();
+    onClick.Raise();
 }
 
 REGISTER_COMPONENT_AS(Engine::UI::Button, "Button") {

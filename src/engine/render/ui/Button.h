@@ -1,11 +1,11 @@
 #pragma once
 // A clickable button. A click comes from the window (pointer released over it) or from a
 // named press, Engine::Input::PressButton(buttonName) — the way scripts and the bot click.
-// Listeners run in the frame update of the frame the click arrived in.
+// Subscribers run in the frame update of the frame the click arrived in.
 #include <algorithm>
 #include <string>
 
-#include "engine/render/ui/Listeners.h"
+#include "engine/core/Event.h"
 #include "engine/render/ui/Widget.h"
 
 namespace Engine::UI {
@@ -20,7 +20,8 @@ public:
     std::string icon;         // optional Picture sprite drawn in the button
     bool interactable = true;
 
-    Listeners<> onClick;
+    // The click is traced as a "ui" line with the button's name, so the event itself is not.
+    Event<> onClick{UNTRACED};
 
     // Space kept clear of the label at each end of a button `w` × `h`: its rounded end and a
     // little more, so no label runs edge to edge.

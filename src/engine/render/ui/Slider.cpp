@@ -17,7 +17,7 @@ void Slider::SetValue(float v) {
     v = Clamp(v);
     if (v == _value) return;
     _value = v;
-    onValueChanged.Invoke(_value);
+    onValueChanged.Raise(_value);
 }
 
 void Slider::SetValueWithoutNotify(float v) { _value = Clamp(v); }

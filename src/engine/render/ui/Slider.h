@@ -1,9 +1,9 @@
 #pragma once
 // A horizontal slider from minValue to maxValue. Setting `value` through SetValue notifies
-// the listeners when it changes; a drag in the window does the same.
+// its subscribers when it changes; a drag in the window does the same.
 #include <string>
 
-#include "engine/render/ui/Listeners.h"
+#include "engine/core/Event.h"
 #include "engine/render/ui/Widget.h"
 
 namespace Engine::UI {
@@ -18,7 +18,8 @@ public:
     bool interactable = true;
     Color fillColor{0.35f, 0.75f, 1.0f, 1};
 
-    Listeners<float> onValueChanged;
+    // Untraced: a bar that follows a tween changes every frame.
+    Event<float> onValueChanged{UNTRACED};
 
     float value() const { return _value; }
     void SetValue(float v);               // clamps, notifies on change

@@ -9,7 +9,7 @@ namespace Engine::UI {
 void Toggle::SetIsOn(bool on) {
     if (on == _isOn) return;
     _isOn = on;
-    onValueChanged.Invoke(_isOn);
+    onValueChanged.Raise(_isOn);
 }
 
 void Toggle::SetIsOnWithoutNotify(bool on) { _isOn = on; }

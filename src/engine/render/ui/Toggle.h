@@ -1,9 +1,9 @@
 #pragma once
 // An on/off switch. Clicked from the window or by a named press of `buttonName`, like a
-// button; each change of `isOn` through SetIsOn notifies the listeners with the new state.
+// button; each change of `isOn` through SetIsOn notifies the subscribers with the new state.
 #include <string>
 
-#include "engine/render/ui/Listeners.h"
+#include "engine/core/Event.h"
 #include "engine/render/ui/Widget.h"
 
 namespace Engine::UI {
@@ -17,7 +17,8 @@ public:
     std::string onLabel = "ON", offLabel = "OFF";  // the state word beside the switch
     bool interactable = true;
 
-    Listeners<bool> onValueChanged;
+    // A press is traced as a "ui" line with the toggle's name and new state, so the event is not.
+    Event<bool> onValueChanged{UNTRACED};
 
     bool isOn() const { return _isOn; }
     void SetIsOn(bool on);               // notifies on change
