@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "RunProgram.h"
-#include "SpecialFiles.h"
+#include "UnusualFiles.h"
 #include "TempFolder.h"
 #include "engine/core/AtomicFile.h"
 
@@ -22,7 +22,7 @@ TEST(OutputPaths, WhatCannotTakeAnOutputIsRefusedBeforeTheRunAndLeftAsItIs) {
     const std::string dangling = dir.File("dangling"), folder = dir.File("folder"), socket = dir.File("socket");
     ASSERT_EQ(::symlink("nowhere", dangling.c_str()), 0);
     ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
-    ASSERT_GE(SpecialFiles::Socket(socket), 0);
+    ASSERT_GE(UnusualFiles::Socket(socket), 0);
     const std::string sim = "sim --seconds 0.5 --data-dir " + dir.File("data");
     struct Case {
         std::string command;
@@ -41,7 +41,7 @@ TEST(OutputPaths, WhatCannotTakeAnOutputIsRefusedBeforeTheRunAndLeftAsItIs) {
         EXPECT_EQ(r.status, 2) << c.command << c.path << "\n" << r.output;
         EXPECT_NE(r.output.find("cannot write " + c.path + ":"), std::string::npos) << r.output;
         EXPECT_EQ(r.output.find("PublisherKit"), std::string::npos) << "refused before the game started: " << r.output;
-        EXPECT_EQ(SpecialFiles::Kind(c.path), c.kind) << c.command << c.path;
+        EXPECT_EQ(UnusualFiles::Kind(c.path), c.kind) << c.command << c.path;
     }
 }
 
@@ -51,12 +51,12 @@ TEST(OutputPaths, ALinkIsFollowedAndAFifoOrDeviceWrittenInPlace) {
                       device = dir.File("null");
     ASSERT_EQ(Engine::WriteFileAtomically(target, "old"), "");
     ASSERT_EQ(::symlink("field.json", link.c_str()), 0);
-    ASSERT_TRUE(SpecialFiles::Fifo(fifo));
+    ASSERT_TRUE(UnusualFiles::Fifo(fifo));
     const std::string sim = "sim --seconds 0.5 --data-dir " + dir.File("data");
 
     ProgramResult r = RunPuckmerge(sim + " --dump " + link);
     EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_EQ(SpecialFiles::Kind(link), "link");
+    EXPECT_EQ(UnusualFiles::Kind(link), "link");
     EXPECT_EQ(Engine::ReadWholeFile(target).value_or("").rfind("{", 0), 0u) << "the dump went to the link's target";
 
     std::string received;
@@ -70,12 +70,12 @@ TEST(OutputPaths, ALinkIsFollowedAndAFifoOrDeviceWrittenInPlace) {
     reader.join();
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(received.find("\"kind\":\"scene\""), std::string::npos) << "the trace streamed into the FIFO";
-    EXPECT_EQ(SpecialFiles::Kind(fifo), "fifo");
+    EXPECT_EQ(UnusualFiles::Kind(fifo), "fifo");
 
-    if (SpecialFiles::CharDevice(device)) {
+    if (UnusualFiles::CharDevice(device)) {
         r = RunPuckmerge(sim + " --dump " + device);
         EXPECT_EQ(r.status, 0) << r.output;
-        EXPECT_EQ(SpecialFiles::Kind(device), "char") << "as root, --dump /dev/null replaced the machine's null device";
+        EXPECT_EQ(UnusualFiles::Kind(device), "char") << "as root, --dump /dev/null replaced the machine's null device";
     }
 }
 

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "SpecialFiles.h"
+#include "UnusualFiles.h"
 #include "TempFolder.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/FileRead.h"
@@ -21,11 +21,11 @@ TEST(FileRead, RefusesWhatIsNotARegularFileWithoutWaiting) {
     TempFolder dir;
     const std::string fifo = dir.File("fifo"), device = dir.File("null"), folder = dir.File("folder"),
                       socket = dir.File("socket"), linkToFifo = dir.File("link");
-    ASSERT_TRUE(SpecialFiles::Fifo(fifo));
+    ASSERT_TRUE(UnusualFiles::Fifo(fifo));
     ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
-    ASSERT_GE(SpecialFiles::Socket(socket), 0);
+    ASSERT_GE(UnusualFiles::Socket(socket), 0);
     ASSERT_EQ(::symlink(fifo.c_str(), linkToFifo.c_str()), 0);
-    const bool devices = SpecialFiles::CharDevice(device);
+    const bool devices = UnusualFiles::CharDevice(device);
     struct Case {
         std::string path;
         const char* kind;
@@ -49,7 +49,7 @@ TEST(FileRead, RefusesWhatIsNotARegularFileWithoutWaiting) {
 TEST(FileRead, AFilePastItsBoundIsRefusedUnread) {
     TempFolder dir;
     const std::string huge = dir.File("huge"), exact = dir.File("exact");
-    ASSERT_TRUE(SpecialFiles::Sparse(huge, SpecialFiles::TWELVE_GIB));
+    ASSERT_TRUE(UnusualFiles::Sparse(huge, UnusualFiles::TWELVE_GIB));
     const FileRead read = ReadRegularFile(huge);  // would be std::bad_alloc read whole
     EXPECT_EQ(read.state, FileState::TooLarge);
     EXPECT_TRUE(read.exists());

@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "SpecialFiles.h"
+#include "UnusualFiles.h"
 #include "TempFolder.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/OutputFile.h"
@@ -25,10 +25,10 @@ TEST(OutputFile, ALinkIsFollowedAndADeviceOrFifoWrittenInPlace) {
                       device = dir.File("null"), fresh = dir.File("fresh.json");
     ASSERT_EQ(WriteFileAtomically(target, "old"), "");
     ASSERT_EQ(::symlink("target.json", link.c_str()), 0);
-    ASSERT_TRUE(SpecialFiles::Fifo(fifo));
+    ASSERT_TRUE(UnusualFiles::Fifo(fifo));
 
     EXPECT_EQ(WriteOutputFile(link, "through the link"), "");
-    EXPECT_EQ(SpecialFiles::Kind(link), "link") << "the link itself is not replaced";
+    EXPECT_EQ(UnusualFiles::Kind(link), "link") << "the link itself is not replaced";
     EXPECT_EQ(ReadWholeFile(target).value_or(""), "through the link");
 
     std::string received;
@@ -44,11 +44,11 @@ TEST(OutputFile, ALinkIsFollowedAndADeviceOrFifoWrittenInPlace) {
     reader.join();
     EXPECT_EQ(error, "");
     EXPECT_EQ(received, "into the pipe");
-    EXPECT_EQ(SpecialFiles::Kind(fifo), "fifo");
+    EXPECT_EQ(UnusualFiles::Kind(fifo), "fifo");
 
-    if (SpecialFiles::CharDevice(device)) {
+    if (UnusualFiles::CharDevice(device)) {
         EXPECT_EQ(WriteOutputFile(device, "gone"), "");
-        EXPECT_EQ(SpecialFiles::Kind(device), "char") << "a device is never renamed over";
+        EXPECT_EQ(UnusualFiles::Kind(device), "char") << "a device is never renamed over";
     }
     EXPECT_EQ(WriteOutputFile(fresh, "new"), "");
     EXPECT_EQ(ReadWholeFile(fresh).value_or(""), "new");
@@ -60,8 +60,8 @@ TEST(OutputFile, WhatCannotTakeAnOutputIsRefusedByItsGivenName) {
                       socket = dir.File("socket"), missingFolder = dir.File("missing/out.json");
     ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
     ASSERT_EQ(::symlink("nowhere.json", dangling.c_str()), 0);
-    ASSERT_TRUE(SpecialFiles::Fifo(fifo));
-    ASSERT_GE(SpecialFiles::Socket(socket), 0);
+    ASSERT_TRUE(UnusualFiles::Fifo(fifo));
+    ASSERT_GE(UnusualFiles::Socket(socket), 0);
     struct Case {
         std::string path;
         bool checkedFirst;  // refused before a run starts, not only when written
@@ -80,7 +80,7 @@ TEST(OutputFile, WhatCannotTakeAnOutputIsRefusedByItsGivenName) {
         EXPECT_NE(error.find("cannot write " + c.path + ":"), std::string::npos) << error;
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
         EXPECT_EQ(error.find(".tmp"), std::string::npos) << "the temporary is not the user's: " << error;
-        EXPECT_EQ(SpecialFiles::Kind(c.path), c.kind) << c.path;
+        EXPECT_EQ(UnusualFiles::Kind(c.path), c.kind) << c.path;
     }
     std::string error;
     EXPECT_EQ(OpenOutputStream(fifo, error), nullptr);

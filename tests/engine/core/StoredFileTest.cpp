@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "SpecialFiles.h"
+#include "UnusualFiles.h"
 #include "TempFolder.h"
 #include "engine/core/Context.h"
 #include "UnreadableFile.h"
@@ -32,7 +32,7 @@ TEST(StoredFile, ReadTellsMissingFromRefusedFromUnreadable) {
     ASSERT_EQ(WriteFileAtomically(file, "{}"), "");
     ASSERT_EQ(WriteFileAtomically(outside.File("secret.json"), "{\"secret\":1}"), "");
     ASSERT_EQ(::symlink(outside.File("secret.json").c_str(), link.c_str()), 0);
-    ASSERT_TRUE(SpecialFiles::Sparse(huge, SpecialFiles::TWELVE_GIB));
+    ASSERT_TRUE(UnusualFiles::Sparse(huge, UnusualFiles::TWELVE_GIB));
     ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     struct Case {
@@ -75,7 +75,7 @@ TEST(StoredFile, WritesAndAppendsNeverGoThroughALink) {
 
     // The link gives way to a regular copy of what it led to, which the append extends.
     EXPECT_EQ(AppendToFile(appended, "{\"line\":1}\n"), "");
-    EXPECT_EQ(SpecialFiles::Kind(appended), "file");
+    EXPECT_EQ(UnusualFiles::Kind(appended), "file");
     EXPECT_EQ(ReadWholeFile(appended).value_or(""), "target\n{\"line\":1}\n");
     EXPECT_EQ(WriteFileAtomically(replaced, "{}"), "") << "the link itself is replaced";
     EXPECT_EQ(ReadWholeFile(target).value_or(""), "target\n") << "the target is untouched";
@@ -105,8 +105,8 @@ TEST(StoredFile, TheLogFileIsNotOpenedThroughALink) {
     Log::SetFolder("");
     listening.Disconnect();
     EXPECT_FALSE(FileExists(target));
-    EXPECT_EQ(SpecialFiles::Kind(dir.File(Log::FILE_NAME)), "file");
-    EXPECT_EQ(SpecialFiles::Kind(dir.File(Log::FILE_NAME) + SET_ASIDE_LINK_SUFFIX), "link");
+    EXPECT_EQ(UnusualFiles::Kind(dir.File(Log::FILE_NAME)), "file");
+    EXPECT_EQ(UnusualFiles::Kind(dir.File(Log::FILE_NAME) + SET_ASIDE_LINK_SUFFIX), "link");
     ASSERT_FALSE(warnings.empty());
     EXPECT_NE(warnings[0].find("not following it"), std::string::npos) << warnings[0];
 }
@@ -119,8 +119,8 @@ TEST(StoredFile, ALinkInPlaceOfAStoredFileIsSettledOneWay) {
     TempFolder dir, outside;
     ASSERT_EQ(WriteFileAtomically(dir.File("identity.json"), "{\"id\":\"mine\"}"), "");
     ASSERT_EQ(WriteFileAtomically(outside.File("secret.json"), "{\"secret\":1}"), "");
-    ASSERT_TRUE(SpecialFiles::Fifo(dir.File("pipe")));
-    ASSERT_TRUE(SpecialFiles::Sparse(dir.File("huge.json"), SpecialFiles::TWELVE_GIB));
+    ASSERT_TRUE(UnusualFiles::Fifo(dir.File("pipe")));
+    ASSERT_TRUE(UnusualFiles::Sparse(dir.File("huge.json"), UnusualFiles::TWELVE_GIB));
     struct Case {
         const char* name;
         std::string target;
@@ -143,14 +143,14 @@ TEST(StoredFile, ALinkInPlaceOfAStoredFileIsSettledOneWay) {
         const StoredFileRead read = ReadStoredFile(path, 4096);
         EXPECT_EQ(read.state, c.state) << c.name << ": " << read.error;
         EXPECT_EQ(read.text, c.text) << c.name;
-        EXPECT_EQ(SpecialFiles::Kind(path), c.keptAside ? "missing" : "file") << c.name;
-        EXPECT_EQ(SpecialFiles::Kind(path + SET_ASIDE_LINK_SUFFIX), c.keptAside ? "link" : "missing") << c.name;
+        EXPECT_EQ(UnusualFiles::Kind(path), c.keptAside ? "missing" : "file") << c.name;
+        EXPECT_EQ(UnusualFiles::Kind(path + SET_ASIDE_LINK_SUFFIX), c.keptAside ? "link" : "missing") << c.name;
         ASSERT_EQ(WriteFileAtomically(path, "{\"new\":1}"), "");
         EXPECT_EQ(ReadStoredFile(path).text, "{\"new\":1}") << "the next start reads what was saved";
     }
     EXPECT_EQ(ReadWholeFile(dir.File("identity.json")).value_or(""), "{\"id\":\"mine\"}");
     EXPECT_EQ(ReadWholeFile(outside.File("secret.json")).value_or(""), "{\"secret\":1}");
-    EXPECT_EQ(SpecialFiles::Kind(dir.File("pipe")), "fifo");
+    EXPECT_EQ(UnusualFiles::Kind(dir.File("pipe")), "fifo");
 }
 
 }  // namespace

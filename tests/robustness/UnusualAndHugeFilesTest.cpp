@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "RunProgram.h"
-#include "SpecialFiles.h"
+#include "UnusualFiles.h"
 #include "TempFolder.h"
 #include "engine/core/AtomicFile.h"
 
@@ -35,7 +35,7 @@ ProgramResult RunGame(const std::string& environment, const std::string& data, c
     return RunProgram(environment + " timeout 60 " + PUCKMERGE_BINARY + " sim --seconds 2 --data-dir " + data + " " + extra);
 }
 
-TEST(SpecialAndHugeFiles, AFifoWhereAFileIsExpectedIsRefusedWithOneLine) {
+TEST(UnusualAndHugeFiles, AFifoWhereAFileIsExpectedIsRefusedWithOneLine) {
     struct Case {
         const char* file;
         bool inAssets;
@@ -67,19 +67,19 @@ TEST(SpecialAndHugeFiles, AFifoWhereAFileIsExpectedIsRefusedWithOneLine) {
             environment = "PUCKMERGE_ASSETS=" + assets;
         }
         const std::string fifo = (c.inAssets ? assets : data) + "/" + c.file;
-        ASSERT_TRUE(SpecialFiles::Fifo(fifo)) << fifo;
+        ASSERT_TRUE(UnusualFiles::Fifo(fifo)) << fifo;
         const ProgramResult r = RunGame(environment, data, "--screenshot " + dir.File("shot.png"));
         EXPECT_NE(r.status, TIMED_OUT) << c.file << " froze the game";
         EXPECT_EQ(r.status, c.status) << c.file << "\n" << r.output;
         EXPECT_NE(r.output.find(fifo + " is a FIFO, not a regular file"), std::string::npos) << c.file << "\n" << r.output;
-        EXPECT_EQ(SpecialFiles::Kind(fifo + c.keptAs), "fifo") << c.file << " is never replaced or written into";
+        EXPECT_EQ(UnusualFiles::Kind(fifo + c.keptAs), "fifo") << c.file << " is never replaced or written into";
     }
 }
 
-TEST(SpecialAndHugeFiles, AFifoAsTheCertificateFileFailsTheRequestNotTheGame) {
+TEST(UnusualAndHugeFiles, AFifoAsTheCertificateFileFailsTheRequestNotTheGame) {
     TempFolder dir;
     const std::string fifo = dir.File("ca.pem");
-    ASSERT_TRUE(SpecialFiles::Fifo(fifo));
+    ASSERT_TRUE(UnusualFiles::Fifo(fifo));
     for (const char* variable : {"PUCKMERGE_CA_FILE", "SSL_CERT_FILE"}) {
         const ProgramResult r = RunGame(std::string(variable) + "=" + fifo + " PUCKMERGE_CONFIG_HOST=https://127.0.0.1:9",
                                         dir.File(std::string("data-") + variable));
@@ -89,7 +89,7 @@ TEST(SpecialAndHugeFiles, AFifoAsTheCertificateFileFailsTheRequestNotTheGame) {
     }
 }
 
-TEST(SpecialAndHugeFiles, AHugeStoredFileIsSetAsideAndTheGamePlaysOn) {
+TEST(UnusualAndHugeFiles, AHugeStoredFileIsSetAsideAndTheGamePlaysOn) {
     TempFolder dir;
     struct Case {
         const char* file;
@@ -102,7 +102,7 @@ TEST(SpecialAndHugeFiles, AHugeStoredFileIsSetAsideAndTheGamePlaysOn) {
         {CONFIG_CACHE, ".unreadable", false},
         {"ad_impression_log.json", ".unreadable", false},
     };
-    for (const Case& c : cases) ASSERT_TRUE(SpecialFiles::Sparse(dir.File(c.file), SpecialFiles::TWELVE_GIB));
+    for (const Case& c : cases) ASSERT_TRUE(UnusualFiles::Sparse(dir.File(c.file), UnusualFiles::TWELVE_GIB));
     const ProgramResult r = RunGame("", dir.path());
     ASSERT_EQ(r.status, 0) << r.output;
     for (const Case& c : cases) {
@@ -115,7 +115,7 @@ TEST(SpecialAndHugeFiles, AHugeStoredFileIsSetAsideAndTheGamePlaysOn) {
     }
 }
 
-TEST(SpecialAndHugeFiles, TheBotPlaysWhenItsThreadsCannotStart) {
+TEST(UnusualAndHugeFiles, TheBotPlaysWhenItsThreadsCannotStart) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space: no memory limit applies";
 #endif

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <string>
 
-namespace SpecialFiles {
+namespace UnusualFiles {
 
 inline bool Fifo(const std::string& path) { return ::mkfifo(path.c_str(), 0600) == 0; }
 
@@ -56,4 +56,4 @@ inline std::string Kind(const std::string& path) {
     return S_ISREG(st.st_mode) ? "file" : "other";
 }
 
-}  // namespace SpecialFiles
+}  // namespace UnusualFiles
