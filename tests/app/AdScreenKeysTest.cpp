@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include "SdlEvents.h"
 #include "TempFolder.h"
 #include "app/GateRoute.h"
 #include "engine/core/Runtime.h"
@@ -16,20 +17,9 @@ namespace {
 
 using namespace Platform::Ads;
 
-SDL_Event KeyDown(SDL_Keycode key, bool repeat = false) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.keysym.sym = key;
-    e.key.repeat = repeat ? 1 : 0;
-    return e;
-}
+using SdlEvents::KeyDown;
 
-SDL_Event PadDown(SDL_GameControllerButton button) {
-    SDL_Event e{};
-    e.type = SDL_CONTROLLERBUTTONDOWN;
-    e.cbutton.button = static_cast<Uint8>(button);
-    return e;
-}
+SDL_Event PadDown(SDL_GameControllerButton b) { return SdlEvents::PadButtonDown(b); }
 
 class AdScreenKeys : public ::testing::Test {
 protected:

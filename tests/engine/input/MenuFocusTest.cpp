@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "SdlEvents.h"
 #include "engine/input/MenuFocus.h"
 #include "engine/render/RenderFixture.h"
 #include "engine/render/ui/Slider.h"
@@ -11,19 +12,8 @@
 namespace RenderTest {
 namespace {
 
-SDL_Event Key(SDL_Keycode key) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.keysym.sym = key;
-    return e;
-}
-
-SDL_Event Pad(SDL_GameControllerButton button) {
-    SDL_Event e{};
-    e.type = SDL_CONTROLLERBUTTONDOWN;
-    e.cbutton.button = static_cast<Uint8>(button);
-    return e;
-}
+SDL_Event Key(SDL_Keycode key) { return SdlEvents::KeyDown(key); }
+SDL_Event Pad(SDL_GameControllerButton b) { return SdlEvents::PadButtonDown(b); }
 
 class MenuFocusTest : public RenderFixture {
 protected:

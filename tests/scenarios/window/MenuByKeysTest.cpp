@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "SdlEvents.h"
 #include "TempFolder.h"
 #include "app/GameSession.h"
 #include "app/WindowedRun.h"
@@ -28,12 +29,16 @@ constexpr const char* CHILD_DIR = "PUCKMERGE_MENU_TEST_DIR";
 constexpr const char* CHILD_KIND = "PUCKMERGE_MENU_TEST_KIND";
 
 void PushKey(SDL_Keycode key, bool repeat = false) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.keysym.sym = key;
-    e.key.state = SDL_PRESSED;
-    e.key.repeat = repeat ? 1 : 0;
+    SDL_Event e = SdlEvents::KeyDown(key, repeat);
     SDL_PushEvent(&e);
+}
+
+// SDL's virtual game controller, plugged in while the game runs.
+SDL_Joystick* PlugInPad(int& index) {
+    index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    SDL_Joystick* joystick = SDL_JoystickOpen(index);
+    EXPECT_NE(joystick, nullptr) << SDL_GetError();
+    return joystick;
 }
 
 // The focus ring's colour along the top edge of a control (reference pixels), in the last frame.
@@ -74,12 +79,7 @@ void CloseTheAd(bool pad, const std::string& dir) {
         const auto ad = Platform::Ads::AdScreen::State();
         switch (step) {
             case 0:
-                if (pad) {
-                    joystickIndex = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                                              SDL_CONTROLLER_BUTTON_MAX, 0);
-                    joystick = SDL_JoystickOpen(joystickIndex);
-                    ASSERT_NE(joystick, nullptr) << SDL_GetError();
-                }
+                if (pad) joystick = PlugInPad(joystickIndex);
                 Engine::Input::PressButton("clear_field");
                 ++step;
                 break;
@@ -167,12 +167,7 @@ TEST(ShellMenuChild, UsesTheSettingsScreen) {
         };
         switch (step++) {
             case 0:
-                if (pad) {
-                    joystickIndex = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                                              SDL_CONTROLLER_BUTTON_MAX, 0);
-                    joystick = SDL_JoystickOpen(joystickIndex);
-                    ASSERT_NE(joystick, nullptr) << SDL_GetError();
-                }
+                if (pad) joystick = PlugInPad(joystickIndex);
                 PushKey(SDLK_ESCAPE);  // the settings
                 break;
             case 1: {
