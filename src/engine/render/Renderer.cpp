@@ -147,7 +147,8 @@ bool Renderer::CreateTarget() {
 
 bool Renderer::OpenPixelPresenter() {
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || std::string(driver) == "x11") return false;  // X11's own surface has the pixels
+    // X11's own surface has the pixels; the browser's canvas is sized by the page.
+    if (!driver || std::string(driver) != "wayland") return false;
     // SDL's software renderer would draw into the point-sized stand-in itself: only a real one.
     _presenter = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED);
     if (!_presenter) {

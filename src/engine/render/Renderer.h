@@ -95,9 +95,9 @@ private:
     bool CreateTarget();
     void Register();
     void WindowPixels(int& w, int& h) const;
-    // Where the window has no surface of its own (every driver but X11) SDL stands one in,
-    // sized in points: on a scaled desktop that halves the frame. The software frame goes
-    // through a texture of the window's real pixel size instead, where SDL can make one.
+    // Wayland windows have no surface of their own: SDL stands one in, sized in points, which
+    // halves the frame on a scaled desktop. The software frame goes through a texture of the
+    // window's real pixel size instead, where SDL can make a renderer for it.
     bool OpenPixelPresenter();
     void ClosePixelPresenter();
     void PresentThroughTexture(const SDL_Rect& at);
