@@ -19,7 +19,9 @@ Engine::PressGate::Route RouteThroughGate(Engine::PressGate& gate, const SDL_Eve
         case SDL_MOUSEMOTION: return gate.PointerMove(overlay);
         case SDL_MOUSEBUTTONUP: return e.button.button == SDL_BUTTON_LEFT ? gate.PointerUp(overlay) : Route::Game;
         case SDL_KEYDOWN:
-        case SDL_CONTROLLERBUTTONDOWN: return gate.Key(overlay);
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (overlay) WindowedAdOverlay::Key(e);
+            return gate.Key(overlay);
         default: return Route::Game;
     }
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/AdPlacementName.h"
+#include "engine/input/MenuFocus.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Palette.h"
 #include "engine/render/TextRenderer.h"
@@ -37,6 +38,7 @@ void WindowedAdOverlay::Draw(Engine::Canvas& canvas, Engine::TextRenderer& text,
     if (state.closable) {
         canvas.FillCircle({(CLOSE_X + CLOSE_SIZE / 2) * k, (CLOSE_Y + CLOSE_SIZE / 2) * k}, CLOSE_SIZE / 2 * k, {1, 1, 1, 0.9f});
         text.Draw("X", {(CLOSE_X + CLOSE_SIZE / 2) * k, (CLOSE_Y + CLOSE_SIZE / 2) * k}, 64 * k, {0.1f, 0.1f, 0.12f, 1}, Engine::HAlign::Center, false);
+        Engine::MenuFocus::DrawRing(canvas, {CLOSE_X, CLOSE_Y, CLOSE_SIZE, CLOSE_SIZE}, k);
     }
 }
 
@@ -45,6 +47,17 @@ void WindowedAdOverlay::Press(Engine::Vector2 p) {
     if (!state.showing || !state.closable) return;
     if (p.x >= CLOSE_X && p.x <= CLOSE_X + CLOSE_SIZE && p.y >= CLOSE_Y && p.y <= CLOSE_Y + CLOSE_SIZE)
         Platform::Ads::AdScreen::RequestClose();
+}
+
+void WindowedAdOverlay::Key(const SDL_Event& e) {
+    bool press = false;
+    if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+        const SDL_Keycode key = e.key.keysym.sym;
+        press = key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_SPACE || key == SDLK_ESCAPE || key == SDLK_AC_BACK;
+    } else if (e.type == SDL_CONTROLLERBUTTONDOWN) {
+        press = e.cbutton.button == SDL_CONTROLLER_BUTTON_A || e.cbutton.button == SDL_CONTROLLER_BUTTON_B;
+    }
+    if (press) Press({CLOSE_X + CLOSE_SIZE / 2, CLOSE_Y + CLOSE_SIZE / 2});
 }
 
 }  // namespace App

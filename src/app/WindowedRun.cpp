@@ -34,6 +34,7 @@
 #include "engine/render/WindowManager.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/haptics/RumbleHaptics.h"
+#include "shell/tutorial/ControlsAtHand.h"
 
 namespace App {
 namespace {
@@ -135,6 +136,12 @@ WindowPlacement WindowedPlace(SDL_Window* window, const Fullscreen& fullscreen, 
     return p;
 }
 
+bool ControllerPluggedIn() {
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+        if (SDL_IsGameController(i)) return true;
+    return false;
+}
+
 }  // namespace
 
 bool CanOpenWindow() { return Engine::Display::CanOpen(); }
@@ -204,6 +211,7 @@ int RunWindowed(const WindowedOptions& options, const std::function<void()>& sta
         Engine::AudioDevice::Open();
 
         if (startGame) startGame();
+        ControlsAtHand::Current() = {true, ControllerPluggedIn()};
 
         auto last = Clock::now();
         bool quit = false;
@@ -234,8 +242,14 @@ int RunWindowed(const WindowedOptions& options, const std::function<void()>& sta
                         if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                             windowed = WindowedPlace(window, fullscreen, windowed);
                         break;
-                    case SDL_CONTROLLERDEVICEADDED: rumble.ControllerAdded(e.cdevice.which); break;
-                    case SDL_CONTROLLERDEVICEREMOVED: rumble.ControllerRemoved(e.cdevice.which); break;
+                    case SDL_CONTROLLERDEVICEADDED:
+                        rumble.ControllerAdded(e.cdevice.which);
+                        ControlsAtHand::Current().pad = true;
+                        break;
+                    case SDL_CONTROLLERDEVICEREMOVED:
+                        rumble.ControllerRemoved(e.cdevice.which);
+                        ControlsAtHand::Current().pad = ControllerPluggedIn();
+                        break;
                     default: break;
                 }
                 // A menu on screen takes its keys first; other aiming keys aim.

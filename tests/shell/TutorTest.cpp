@@ -6,6 +6,7 @@
 #include "engine/render/ui/Picture.h"
 #include "engine/render/ui/Text.h"
 #include "game/launch/PucksControl.h"
+#include "shell/tutorial/ControlsAtHand.h"
 #include "shell/tutorial/Tutor.h"
 
 namespace ShellTest {
@@ -91,6 +92,48 @@ TEST_F(TutorTest, TheHandPullsFromTheWaitingPuckAndTheHintStaysClear) {
         const float ppu = cam.PixelsPerUnit(puck.z) * toRef;
         EXPECT_LT(hint.y + hint.h, puckRef.y - 1.5f * ppu);
         EXPECT_NEAR(hint.x + hint.w / 2, puckRef.x, 1);
+    }
+}
+
+// The lines naming the keyboard and the controller show while they are at hand, stacked above
+// the hint in that order, whichever of them is there; they go when the controller does.
+TEST_F(TutorTest, TheControlsAtHandAreNamedAboveTheHint) {
+    Build(R"([{"name": "Tutor", "components": [{"type": "Picture", "sprite": "hand"},
+                                               {"type": "Tutor", "hint": "/Tutor/Hint", "keysHint": "/Tutor/Keys",
+                                                "padHint": "/Tutor/Pad", "lineSpacing": 60}],
+               "children": [{"name": "Hint", "components": [{"type": "Text", "text": "Pull", "offset": [100, 300], "size": [800, 70]}]},
+                            {"name": "Keys", "active": false, "components": [{"type": "Text", "text": "Keys", "size": [900, 50]}]},
+                            {"name": "Pad", "active": false, "components": [{"type": "Text", "text": "Pad", "size": [900, 50]}]}]}])");
+    auto* tutor = runtime->Find("Tutor")->transform();
+    auto middleY = [&](const char* name) {
+        const Engine::UI::Rect r = tutor->Find(name)->gameObject()->GetComponent<Engine::UI::Text>()->ScreenRect();
+        return r.y + r.h / 2;
+    };
+    auto shown = [&](const char* name) { return tutor->Find(name)->gameObject()->activeSelf(); };
+    struct Case {
+        const char* name;
+        bool keyboard, pad;
+        float keysAbove, padAbove;  // rows above the hint, 0 hidden
+    };
+    const Case cases[] = {
+        {"a pointer only", false, false, 0, 0},
+        {"a desktop window", true, false, 1, 0},
+        {"a controller plugged in", true, true, 1, 2},
+        {"a controller alone", false, true, 0, 1},
+        {"the controller unplugged", true, false, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ControlsAtHand::Current() = {c.keyboard, c.pad};
+        Frame();
+        EXPECT_EQ(shown("Keys"), c.keysAbove > 0);
+        EXPECT_EQ(shown("Pad"), c.padAbove > 0);
+        if (c.keysAbove > 0) {
+            EXPECT_NEAR(middleY("Hint") - middleY("Keys"), 60 * c.keysAbove, 0.5f);
+        }
+        if (c.padAbove > 0) {
+            EXPECT_NEAR(middleY("Hint") - middleY("Pad"), 60 * c.padAbove, 0.5f);
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "engine/input/MenuFocus.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/input/Input.h"
 #include "engine/render/Canvas.h"
@@ -58,21 +59,36 @@ void MenuFocus::Move(int step) {
     _focus = controls[static_cast<size_t>(((at + step) % n + n) % n)];
 }
 
+namespace {
+
+// One press on a focused slider: a tenth of its range, at least one step of a whole-number one.
+void Nudge(UI::Slider& slider, int direction) {
+    float step = (slider.maxValue - slider.minValue) * MenuFocus::SLIDER_STEP;
+    if (slider.wholeNumbers) step = std::copysign(std::max(1.0f, std::round(std::fabs(step))), step);
+    slider.SetValue(slider.value() + step * static_cast<float>(direction));
+}
+
+}  // namespace
+
 bool MenuFocus::HandleEvent(const SDL_Event& e) {
-    int step = 0;
+    int step = 0, across = 0;  // to the previous/next control; left/right
     bool press = false, back = false;
     if (e.type == SDL_KEYDOWN) {
         switch (e.key.keysym.sym) {
-            case SDLK_UP: case SDLK_LEFT: case SDLK_w: case SDLK_a: step = -1; break;
-            case SDLK_DOWN: case SDLK_RIGHT: case SDLK_s: case SDLK_d: step = 1; break;
+            case SDLK_UP: case SDLK_w: step = -1; break;
+            case SDLK_DOWN: case SDLK_s: step = 1; break;
+            case SDLK_LEFT: case SDLK_a: across = -1; break;
+            case SDLK_RIGHT: case SDLK_d: across = 1; break;
             case SDLK_TAB: step = (e.key.keysym.mod & KMOD_SHIFT) ? -1 : 1; break;
             case SDLK_RETURN: case SDLK_KP_ENTER: case SDLK_SPACE: press = !e.key.repeat; break;
             default: return false;
         }
     } else if (e.type == SDL_CONTROLLERBUTTONDOWN) {
         switch (e.cbutton.button) {
-            case SDL_CONTROLLER_BUTTON_DPAD_UP: case SDL_CONTROLLER_BUTTON_DPAD_LEFT: step = -1; break;
-            case SDL_CONTROLLER_BUTTON_DPAD_DOWN: case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: step = 1; break;
+            case SDL_CONTROLLER_BUTTON_DPAD_UP: step = -1; break;
+            case SDL_CONTROLLER_BUTTON_DPAD_DOWN: step = 1; break;
+            case SDL_CONTROLLER_BUTTON_DPAD_LEFT: across = -1; break;
+            case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: across = 1; break;
             case SDL_CONTROLLER_BUTTON_A: press = true; break;
             case SDL_CONTROLLER_BUTTON_B: back = true; break;
             default: return false;
@@ -82,10 +98,13 @@ bool MenuFocus::HandleEvent(const SDL_Event& e) {
     }
     UI::Widget* w = focused();
     if (!w) return false;  // no menu: the keys aim
+    auto* slider = dynamic_cast<UI::Slider*>(w);
+    if (across && slider && slider->interactable) Nudge(*slider, across);
+    else if (across) step = across;  // elsewhere left and right move the focus too
     if (step) Move(step);
     if (back) Input::PressKey("escape");
     // A slider has no press: a pointer pressed in its middle would move it there.
-    if (press && !dynamic_cast<UI::Slider*>(w)) {
+    if (press && !slider) {
         // Pressed as a pointer presses it, in its middle.
         const UI::Rect r = w->ScreenRect();
         const Vector2 middle{r.x + r.w / 2, r.y + r.h / 2};
@@ -96,9 +115,10 @@ bool MenuFocus::HandleEvent(const SDL_Event& e) {
 }
 
 void MenuFocus::Draw(Canvas& canvas, float k) const {
-    UI::Widget* w = focused();
-    if (!w) return;
-    const UI::Rect r = w->ScreenRect();
+    if (UI::Widget* w = focused()) DrawRing(canvas, w->ScreenRect(), k);
+}
+
+void MenuFocus::DrawRing(Canvas& canvas, const UI::Rect& r, float k) {
     const float pad = 12, width = 8;
     const Color c{1, 0.85f, 0.3f, 1};
     const float x0 = (r.x - pad) * k, y0 = (r.y - pad) * k, x1 = (r.x + r.w + pad) * k, y1 = (r.y + r.h + pad) * k;

@@ -2,20 +2,18 @@
 // The keyboard and a game controller on the interface's screens (settings, win, defeat):
 // while a modal screen shows, the arrow keys, Tab or the D-pad move a focus from one of its
 // controls to the next, Enter, Space or the controller's A button press the focused one, and
-// B is Escape. The focus is drawn as a ring around the control.
+// B is Escape. Left and right (A/D, the D-pad) move a focused slider instead. The focus is
+// drawn as a ring around the control.
 #include <SDL.h>
 
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/render/ui/Widget.h"
 
 namespace Engine {
 
 class Canvas;
-
-namespace UI {
-class Widget;
-}
 
 class MenuFocus {
 public:
@@ -23,6 +21,10 @@ public:
     bool HandleEvent(const SDL_Event& event);
     // Draws the ring in view pixels; `scale` is view pixels per reference pixel.
     void Draw(Canvas& canvas, float scale) const;
+    // The ring around a reference-pixel rectangle, for controls drawn outside the widgets.
+    static void DrawRing(Canvas& canvas, const UI::Rect& around, float scale);
+    // A focused slider moves by this share of its range per press (whole numbers by at least 1).
+    static constexpr float SLIDER_STEP = 0.1f;
     // The modal screen's controls, top to bottom and left to right; empty when none shows.
     static std::vector<UI::Widget*> Controls();
     UI::Widget* focused() const;

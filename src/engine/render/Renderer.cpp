@@ -82,6 +82,7 @@ Renderer* Renderer::Current() {
 Renderer::~Renderer() {
     if (_registered) _context->runtime().RemoveSystem(this);
     _target.reset();
+    ClosePixelPresenter();
     if (!_context) return;
     Renderer*& current = _context->Get<CurrentRenderer>().renderer;
     if (current == this) current = nullptr;
@@ -118,6 +119,10 @@ bool Renderer::CreateTarget() {
             _choice = RendererChoice::Software;
         }
     }
+    if (!_target && _window && (_presenter || OpenPixelPresenter())) {
+        _target = DrawTarget::Software(_view.w, _view.h);
+        _textureW = _textureH = 0;  // a new frame surface: the texture is made again to its size
+    }
     if (!_target && _window && !SDL_GetWindowSurface(_window)) {
         // Some video drivers (Wayland without a texture framebuffer) give no window surface;
         // the accelerated renderer still draws there, if only on the CPU.
@@ -140,8 +145,56 @@ bool Renderer::CreateTarget() {
     return true;
 }
 
+bool Renderer::OpenPixelPresenter() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    // X11's own surface has the pixels; the browser's canvas is sized by the page.
+    if (!driver || std::string(driver) != "wayland") return false;
+    // SDL's software renderer would draw into the point-sized stand-in itself: only a real one.
+    _presenter = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED);
+    if (!_presenter) {
+        Log::Debug(std::string("The software frame goes to the window surface: ") + SDL_GetError());
+        return false;
+    }
+    LayOut();  // now in the renderer's output pixels
+    return true;
+}
+
+void Renderer::ClosePixelPresenter() {
+    if (_frameTexture) SDL_DestroyTexture(_frameTexture);
+    if (_presenter) SDL_DestroyRenderer(_presenter);
+    _frameTexture = nullptr;
+    _presenter = nullptr;
+}
+
+void Renderer::PresentThroughTexture(const SDL_Rect& at) {
+    SDL_Surface* frame = _target->surface();
+    if (!_frameTexture || _textureW != frame->w || _textureH != frame->h) {
+        if (_frameTexture) SDL_DestroyTexture(_frameTexture);
+        _frameTexture = SDL_CreateTexture(_presenter, frame->format->format, SDL_TEXTUREACCESS_STREAMING, frame->w, frame->h);
+        if (!_frameTexture) {
+            Log::Error(std::string("The frame could not be shown: ") + SDL_GetError());
+            return;
+        }
+        _textureW = frame->w, _textureH = frame->h;
+        _presentAll = true;
+    }
+    const auto upload = [&](const SDL_Rect& r) {
+        const auto* pixels = static_cast<const uint8_t*>(frame->pixels) + r.y * frame->pitch + r.x * frame->format->BytesPerPixel;
+        SDL_UpdateTexture(_frameTexture, &r, pixels, frame->pitch);
+    };
+    if (_presentAll) upload({0, 0, frame->w, frame->h});
+    else
+        for (const SDL_Rect& r : _unpresented) upload(r);
+    // The back buffer is undefined after each present: the whole window is drawn every time.
+    SDL_SetRenderDrawColor(_presenter, 0, 0, 0, 255);
+    SDL_RenderClear(_presenter);
+    SDL_RenderCopy(_presenter, _frameTexture, nullptr, &at);
+    SDL_RenderPresent(_presenter);
+}
+
 void Renderer::WindowPixels(int& w, int& h) const {
     w = DEFAULT_WIDTH, h = DEFAULT_HEIGHT;
+    if (_presenter && SDL_GetRendererOutputSize(_presenter, &w, &h) == 0) return;
     // The software path copies into the window surface: its size is the one that counts, even
     // while SDL's own idea of the window size lags behind (fullscreen without a window manager).
     if (_target && _target->kind() == DrawTarget::Kind::Software) {
@@ -203,6 +256,14 @@ void Renderer::Present() {
     const SDL_Rect at{_view.x, _view.y, _view.w, _view.h};
     if (_target->kind() == DrawTarget::Kind::Accelerated) {
         _target->PresentAccelerated(at);
+    } else if (_presenter) {
+        int w = 0, h = 0;
+        if (SDL_GetRendererOutputSize(_presenter, &w, &h) == 0 && (w != _laidOutW || h != _laidOutH)) {
+            Resize();  // as below: the window changed size before its event came
+            DrawFrame();
+            if (_target->kind() != DrawTarget::Kind::Software) return;
+        }
+        PresentThroughTexture({_view.x, _view.y, _view.w, _view.h});
     } else {
         SDL_Surface* window = SDL_GetWindowSurface(_window);
         if (!window) return;

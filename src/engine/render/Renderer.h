@@ -21,6 +21,8 @@
 #include "engine/render/UiPass.h"
 #include "engine/render/WorldPass.h"
 
+struct SDL_Renderer;
+struct SDL_Texture;
 struct SDL_Window;
 
 namespace Engine {
@@ -93,6 +95,12 @@ private:
     bool CreateTarget();
     void Register();
     void WindowPixels(int& w, int& h) const;
+    // Wayland windows have no surface of their own: SDL stands one in, sized in points, which
+    // halves the frame on a scaled desktop. The software frame goes through a texture of the
+    // window's real pixel size instead, where SDL can make a renderer for it.
+    bool OpenPixelPresenter();
+    void ClosePixelPresenter();
+    void PresentThroughTexture(const SDL_Rect& at);
     // The view letterboxed into the window's pixels as they are now.
     void LayOut();
 
@@ -116,6 +124,9 @@ private:
     bool _drawn = false;
     bool _presentAll = true;
     std::vector<SDL_Rect> _unpresented;  // view pixels drawn since the last present
+    SDL_Renderer* _presenter = nullptr;  // the window's renderer for the software frame, if any
+    SDL_Texture* _frameTexture = nullptr;
+    int _textureW = 0, _textureH = 0;
 };
 
 }  // namespace Engine

@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ui/Widget.h"
 #include "game/launch/PucksControl.h"
+#include "shell/tutorial/ControlsAtHand.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ void Tutor::Update() {
     float ppu = 0;
     if (!WaitingPuck(puck, ppu)) {
         w->offset = {_restOffset.x, _restOffset.y + dragDistance * PullAt(phase)};
+        PlaceControlLines();
         return;
     }
     const float end = Engine::UI::REFERENCE_HEIGHT * (1 - END_ABOVE_BOTTOM);
@@ -75,8 +77,26 @@ void Tutor::Update() {
     PutPointAt(*w, FINGERTIP, {puck.x, puck.y + pull * PullAt(phase)});
     if (hint)
         if (auto* h = hint->GetComponent<Engine::UI::Widget>()) PutPointAt(*h, {0, 0}, {puck.x, puck.y - HINT_RISE * ppu});
+    PlaceControlLines();
+}
+
+void Tutor::PlaceControlLines() {
+    const ControlsAtHand& at = ControlsAtHand::Current();
+    auto* h = hint ? hint->GetComponent<Engine::UI::Widget>() : nullptr;
+    const Engine::UI::Rect r = h ? h->ScreenRect() : Engine::UI::Rect{};
+    const Engine::Vector2 middle{r.x + r.w / 2, r.y + r.h / 2};
+    // Stacked upwards from the hint, so the lines shown stand together whatever is plugged in.
+    int row = 0;
+    for (auto [line, shown] : {std::pair{keysHint.get(), at.keyboard}, std::pair{padHint.get(), at.pad}}) {
+        if (!line) continue;
+        if (line->activeSelf() != shown) line->SetActive(shown);
+        if (!shown || !h) continue;
+        if (auto* w = line->GetComponent<Engine::UI::Widget>())
+            PutPointAt(*w, {0, 0}, {middle.x, middle.y - lineSpacing * static_cast<float>(++row)});
+    }
 }
 
 REGISTER_COMPONENT(Tutor) {
     type.Field("dragDistance", &Tutor::dragDistance).Field("period", &Tutor::period).Field("hint", &Tutor::hint);
+    type.Field("keysHint", &Tutor::keysHint).Field("padHint", &Tutor::padHint).Field("lineSpacing", &Tutor::lineSpacing);
 }

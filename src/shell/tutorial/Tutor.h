@@ -3,7 +3,8 @@
 // above the bottom of the view — a pull that sends any puck to the top of the field — and
 // back, as the player should; it is gone with the player's first touch. Its hint stands above
 // the puck, clear of the hand, the puck and the arrow. Without a waiting puck in view the hand
-// drags `dragDistance` down from where it rests.
+// drags `dragDistance` down from where it rests. Above the hint, one line per control the
+// player has besides the pointer (keyboard, controller) says how it aims and shoots.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -17,6 +18,8 @@ public:
     float dragDistance = 200;  // reference pixels the hand pulls down when no puck is in view
     float period = 2.0f;       // seconds of one drag, hold, return and rest
     Engine::Ref<Engine::GameObject> hint;  // the hint text, placed above the puck
+    Engine::Ref<Engine::GameObject> keysHint, padHint;  // shown while the keyboard / a controller is at hand
+    float lineSpacing = 58;                             // reference pixels from one line's middle to the next
 
     // Where the pull ends: this share of the view's height above its bottom edge.
     static constexpr float END_ABOVE_BOTTOM = 0.03f;
@@ -31,6 +34,7 @@ public:
 private:
     // The waiting puck's middle in reference pixels; false when there is none in view.
     bool WaitingPuck(Engine::Vector2& at, float& pixelsPerUnit) const;
+    void PlaceControlLines();
     Engine::Vector2 _restOffset;
     float _clock = 0;  // unscaled seconds since the hand came on
 };

@@ -13,6 +13,9 @@
 #include "app/GameSession.h"
 #include "app/WindowedRun.h"
 #include "engine/core/AtomicFile.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "game/hubs/LaunchEvents.h"
@@ -82,6 +85,13 @@ TEST(ShellAimChild, PlaysLevelOneToAMerge) {
     double at = 0;
     Engine::Vector2 before{}, turned{};
     bool aimFollowed = false;
+    // The tutorial's lines for the keyboard and the controller, as they stand at the first shot.
+    int keysLine = -1, padLine = -1;
+    auto lineShown = [](const char* name) {
+        Engine::GameObject* ui = Engine::Runtime::Current().Find("GameUI");
+        Engine::Transform* line = ui ? ui->transform()->Find(std::string("Tutor/") + name) : nullptr;
+        return line && line->gameObject()->activeInHierarchy() ? 1 : 0;
+    };
     wo.beforeFrame = [&] {
         const double t = Engine::Time::realtimeAsDouble();
         if (merges > 0) {
@@ -111,6 +121,7 @@ TEST(ShellAimChild, PlaysLevelOneToAMerge) {
         if (t < at) return;
         // One shot: turn one way or the other, pull, shoot, wait for the field to settle.
         const int direction = (shot % 3) - 1;
+        if (shot == 0 && phase == 0) keysLine = lineShown("Keys"), padLine = lineShown("Pad");
         switch (phase) {
             case 0: device->Pull(true), at = t + 0.35, phase = 1; break;
             case 1: device->Pull(false), before = Engine::Input::PointerPosition(), device->Turn(direction ? direction : 1),
@@ -133,6 +144,8 @@ TEST(ShellAimChild, PlaysLevelOneToAMerge) {
     launched.Disconnect();
     merged.Disconnect();
     EXPECT_TRUE(aimFollowed) << "turning moved the aim";
+    EXPECT_EQ(keysLine, 1) << "the tutorial names the keys";
+    EXPECT_EQ(padLine, pad ? 1 : 0) << "and the controller once it is plugged in";
     EXPECT_GE(launches, 2);
     EXPECT_GE(merges, 1) << "after " << launches << " shots";
     EXPECT_EQ(launches, shot) << "every shot launched a puck, nothing else did";

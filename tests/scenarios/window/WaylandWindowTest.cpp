@@ -1,7 +1,9 @@
 // The window on Wayland: weston runs nested in a virtual X display, the game opens its window
 // with SDL's Wayland driver, and the frame it draws must appear on weston's output (read from
 // the X server weston draws into). Once as it runs by default, once with SDL forbidden a
-// renderer behind the window surface, where the game's own renderer has to step in.
+// renderer behind the window surface (the software frame goes through a texture of its own and
+// needs none), and once on a desktop scaled by two, where the frame must have the window's
+// real pixels, not its points.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -22,6 +24,7 @@
 namespace {
 
 constexpr const char* CHILD_DIR = "PUCKMERGE_WAYLAND_TEST_DIR";
+constexpr const char* CHILD_SCALE = "PUCKMERGE_WAYLAND_TEST_SCALE";
 constexpr int SCREEN = 1200;
 
 // Whether the `side` x `side` block at the middle of the drawn frame shows anywhere on screen.
@@ -56,6 +59,8 @@ TEST(ShellWaylandChild, DrawsOnTheCompositorsOutput) {
     App::WindowedOptions wo;
     wo.seconds = 30;
     bool found = false;
+    const float scale = std::getenv(CHILD_SCALE) ? std::stof(std::getenv(CHILD_SCALE)) : 1;
+    Engine::Vector2 pixelsPerPoint{};  // the view is laid out in this many pixels per window point
     wo.beforeFrame = [&] {
         Engine::Renderer* renderer = Engine::Renderer::Current();
         if (!renderer || Engine::Time::realtimeAsDouble() < 3) return;
@@ -64,10 +69,13 @@ TEST(ShellWaylandChild, DrawsOnTheCompositorsOutput) {
         ASSERT_TRUE(frame);
         // The middle of the field: a 24-pixel block of floor, walls and the spawner's area.
         found = FrameOnScreen(server, frame.get(), 24);
+        pixelsPerPoint = renderer->pixelsPerPoint();
         Engine::Runtime::Current().RequestQuit();
     };
     EXPECT_EQ(App::RunWindowed(wo, [&session] { session.Start(); }), 0);
     EXPECT_TRUE(found) << "the game's frame is on weston's output";
+    EXPECT_FLOAT_EQ(pixelsPerPoint.x, scale) << "the frame has the window's real pixels";
+    EXPECT_FLOAT_EQ(pixelsPerPoint.y, scale);
     session.End();
 }
 
@@ -75,6 +83,7 @@ struct WaylandCase {
     const char* name;
     const char* env;       // more environment for the game
     const char* logLine;   // what its log must say about the renderer
+    int scale;             // weston's output scale
 };
 
 class ShellWaylandWindow : public testing::TestWithParam<WaylandCase> {};
@@ -88,12 +97,14 @@ TEST_P(ShellWaylandWindow, TheFrameShowsOnWeston) {
     std::filesystem::create_directory(runtime);
     std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
     const std::string self = "/proc/" + std::to_string(getpid()) + "/exe";
-    const std::string script = "weston --backend=x11-backend.so --socket=wl-test --width=1000 --height=1100 --idle-time=0 "
+    const std::string script = "weston --backend=x11-backend.so --socket=wl-test --width=1000 --height=1100 --idle-time=0 --scale=" +
+                               std::to_string(GetParam().scale) + " "
                                "> " + dir.File("weston.log") + " 2>&1 & w=$!; "
                                "for i in $(seq 50); do [ -S " + runtime + "/wl-test ] && break; sleep 0.1; done; "
                                "WAYLAND_DISPLAY=wl-test SDL_VIDEODRIVER=wayland " + GetParam().env + " " + self +
                                " --gtest_filter=ShellWaylandChild.DrawsOnTheCompositorsOutput; rc=$?; kill $w; exit $rc";
-    const std::string cmd = std::string(CHILD_DIR) + "=" + dir.path() + " XDG_RUNTIME_DIR=" + runtime +
+    const std::string cmd = std::string(CHILD_DIR) + "=" + dir.path() + " " + CHILD_SCALE + "=" + std::to_string(GetParam().scale) +
+                            " XDG_RUNTIME_DIR=" + runtime +
                             " SDL_AUDIODRIVER=dummy LSAN_OPTIONS=detect_leaks=0 xvfb-run -a -s \"-screen 0 " +
                             std::to_string(SCREEN) + "x" + std::to_string(SCREEN) + "x24\" sh -c '" + script + "' > " +
                             dir.File("child.log") + " 2>&1";
@@ -107,10 +118,10 @@ TEST_P(ShellWaylandWindow, TheFrameShowsOnWeston) {
 
 INSTANTIATE_TEST_SUITE_P(
     Renderers, ShellWaylandWindow,
-    testing::Values(WaylandCase{"Software", "", "Renderer: software"},
+    testing::Values(WaylandCase{"Software", "", "Renderer: software", 1},
                     // SDL reads its hints from the environment too.
-                    WaylandCase{"NoWindowSurface", "SDL_FRAMEBUFFER_ACCELERATION=0",
-                                "The window has no surface to draw in"}),
+                    WaylandCase{"NoWindowSurface", "SDL_FRAMEBUFFER_ACCELERATION=0", "Renderer: software", 1},
+                    WaylandCase{"ScaledDesktop", "", "Renderer: software", 2}),
     [](const testing::TestParamInfo<WaylandCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
