@@ -1,5 +1,6 @@
-// What a screenshot of the game must show: two side walls in the wall grey, the floor between
-// them, and a puck in one of the puck colours on it. Returns the list of what is missing.
+// What a portrait screenshot of the game (the field takes most of its width) must show: two
+// side walls in the wall grey, the floor between them, and a puck in one of the puck colours
+// on it. Returns the list of what is missing.
 // The colours are the game's palette (src/game/content/GamePalette.cpp); the white of the
 // values beyond the merge table is left out, it is also the colour of the text.
 const WALL = [0x5b, 0x62, 0x75];
