@@ -48,7 +48,8 @@ if [ -z "$(source_version libsdl2)" ]; then
 fi
 
 export EMCC_SKIP_SANITY_CHECK=1
-versions="$(for s in "${SOURCES[@]}"; do echo "$s=$(source_version "$s")"; done; emcc --version | head -n 1)"
+# sed, not head: emcc fails on the pipe head closes early, and pipefail ends the script.
+versions="$(for s in "${SOURCES[@]}"; do echo "$s=$(source_version "$s")"; done; emcc --version | sed -n 1p)"
 build_deps() {
   local srcdir="$deps/src"
   rm -rf "$srcdir" "$prefix"
@@ -120,6 +121,6 @@ case "$action" in
   --test)
     # The DevTools client only: the browser is the system's.
     (cd "$top/web/tests" && npm ci --no-audit --no-fund --silent >&2)
-    cd "$top/web/tests" && exec node --test --test-concurrency=1 game.test.mjs ;;
+    cd "$top/web/tests" && exec node --test --test-concurrency=1 ./*.test.mjs ;;
 esac
 echo "$out/site"

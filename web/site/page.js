@@ -29,6 +29,25 @@
     if (text) statusText.textContent = text;
   }
 
+  // A headless screenshot on virtual time (--virtual-time-budget) runs the page on a clock that
+  // jumps ahead to the next timer whenever the page is idle, while WebAssembly compiles and
+  // IndexedDB answers in real time: the budget would be spent on the loading screen. A chain of
+  // messages keeps the page from being idle until the first frame. In a player's browser it only
+  // interleaves with the loading; it ends in a hidden tab, and after half a minute for a page that
+  // never starts.
+  var awake = { channel: typeof MessageChannel === 'function' ? new MessageChannel() : null, done: false };
+  function stayAwake() {
+    if (!awake.channel) return;
+    var started = performance.now();
+    awake.channel.port1.onmessage = function () {
+      if (awake.done || document.hidden || performance.now() - started > 30000) { awake.done = true; return; }
+      awake.channel.port2.postMessage(0);
+    };
+    awake.channel.port2.postMessage(0);
+  }
+  function letSleep() { awake.done = true; }
+  stayAwake();
+
   window.Module = {
     canvas: document.getElementById('canvas'),
     print: function (line) { console.log(line); },
@@ -43,12 +62,14 @@
       say('Your progress cannot be kept: this browser does not allow the game to store data here (' + why + ').');
     },
     onGameShown: function () {
+      letSleep();
       progress(1);
       loading.hidden = true;
       if (document.fullscreenEnabled) fullscreen.hidden = false;
       window.puckmergeShown = performance.now();
     },
     onAbort: function (what) {
+      letSleep();
       loading.hidden = true;
       say('The game stopped with an error: ' + what + '. Reloading the page starts it again.', true);
     }
@@ -66,6 +87,6 @@
 
   var script = document.createElement('script');
   script.src = 'puckmerge.js';
-  script.onerror = function () { loading.hidden = true; say('The game could not be loaded. Please check the connection and reload.', true); };
+  script.onerror = function () { letSleep(); loading.hidden = true; say('The game could not be loaded. Please check the connection and reload.', true); };
   document.body.appendChild(script);
 })();

@@ -15,8 +15,7 @@
     if (page.has('renderer')) ENV.PUCKMERGE_RENDERER = page.get('renderer');
     FS.mkdirTree(DATA);
     var store = Module.storage = { persistent: false, syncing: false, again: false, syncs: 0, failures: 0 };
-    // ?storage=off plays without keeping anything (a kiosk, or a headless screenshot on
-    // virtual time, whose budget runs out before IndexedDB answers).
+    // ?storage=off plays without keeping anything (a kiosk).
     if (page.get('storage') === 'off') {
       console.log('Page: storage is off (?storage=off); progress is not kept');
       return;

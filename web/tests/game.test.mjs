@@ -67,6 +67,22 @@ test('the page draws the field, its walls and a puck', async () => {
   }
 });
 
+test('the page stops keeping itself busy once the game is shown', async () => {
+  const browser = await Browser.start();
+  try {
+    await browser.beforePages(`window.messagesPosted = 0; const post = MessagePort.prototype.postMessage;
+      MessagePort.prototype.postMessage = function () { ++window.messagesPosted; return post.apply(this, arguments); };`);
+    await browser.open(origin + '/');
+    await browser.waitFor(FIRST_FRAME);
+    const shown = await browser.evaluate('window.messagesPosted');
+    await browser.evaluate('new Promise((r) => setTimeout(r, 500))');
+    assert.ok(shown > 0, 'the page never kept itself busy while loading');
+    assert.equal(await browser.evaluate('window.messagesPosted'), shown, 'messages still posted after the first frame');
+  } finally {
+    await browser.close();
+  }
+});
+
 test('the canvas follows resizes and rotations', async () => {
   const browser = await Browser.start();
   try {
