@@ -27,11 +27,11 @@
 #include "engine/input/AimControls.h"
 #include "engine/input/MenuFocus.h"
 #include "engine/input/PressGate.h"
-#include "engine/input/SdlInput.h"
 #include "engine/render/Display.h"
 #include "engine/render/FrameRate.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/WindowManager.h"
+#include "engine/window/SdlInput.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/haptics/RumbleHaptics.h"
 

@@ -23,6 +23,7 @@ const std::vector<std::vector<std::string>> kRanks = {
     {"engine/input"},
     {"engine/render/ui"},
     {"engine/render"},
+    {"engine/window"},
     {"game/hubs", "game/content", "game"},
     {"game/pucks"},
     {"game/field"},
@@ -33,12 +34,8 @@ const std::vector<std::vector<std::string>> kRanks = {
 
 // Arrows that run up today, each one named, to be inverted; nothing may join them.
 const std::set<std::pair<std::string, std::string>> kKnownUpward = {
-    {"engine/core/Runtime.cpp", "engine/input"},
     {"engine/input/MenuFocus.cpp", "engine/render"},
     {"engine/input/MenuFocus.cpp", "engine/render/ui"},
-    {"engine/input/SdlInput.cpp", "engine/render"},
-    {"engine/input/SdlInput.h", "engine/render"},
-    {"engine/render/ui/Text.cpp", "engine/render"},
 };
 
 int RankOf(const std::string& folder) {
