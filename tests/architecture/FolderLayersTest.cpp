@@ -22,7 +22,7 @@ const std::vector<std::vector<std::string>> kRanks = {
     {"engine/input"},
     {"engine/render/ui"},
     {"engine/render"},
-    {"engine/window"},
+    {"engine/window"},  // the SDL events, mapped through render onto input
     {"game/hubs", "game/content", "game"},
     {"game/pucks"},
     {"game/field"},
