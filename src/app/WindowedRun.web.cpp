@@ -20,8 +20,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Trace.h"
 #include "engine/input/PressGate.h"
-#include "engine/input/SdlInput.h"
 #include "engine/render/Renderer.h"
+#include "engine/window/SdlInput.h"
 
 namespace App {
 namespace {

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -23,6 +22,7 @@ const std::vector<std::vector<std::string>> kRanks = {
     {"engine/input"},
     {"engine/render/ui"},
     {"engine/render"},
+    {"engine/window"},  // the SDL events, mapped through render onto input
     {"game/hubs", "game/content", "game"},
     {"game/pucks"},
     {"game/field"},
@@ -33,12 +33,8 @@ const std::vector<std::vector<std::string>> kRanks = {
 
 // Arrows that run up today, each one named, to be inverted; nothing may join them.
 const std::set<std::pair<std::string, std::string>> kKnownUpward = {
-    {"engine/core/Runtime.cpp", "engine/input"},
     {"engine/input/MenuFocus.cpp", "engine/render"},
     {"engine/input/MenuFocus.cpp", "engine/render/ui"},
-    {"engine/input/SdlInput.cpp", "engine/render"},
-    {"engine/input/SdlInput.h", "engine/render"},
-    {"engine/render/ui/Text.cpp", "engine/render"},
 };
 
 int RankOf(const std::string& folder) {
@@ -55,8 +51,22 @@ struct Arrow {
   std::string target;  // included folder
 };
 
+// The quoted path of an #include line into engine/ or game/, else empty. (Parsed by hand:
+// std::regex trips GCC's maybe-uninitialized warning in the sanitizer build.)
+std::string IncludedPath(const std::string& line) {
+  size_t at = line.find_first_not_of(" \t");
+  if (at == std::string::npos || line[at] != '#') return "";
+  at = line.find_first_not_of(" \t", at + 1);
+  if (at == std::string::npos || line.compare(at, 7, "include") != 0) return "";
+  at = line.find_first_not_of(" \t", at + 7);
+  if (at == std::string::npos || line[at] != '"') return "";
+  const size_t end = line.find('"', at + 1);
+  if (end == std::string::npos) return "";
+  const std::string path = line.substr(at + 1, end - at - 1);
+  return path.rfind("engine/", 0) == 0 || path.rfind("game/", 0) == 0 ? path : "";
+}
+
 std::vector<Arrow> ReadArrows(const fs::path& src) {
-  static const std::regex include(R"re(^\s*#\s*include\s+"((engine|game)/[^"]+)")re");
   std::vector<Arrow> arrows;
   for (const char* top : {"engine", "game"}) {
     for (const auto& entry : fs::recursive_directory_iterator(src / top)) {
@@ -64,11 +74,11 @@ std::vector<Arrow> ReadArrows(const fs::path& src) {
       if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
       std::ifstream in(entry.path());
       std::string line;
-      std::smatch match;
       while (std::getline(in, line)) {
-        if (std::regex_search(line, match, include)) {
+        const std::string path = IncludedPath(line);
+        if (!path.empty()) {
           arrows.push_back({fs::relative(entry.path(), src).generic_string(),
-                            fs::path(match[1].str()).parent_path().generic_string()});
+                            fs::path(path).parent_path().generic_string()});
         }
       }
     }
@@ -78,6 +88,18 @@ std::vector<Arrow> ReadArrows(const fs::path& src) {
 
 std::string FolderOf(const std::string& file) {
   return fs::path(file).parent_path().generic_string();
+}
+
+TEST(FolderLayers, ReadsOnlyQuotedIncludesOfEngineAndGame) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"#include \"engine/core/Log.h\"", "engine/core/Log.h"},
+      {"  #  include   \"game/hubs/Keys.h\"  // why", "game/hubs/Keys.h"},
+      {"#include <engine/core/Log.h>", ""},
+      {"// #include \"engine/core/Log.h\"", ""},
+      {"#include \"platform/Net.h\"", ""},
+      {"#included \"engine/core/Log.h\"", ""},
+  };
+  for (const auto& [line, path] : cases) EXPECT_EQ(IncludedPath(line), path) << line;
 }
 
 TEST(FolderLayers, EveryArrowPointsDown) {

@@ -9,7 +9,6 @@
 
 #include "engine/core/Prefs.h"
 #include "engine/core/Trace.h"
-#include "engine/input/Input.h"
 
 namespace Engine {
 
@@ -167,7 +166,7 @@ void Runtime::Frame(float realDeltaSeconds) {
     ProcessRemovals();
     ApplyPendingSceneLoad();
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnDraw();
-    Input::EndFrame();
+    for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnFrameEnd();
 }
 
 void Runtime::RunStarts() {

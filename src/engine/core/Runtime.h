@@ -5,7 +5,7 @@
 //
 // One frame: input, physics steps (fixed 0.02 s of game time each: FixedUpdate, the physics
 // system, contact handlers, physics-step waits), Update, delayed calls, routines, tweens,
-// removal and scene loads, drawing.
+// removal and scene loads, drawing, frame end.
 #include <algorithm>
 #include <stdexcept>
 #include <cstdint>
@@ -23,7 +23,8 @@
 
 namespace Engine {
 
-// Engine facilities that hook into the frame (physics, tweens, input, drawing).
+// Engine facilities that hook into the frame (physics, tweens, input, drawing). The runtime
+// names none of them: each registers itself with AddSystem.
 class RuntimeSystem {
 public:
     virtual ~RuntimeSystem() = default;
@@ -31,6 +32,7 @@ public:
     virtual void OnPhysicsStep(float /*dt*/) {}
     virtual void OnTweens() {}
     virtual void OnDraw() {}
+    virtual void OnFrameEnd() {}  // after drawing: per-frame state is cleared here
     virtual void OnObjectRemoved(GameObject& /*object*/) {}
     virtual void OnComponentRemoved(Component& /*component*/) {}
 };

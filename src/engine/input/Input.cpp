@@ -14,11 +14,10 @@ bool Input::WasButtonPressed(const std::string& name) {
     return std::find(buttons.begin(), buttons.end(), name) != buttons.end();
 }
 
-void Input::EndFrame() {
-    Input& in = Of();
-    in._down = in._up = false;
-    in._keys.clear();
-    in._buttons.clear();
+void Input::ClearFrame() {
+    _down = _up = false;
+    _keys.clear();
+    _buttons.clear();
 }
 
 void Input::PointerDown(Vector2 world) {
@@ -38,9 +37,10 @@ void Input::PointerUp(Vector2 world) {
 }
 
 void Input::Reset() {
-    EndFrame();
-    Of()._held = false;
-    Of()._position = {};
+    Input& in = Of();
+    in.ClearFrame();
+    in._held = false;
+    in._position = {};
 }
 
 }  // namespace Engine

@@ -8,11 +8,18 @@
 
 #include "engine/core/Context.h"
 #include "engine/core/Math.h"
+#include "engine/core/Runtime.h"
 
 namespace Engine {
 
-class Input {
+// Clears its per-frame flags when the runtime ends a frame. It registers when its game first
+// uses it and never unregisters: the runtime ends before the context's slots.
+class Input final : public RuntimeSystem {
 public:
+    Input() { Runtime::Current().AddSystem(this); }
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+
     // Pointer (mouse button 0 or the first touch).
     static bool GetPointerDown() { return Of()._down; }  // went down this frame
     static bool GetPointer() { return Of()._held; }      // is down
@@ -25,9 +32,8 @@ public:
     // "modal_ok", ...). UI buttons with that name react as if clicked.
     static bool WasButtonPressed(const std::string& name);
 
-    // --- written by input sources before or during the frame's input phase; the runtime
-    // clears the per-frame flags when the frame ends, so input given before Frame() is seen once.
-    static void EndFrame();
+    // --- written by input sources before or during the frame's input phase; the per-frame
+    // flags are cleared when the frame ends, so input given before Frame() is seen once.
     static void PointerDown(Vector2 world);
     static void PointerMove(Vector2 world);
     static void PointerUp(Vector2 world);
@@ -35,8 +41,11 @@ public:
     static void PressButton(const std::string& name) { Of()._buttons.push_back(name); }
     static void Reset();
 
+    void OnFrameEnd() override { ClearFrame(); }
+
 private:
     static Input& Of() { return Shared<Input>(); }
+    void ClearFrame();
 
     bool _down = false, _held = false, _up = false;
     Vector2 _position{};

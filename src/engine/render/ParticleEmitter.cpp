@@ -5,9 +5,9 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Context.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/render/EnumNames.h"
 
 namespace Engine {
 namespace {

@@ -1,7 +1,7 @@
 #include "engine/render/ShapeRenderer.h"
 
 #include "engine/core/ComponentRegistry.h"
-#include "engine/render/EnumNames.h"
+#include "engine/core/EnumNames.h"
 
 namespace Engine {
 

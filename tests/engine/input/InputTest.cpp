@@ -1,11 +1,47 @@
 // Each game context has its own input: what one game's player does is never seen by another,
-// and a new game starts with the pointer up.
+// a new game starts with the pointer up, and what is given before a frame is seen in that
+// frame only.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/Context.h"
+#include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 
 using namespace Engine;
+
+namespace {
+class PressWatcher : public Component {
+public:
+    std::vector<bool> keyDown, pointerDown, pointerHeld;
+    void Update() override {
+        keyDown.push_back(Input::GetKeyDown("space"));
+        pointerDown.push_back(Input::GetPointerDown());
+        pointerHeld.push_back(Input::GetPointer());
+    }
+};
+}  // namespace
+
+TEST(Input, APressIsSeenInTheNextFrameOnlyAndOnlyItsGameEndsItsFrame) {
+    Context first, second;
+    auto* watcher = first.runtime().CreateObject("watcher")->AddComponent<PressWatcher>();
+    Input::PressKey("space");
+    Input::PointerDown({1, 1});
+    {
+        // The other game's frames end its own input, not this one's.
+        Context::Scope scope(second);
+        Input::PressButton("restart");
+        second.runtime().Frame(0.02f);
+        EXPECT_FALSE(Input::WasButtonPressed("restart"));
+    }
+    EXPECT_TRUE(Input::GetKeyDown("space"));
+    first.runtime().Frame(0.02f);
+    first.runtime().Frame(0.02f);
+    EXPECT_EQ(watcher->keyDown, (std::vector<bool>{true, false}));
+    EXPECT_EQ(watcher->pointerDown, (std::vector<bool>{true, false}));
+    EXPECT_EQ(watcher->pointerHeld, (std::vector<bool>{true, true}));
+}
 
 TEST(Input, EachGameSeesOnlyItsOwnPointerAndKeys) {
     Context first;

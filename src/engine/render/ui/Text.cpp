@@ -1,6 +1,6 @@
 #include "engine/render/ui/Text.h"
 
-#include "engine/render/EnumNames.h"
+#include "engine/core/EnumNames.h"
 #include "engine/render/ui/WidgetFields.h"
 
 namespace Engine::UI {

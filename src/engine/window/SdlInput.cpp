@@ -1,4 +1,4 @@
-#include "engine/input/SdlInput.h"
+#include "engine/window/SdlInput.h"
 
 #include <algorithm>
 #include <cctype>
