@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "app/AdPlacementName.h"
-#include "engine/input/MenuFocus.h"
+#include "engine/window/MenuFocus.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Palette.h"
 #include "engine/render/TextRenderer.h"

@@ -25,7 +25,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/AimControls.h"
-#include "engine/input/MenuFocus.h"
+#include "engine/window/MenuFocus.h"
 #include "engine/input/PressGate.h"
 #include "engine/render/Display.h"
 #include "engine/render/FrameRate.h"

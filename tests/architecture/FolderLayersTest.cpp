@@ -22,7 +22,7 @@ const std::vector<std::vector<std::string>> kRanks = {
     {"engine/input"},
     {"engine/render/ui"},
     {"engine/render"},
-    {"engine/window"},  // the SDL events, mapped through render onto input
+    {"engine/window"},  // the SDL events and the menu focus, which join render and input
     {"game/hubs", "game/content", "game"},
     {"game/pucks"},
     {"game/field"},
@@ -33,8 +33,6 @@ const std::vector<std::vector<std::string>> kRanks = {
 
 // Arrows that run up today, each one named, to be inverted; nothing may join them.
 const std::set<std::pair<std::string, std::string>> kKnownUpward = {
-    {"engine/input/MenuFocus.cpp", "engine/render"},
-    {"engine/input/MenuFocus.cpp", "engine/render/ui"},
 };
 
 int RankOf(const std::string& folder) {

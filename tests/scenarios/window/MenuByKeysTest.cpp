@@ -17,7 +17,7 @@
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/input/MenuFocus.h"
+#include "engine/window/MenuFocus.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SurfacePtr.h"
 #include "engine/render/ui/Widget.h"

@@ -1,4 +1,4 @@
-#include "engine/input/MenuFocus.h"
+#include "engine/window/MenuFocus.h"
 
 #include <algorithm>
 #include <cmath>

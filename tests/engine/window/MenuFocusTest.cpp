@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "SdlEvents.h"
-#include "engine/input/MenuFocus.h"
+#include "engine/window/MenuFocus.h"
 #include "engine/render/RenderFixture.h"
 #include "engine/render/ui/Slider.h"
 
