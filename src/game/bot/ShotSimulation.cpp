@@ -13,20 +13,44 @@ constexpr uintptr_t HOLE_FLAG = 1u << 8;
 int LayerOf(b2Fixture& f) { return static_cast<int>(f.GetUserData().pointer & (HOLE_FLAG - 1)); }
 bool IsHole(b2Fixture& f) { return (f.GetUserData().pointer & HOLE_FLAG) != 0; }
 
+// Where a shot stands for merging: the pucks' values now and the merges it may still make.
+// Each merge doubles one value and costs a lock period, so two values can still meet only if
+// one is the other doubled at most as often as merges remain; that bound only tightens.
+struct MergeProspect {
+    const std::vector<int>* values = nullptr;
+    int step = 0, lockedUntil = -1;  // the step being played, and the merge lock
+    int steps = 0, waitSteps = 0, lockSteps = 1;
+
+    int MergesLeft() const {
+        const int first = std::max({step, waitSteps, lockedUntil});
+        return first < steps ? 1 + (steps - 1 - first) / lockSteps : 0;
+    }
+    bool MayMeet(int a, int b) const {
+        const int64_t va = (*values)[static_cast<size_t>(a)], vb = (*values)[static_cast<size_t>(b)];
+        const int left = std::min(MergesLeft(), 62);
+        for (int k = 0; k <= left; ++k)
+            if (va * (int64_t{1} << k) == vb || vb * (int64_t{1} << k) == va) return true;
+        return false;
+    }
+};
+
 // Box2D's pair filter for the private world. Beyond the layers it drops the trigger pairs that
-// cannot matter (a trigger never moves anything; only merges and holes read them), which spares
-// the narrow phase most overlap tests of a crowded field. Dropping them leaves the order of the
-// pairs that remain, and with it which merge is found first, as it was.
+// cannot matter: a trigger never moves anything, and only merges and holes read them. A pair
+// refused here is refused for as long as its boxes overlap (Box2D asks again when one moves),
+// so the pairs kept are made when they would have been and stay in the same order: which
+// merge is found first does not change.
 class ShotFilter : public b2ContactFilter {
 public:
     explicit ShotFilter(const FieldSnapshot& field) : _field(field) {}
+    void Follow(const MergeProspect* prospect) { _prospect = prospect; }
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
         if (!_field.LayersCollide(LayerOf(*a), LayerOf(*b))) return false;
         if (!a->IsSensor() && !b->IsSensor()) return true;
         const PuckState* pa = PuckOf(*a->GetBody());
         const PuckState* pb = PuckOf(*b->GetBody());
         if (IsHole(*a) || IsHole(*b)) return (IsHole(*a) ? pb : pa) != nullptr;
-        return pa && pb && pa != pb && pa->canMerge && pb->canMerge;
+        if (!pa || !pb || pa == pb || !pa->canMerge || !pb->canMerge) return false;
+        return !_prospect || _prospect->MayMeet(static_cast<int>(pa - _field.pucks.data()), static_cast<int>(pb - _field.pucks.data()));
     }
 
 private:
@@ -36,6 +60,7 @@ private:
         return puck >= 0 ? &_field.pucks[static_cast<size_t>(puck)] : nullptr;
     }
     const FieldSnapshot& _field;
+    const MergeProspect* _prospect = nullptr;
 };
 
 bool Seen(const b2Fixture& f, bool hitTriggers) { return !f.IsSensor() || hitTriggers; }
@@ -260,8 +285,11 @@ ShotOutcome ShotSimulation::Run(b2Vec2 impulse, float seconds, int waitSteps) co
     const int steps = waitSteps + static_cast<int>(std::lround(seconds / STEP));
     const int lockSteps = static_cast<int>(std::lround(MERGE_LOCK_SECONDS / STEP));
     const int checkEvery = std::max(1, static_cast<int>(std::lround(SENSOR_CHECK_SECONDS / STEP)));
-    int lockedUntil = -1;
+    MergeProspect prospect{&values, 0, -1, steps, waitSteps, std::max(1, lockSteps)};
+    int& lockedUntil = prospect.lockedUntil;
+    live.filter.Follow(&prospect);
     for (int step = 0; step < steps; ++step) {
+        prospect.step = step;
         if (step == waitSteps) {
             controlBody->SetType(b2_dynamicBody);
             controlBody->SetMassData(&_field.bodies[_field.pucks[launched].body].mass);

@@ -76,6 +76,18 @@ TEST(ShotSimulationTest, ChainFollowsTheLaunchedPuckAndStopsAtUnequalValues) {
     }
 }
 
+// The launched puck starts inside a 2's trigger and just short of a 4's, and creeps towards
+// the 4 by less than Box2D's box margin, so their pair is made once, while the values differ.
+// The 2 merges at once; the 4 must merge once the lock is over.
+TEST(ShotSimulationTest, NeighbourOfAnotherValueMergesOnceAChainMakesItEqual) {
+    FieldSnapshot field;
+    AddPuck(field, {0, 2.5f}, 2, true);
+    AddPuck(field, {-1.1f, 2.5f}, 2);
+    AddPuck(field, {1.22f, 2.5f}, 4);
+    const ShotOutcome out = ShotSimulation(field).Run({0.08f * DRAG, 0}, 1.5f, 0);
+    EXPECT_EQ(out.merges, (std::vector<int>{4, 8}));
+}
+
 TEST(ShotSimulationTest, HoleOnThePathTakesTheLaunchedPuckBeforeItsPartner) {
     FieldSnapshot field;
     AddPuck(field, {0, 2.5f}, 2, true);
