@@ -227,9 +227,9 @@ void Build(const FieldSnapshot& field, LiveWorld& live) {
     }
 }
 
-bool AllAsleep(const LiveWorld& live) {
-    for (const b2Body* b : live.bodies)
-        if (b && b->GetType() != b2_staticBody && b->IsAwake()) return false;
+bool AllAsleep(const LiveWorld& live, const std::vector<int>& moving) {
+    for (int i : moving)
+        if (const b2Body* b = live.bodies[static_cast<size_t>(i)]; b && b->IsAwake()) return false;
     return true;
 }
 
@@ -243,8 +243,12 @@ ShotSimulation::ShotSimulation(const FieldSnapshot& field) : _field(field) {
         _sensorReach.lowerBound = b2Min(_sensorReach.lowerBound, _rays.back().lowerBound);
         _sensorReach.upperBound = b2Max(_sensorReach.upperBound, _rays.back().upperBound);
     }
-    for (const BodyState& b : field.bodies)
-        for (const FixtureState& f : b.fixtures) _hasHoles |= f.destroysPucks;
+    for (size_t i = 0; i < field.bodies.size(); ++i) {
+        for (const FixtureState& f : field.bodies[i].fixtures) _hasHoles |= f.destroysPucks;
+        if (field.bodies[i].type != b2_staticBody) _moving.push_back(static_cast<int>(i));
+    }
+    for (size_t i = 0; i < field.pucks.size(); ++i)
+        if (field.pucks[i].pullForce != 0) _pulled.push_back(static_cast<int>(i));
     if (field.sensors.empty()) return;
     // Every shot's world has the same walls: what they show is taken once, from one built here.
     LiveWorld walls(field);
@@ -295,10 +299,10 @@ ShotOutcome ShotSimulation::Run(b2Vec2 impulse, float seconds, int waitSteps) co
             controlBody->SetMassData(&_field.bodies[_field.pucks[launched].body].mass);
             controlBody->ApplyLinearImpulseToCenter(impulse, true);
         }
-        for (size_t i = 0; i < _field.pucks.size(); ++i) {
-            const PuckState& p = _field.pucks[i];
+        for (int i : _pulled) {
+            const PuckState& p = _field.pucks[static_cast<size_t>(i)];
             b2Body* b = live.bodies[p.body];
-            if (!b || b->GetType() != b2_dynamicBody || !b->IsAwake() || p.pullForce == 0) continue;
+            if (!b || b->GetType() != b2_dynamicBody || !b->IsAwake()) continue;
             const b2Vec2 at = b->GetPosition();
             if (p.pullToPoint) {
                 if ((p.pullPoint - at).Length() < p.pointPullRange) b->ApplyForceToCenter(p.pullForce * (p.pullPoint - at), true);
@@ -346,7 +350,7 @@ ShotOutcome ShotSimulation::Run(b2Vec2 impulse, float seconds, int waitSteps) co
         }
         if ((step - waitSteps) % checkEvery == 0 && step >= waitSteps)
             out.peakSensorsHit = std::max(out.peakSensorsHit, CountSensorsHit(*live.world));
-        if (step >= waitSteps && AllAsleep(live)) break;  // nothing moves any more: the outcome stands
+        if (step >= waitSteps && AllAsleep(live, _moving)) break;  // nothing moves any more: the outcome stands
     }
     out.finalSensorsHit = CountSensorsHit(*live.world);
     out.peakSensorsHit = std::max(out.peakSensorsHit, out.finalSensorsHit);

@@ -133,6 +133,32 @@ TEST(ShotSimulationTest, PucksThatHaveNotBeenLaunchedNeverMerge) {
     EXPECT_TRUE(ShotSimulation(field).Run(Up(6.0f), 2.0f, 0).merges.empty());
 }
 
+// The launched puck (woken by its release) under each kind of pull, near and out of reach.
+TEST(ShotSimulationTest, AwakePuckFollowsItsPullOnlyWithinReach) {
+    struct Case {
+        const char* name;
+        bool toPoint;
+        float range, aboveY;
+        b2Vec2 moved;  // sign of the expected move on each axis
+    };
+    for (const Case c : {Case{"towards a point in range", true, 5.0f, 0, {1, 0}}, Case{"towards a point out of range", true, 1.0f, 0, {0, 0}},
+                         Case{"up, above the line", false, 0, 0.0f, {0, 1}}, Case{"up, below the line", false, 0, 5.0f, {0, 0}}}) {
+        FieldSnapshot field;
+        const int puck = AddPuck(field, {0, 2.5f}, 2, true);
+        PuckState& p = field.pucks[static_cast<size_t>(puck)];
+        p.pullToPoint = c.toPoint;
+        p.pullPoint = {3.0f, 2.5f};
+        p.pointPullRange = c.range;
+        p.pullAboveY = c.aboveY;
+        p.pullForce = c.toPoint ? 1.0f : 3.0f;
+        const b2Vec2 moved = ShotSimulation(field).Run({0, 0}, 1.0f, 0).restPosition - b2Vec2{0, 2.5f};
+        for (const auto& [got, sign] : {std::pair{moved.x, c.moved.x}, std::pair{moved.y, c.moved.y}}) {
+            if (sign == 0) EXPECT_NEAR(got, 0.0f, 1e-4f) << c.name;
+            else EXPECT_GT(got * sign, 0.3f) << c.name;
+        }
+    }
+}
+
 TEST(ShotSimulationTest, ControlPuckStaysPutUntilTheRelease) {
     FieldSnapshot field;
     AddPuck(field, {0, 2.5f}, 2, true);
