@@ -27,7 +27,8 @@ struct MergeProspect {
     }
     bool MayMeet(int a, int b) const {
         const int64_t va = (*values)[static_cast<size_t>(a)], vb = (*values)[static_cast<size_t>(b)];
-        const int left = std::min(MergesLeft(), 62);
+        // An int doubled 32 times or more passes every int but 0, which meets only 0.
+        const int left = std::min(MergesLeft(), 31);
         for (int k = 0; k <= left; ++k)
             if (va * (int64_t{1} << k) == vb || vb * (int64_t{1} << k) == va) return true;
         return false;
