@@ -149,38 +149,46 @@ b2AABB PaddedBox(const b2Fixture& f) {
     return box;
 }
 
-// Bit i: something that is not a wall may reach sensor i's ray; sensors past the 64th always
-// count as reached.
-uint64_t SensorsReached(const b2World& world, const std::vector<b2AABB>& rays, const b2AABB& reach, bool hitTriggers) {
-    uint64_t reached = rays.size() > 64 ? ~uint64_t{0} : 0;
+// A moving shape whose box reaches some sensor's ray; no ray is reached by any other.
+struct NearShape {
+    const b2Fixture* fixture;
+    b2AABB box;
+};
+
+void GatherNear(const b2World& world, const b2AABB& reach, bool hitTriggers, std::vector<NearShape>& near) {
+    near.clear();
     for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
         if (b->GetType() == b2_staticBody) continue;
         for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
             if (!Seen(*f, hitTriggers)) continue;
             const b2AABB box = PaddedBox(*f);
-            if (!b2TestOverlap(box, reach)) continue;
-            for (size_t i = 0; i < rays.size() && i < 64; ++i)
-                if (b2TestOverlap(box, rays[i])) reached |= uint64_t{1} << i;
+            if (b2TestOverlap(box, reach)) near.push_back({f, box});
         }
     }
+}
+
+// Bit i: something that is not a wall may reach sensor i's ray; sensors past the 64th always
+// count as reached.
+uint64_t SensorsReached(const std::vector<NearShape>& near, const std::vector<b2AABB>& rays) {
+    uint64_t reached = rays.size() > 64 ? ~uint64_t{0} : 0;
+    for (const NearShape& n : near)
+        for (size_t i = 0; i < rays.size() && i < 64; ++i)
+            if (b2TestOverlap(n.box, rays[i])) reached |= uint64_t{1} << i;
     return reached;
 }
 
 // Adds what moves to the walls' view of a sensor, asking each shape near the ray as the world's
 // query and ray cast would: the ray cast keeps the nearest hit, whatever order it meets them in.
-void AddMoving(const b2World& world, const SensorState& s, const b2AABB& ray, bool hitTriggers, SensorView& view) {
+void AddMoving(const std::vector<NearShape>& near, const SensorState& s, const b2AABB& ray, SensorView& view) {
     b2RayCastInput input;
     input.p1 = s.origin;
     input.p2 = RayEnd(s);
     input.maxFraction = 1.0f;
-    for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
-        if (b->GetType() == b2_staticBody) continue;
-        for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
-            if (!Seen(*f, hitTriggers) || !b2TestOverlap(PaddedBox(*f), ray)) continue;
-            view.inside = view.inside || f->TestPoint(s.origin);
-            b2RayCastOutput output;
-            if (f->RayCast(&output, input, 0)) view.fraction = std::min(view.fraction, output.fraction);
-        }
+    for (const NearShape& n : near) {
+        if (!b2TestOverlap(n.box, ray)) continue;
+        view.inside = view.inside || n.fixture->TestPoint(s.origin);
+        b2RayCastOutput output;
+        if (n.fixture->RayCast(&output, input, 0)) view.fraction = std::min(view.fraction, output.fraction);
     }
 }
 
@@ -265,13 +273,15 @@ ShotSimulation::ShotSimulation(const FieldSnapshot& field) : _field(field) {
 int ShotSimulation::CountSensorsHit(const b2World& world) const {
     if (_field.sensors.empty()) return 0;
     // Most checks find nothing but walls near most sensors: their answers stand as they were.
-    const uint64_t reached = SensorsReached(world, _rays, _sensorReach, _field.queriesHitTriggers);
+    thread_local std::vector<NearShape> near;  // kept between checks: no allocation per check
+    GatherNear(world, _sensorReach, _field.queriesHitTriggers, near);
+    const uint64_t reached = SensorsReached(near, _rays);
     if (reached == 0) return _wallsHits;
     int hits = 0;
     for (size_t i = 0; i < _field.sensors.size(); ++i) {
         const SensorState& s = _field.sensors[i];
         SensorView view{_wallsInside[i], _wallsFraction[i]};
-        if ((i >= 64 || ((reached >> i) & 1)) && !view.inside) AddMoving(world, s, _rays[i], _field.queriesHitTriggers, view);
+        if ((i >= 64 || ((reached >> i) & 1)) && !view.inside) AddMoving(near, s, _rays[i], view);
         hits += Reports(s, view);
     }
     return hits;
