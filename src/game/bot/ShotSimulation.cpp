@@ -149,7 +149,7 @@ b2AABB PaddedBox(const b2Fixture& f) {
     return box;
 }
 
-// A moving shape whose box reaches some sensor's ray; no ray is reached by any other.
+// A moving shape whose box meets the box around all sensors' rays: no other can reach a ray.
 struct NearShape {
     const b2Fixture* fixture;
     b2AABB box;
