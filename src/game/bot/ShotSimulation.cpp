@@ -192,16 +192,61 @@ void AddMoving(const std::vector<NearShape>& near, const SensorState& s, const b
     }
 }
 
+// A trigger contact of two pucks that may merge with the values they have now: their indices.
+bool MergingPair(b2Contact& c, const FieldSnapshot& field, const std::vector<int>& values, int& pa, int& pb) {
+    if (!(c.GetFixtureA()->IsSensor() || c.GetFixtureB()->IsSensor())) return false;
+    const int a = static_cast<int>(c.GetFixtureA()->GetBody()->GetUserData().pointer) - 1;
+    const int b = static_cast<int>(c.GetFixtureB()->GetBody()->GetUserData().pointer) - 1;
+    if (a < 0 || b < 0 || a == b) return false;
+    pa = field.bodies[static_cast<size_t>(a)].puck, pb = field.bodies[static_cast<size_t>(b)].puck;
+    return pa >= 0 && pb >= 0 && field.pucks[static_cast<size_t>(pa)].canMerge && field.pucks[static_cast<size_t>(pb)].canMerge &&
+           values[static_cast<size_t>(pa)] == values[static_cast<size_t>(pb)];
+}
+
+bool HoleContact(b2Contact& c) { return IsHole(*c.GetFixtureA()) != IsHole(*c.GetFixtureB()); }
+
+// Counts the touching contacts that the hole and merge checks look for, so that a step without
+// any skips walking the contact list. Box2D reports a contact as it starts and stops touching
+// and as it is destroyed touching; reports change nothing in the world.
+class TouchCounter : public b2ContactListener {
+public:
+    explicit TouchCounter(const FieldSnapshot& field) : _field(field) {}
+    void Follow(const std::vector<int>* values) { _values = values; }
+    void BeginContact(b2Contact* c) override { Count(*c, 1); }
+    void EndContact(b2Contact* c) override { Count(*c, -1); }
+    // After values change: the merging pairs among the contacts touching now.
+    void Recount(b2World& world) {
+        merging = 0;
+        int pa, pb;
+        for (b2Contact* c = world.GetContactList(); c; c = c->GetNext())
+            merging += c->IsTouching() && MergingPair(*c, _field, *_values, pa, pb);
+    }
+    int holes = 0, merging = 0;
+
+private:
+    void Count(b2Contact& c, int change) {
+        if (!_values) return;
+        int pa, pb;
+        if (HoleContact(c)) holes += change;
+        if (MergingPair(c, _field, *_values, pa, pb)) merging += change;
+    }
+    const FieldSnapshot& _field;
+    const std::vector<int>* _values = nullptr;
+};
+
 struct LiveWorld {
-    explicit LiveWorld(const FieldSnapshot& field) : filter(field) {}
-    std::unique_ptr<b2World> world;
+    explicit LiveWorld(const FieldSnapshot& field) : filter(field), touches(field) {}
+    // Declared before the world, which holds them to the end.
     ShotFilter filter;
+    TouchCounter touches;
+    std::unique_ptr<b2World> world;
     std::vector<b2Body*> bodies;  // by snapshot index; nullptr once absorbed
 };
 
 void Build(const FieldSnapshot& field, LiveWorld& live) {
     live.world = std::make_unique<b2World>(b2Vec2{0, 0});
     live.world->SetContactFilter(&live.filter);
+    live.world->SetContactListener(&live.touches);
     live.bodies.reserve(field.bodies.size());
     for (const BodyState& s : field.bodies) {
         b2BodyDef def;
@@ -253,7 +298,6 @@ ShotSimulation::ShotSimulation(const FieldSnapshot& field) : _field(field) {
         _sensorReach.upperBound = b2Max(_sensorReach.upperBound, _rays.back().upperBound);
     }
     for (size_t i = 0; i < field.bodies.size(); ++i) {
-        for (const FixtureState& f : field.bodies[i].fixtures) _hasHoles |= f.destroysPucks;
         if (field.bodies[i].type != b2_staticBody) _moving.push_back(static_cast<int>(i));
     }
     for (size_t i = 0; i < field.pucks.size(); ++i)
@@ -288,10 +332,10 @@ int ShotSimulation::CountSensorsHit(const b2World& world) const {
 }
 
 ShotOutcome ShotSimulation::Run(b2Vec2 impulse, float seconds, int waitSteps) const {
+    std::vector<int> values;  // before the world, whose reports read it
+    for (const PuckState& p : _field.pucks) values.push_back(p.value);
     LiveWorld live(_field);
     Build(_field, live);
-    std::vector<int> values;
-    for (const PuckState& p : _field.pucks) values.push_back(p.value);
     int launched = _field.controlPuck;
     b2Body* controlBody = live.bodies[_field.pucks[launched].body];
     controlBody->SetType(b2_kinematicBody);
@@ -303,6 +347,7 @@ ShotOutcome ShotSimulation::Run(b2Vec2 impulse, float seconds, int waitSteps) co
     MergeProspect prospect{&values, 0, -1, steps, waitSteps, std::max(1, lockSteps)};
     int& lockedUntil = prospect.lockedUntil;
     live.filter.Follow(&prospect);
+    live.touches.Follow(&values);
     for (int step = 0; step < steps; ++step) {
         prospect.step = step;
         if (step == waitSteps) {
@@ -324,8 +369,8 @@ ShotOutcome ShotSimulation::Run(b2Vec2 impulse, float seconds, int waitSteps) co
         live.world->Step(STEP, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
 
         // Holes first: a puck that touches one is gone before it can merge.
-        for (b2Contact* c = _hasHoles ? live.world->GetContactList() : nullptr; c; c = c->GetNext()) {
-            if (!c->IsTouching() || IsHole(*c->GetFixtureA()) == IsHole(*c->GetFixtureB())) continue;
+        for (b2Contact* c = live.touches.holes > 0 ? live.world->GetContactList() : nullptr; c; c = c->GetNext()) {
+            if (!c->IsTouching() || !HoleContact(*c)) continue;
             b2Body* other = IsHole(*c->GetFixtureA()) ? c->GetFixtureB()->GetBody() : c->GetFixtureA()->GetBody();
             const int index = static_cast<int>(other->GetUserData().pointer) - 1;
             const int puck = index >= 0 ? _field.bodies[index].puck : -1;
@@ -336,16 +381,10 @@ ShotOutcome ShotSimulation::Run(b2Vec2 impulse, float seconds, int waitSteps) co
             break;  // the contact list changed; the next hole waits a step
         }
         if (out.launchedLost) break;
-        if (step >= waitSteps && step >= lockedUntil) {
+        if (step >= waitSteps && step >= lockedUntil && live.touches.merging > 0) {
             for (b2Contact* c = live.world->GetContactList(); c; c = c->GetNext()) {
-                if (!c->IsTouching() || !(c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor())) continue;
-                const int a = static_cast<int>(c->GetFixtureA()->GetBody()->GetUserData().pointer) - 1;
-                const int b = static_cast<int>(c->GetFixtureB()->GetBody()->GetUserData().pointer) - 1;
-                if (a < 0 || b < 0 || a == b) continue;
-                const int pa = _field.bodies[a].puck, pb = _field.bodies[b].puck;
-                if (pa < 0 || pb < 0 || !_field.pucks[pa].canMerge || !_field.pucks[pb].canMerge ||
-                    values[pa] != values[pb])
-                    continue;
+                int pa, pb;
+                if (!c->IsTouching() || !MergingPair(*c, _field, values, pa, pb)) continue;
                 // The launched puck survives its own merges, so the chain it starts is followed.
                 const int survivor = pb == launched ? pb : pa, absorbed = survivor == pa ? pb : pa;
                 values[survivor] *= 2;
@@ -356,6 +395,7 @@ ShotOutcome ShotSimulation::Run(b2Vec2 impulse, float seconds, int waitSteps) co
                 live.world->DestroyBody(gone);
                 gone = nullptr;
                 lockedUntil = step + lockSteps;
+                live.touches.Recount(*live.world);
                 break;  // the contact list changed; the lock holds further merges anyway
             }
         }

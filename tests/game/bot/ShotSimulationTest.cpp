@@ -76,16 +76,22 @@ TEST(ShotSimulationTest, ChainFollowsTheLaunchedPuckAndStopsAtUnequalValues) {
     }
 }
 
-// The launched puck starts inside a 2's trigger and just short of a 4's, and creeps towards
-// the 4 by less than Box2D's box margin, so their pair is made once, while the values differ.
-// The 2 merges at once; the 4 must merge once the lock is over.
+// The launched 2 starts inside another 2's trigger, which merges at once, and creeps towards a 4
+// by less than Box2D's box margin, so their pair is made once, while the values differ. The 4
+// must merge once the lock is over, whether it touches only later or already at the first merge.
 TEST(ShotSimulationTest, NeighbourOfAnotherValueMergesOnceAChainMakesItEqual) {
-    FieldSnapshot field;
-    AddPuck(field, {0, 2.5f}, 2, true);
-    AddPuck(field, {-1.1f, 2.5f}, 2);
-    AddPuck(field, {1.22f, 2.5f}, 4);
-    const ShotOutcome out = ShotSimulation(field).Run({0.08f * DRAG, 0}, 1.5f, 0);
-    EXPECT_EQ(out.merges, (std::vector<int>{4, 8}));
+    struct Case {
+        float fourAt;  // the triggers touch below 1.2
+        float creep;   // metres the launched puck glides towards the 4 (away: below 0), awake past the lock
+    };
+    for (const Case c : {Case{1.22f, 0.08f}, Case{1.15f, -0.04f}}) {
+        FieldSnapshot field;
+        AddPuck(field, {0, 2.5f}, 2, true);
+        AddPuck(field, {-1.05f, 2.5f}, 2);
+        AddPuck(field, {c.fourAt, 2.5f}, 4);
+        const ShotOutcome out = ShotSimulation(field).Run({c.creep * DRAG, 0}, 1.5f, 0);
+        EXPECT_EQ(out.merges, (std::vector<int>{4, 8})) << "the 4 at " << c.fourAt;
+    }
 }
 
 TEST(ShotSimulationTest, HoleOnThePathTakesTheLaunchedPuckBeforeItsPartner) {
