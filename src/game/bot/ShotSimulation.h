@@ -45,5 +45,6 @@ private:
     std::vector<bool> _wallsInside;
     std::vector<float> _wallsFraction;
     int _wallsHits = 0;
-    bool _hasHoles = false;
+    std::vector<int> _moving;  // bodies that are not walls, by snapshot index
+    std::vector<int> _pulled;  // pucks with a pull
 };

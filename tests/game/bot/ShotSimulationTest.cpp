@@ -76,6 +76,24 @@ TEST(ShotSimulationTest, ChainFollowsTheLaunchedPuckAndStopsAtUnequalValues) {
     }
 }
 
+// The launched 2 starts inside another 2's trigger, which merges at once, and creeps towards a 4
+// by less than Box2D's box margin, so their pair is made once, while the values differ. The 4
+// must merge once the lock is over, whether it touches only later or already at the first merge.
+TEST(ShotSimulationTest, NeighbourOfAnotherValueMergesOnceAChainMakesItEqual) {
+    struct Case {
+        float fourAt;  // the triggers touch below 1.2
+        float creep;   // metres the launched puck glides towards the 4 (away: below 0), awake past the lock
+    };
+    for (const Case c : {Case{1.22f, 0.08f}, Case{1.15f, -0.04f}}) {
+        FieldSnapshot field;
+        AddPuck(field, {0, 2.5f}, 2, true);
+        AddPuck(field, {-1.05f, 2.5f}, 2);
+        AddPuck(field, {c.fourAt, 2.5f}, 4);
+        const ShotOutcome out = ShotSimulation(field).Run({c.creep * DRAG, 0}, 1.5f, 0);
+        EXPECT_EQ(out.merges, (std::vector<int>{4, 8})) << "the 4 at " << c.fourAt;
+    }
+}
+
 TEST(ShotSimulationTest, HoleOnThePathTakesTheLaunchedPuckBeforeItsPartner) {
     FieldSnapshot field;
     AddPuck(field, {0, 2.5f}, 2, true);
@@ -119,6 +137,32 @@ TEST(ShotSimulationTest, PucksThatHaveNotBeenLaunchedNeverMerge) {
     const int waiting = AddPuck(field, {0, 6.0f}, 2);
     field.pucks[waiting].canMerge = false;
     EXPECT_TRUE(ShotSimulation(field).Run(Up(6.0f), 2.0f, 0).merges.empty());
+}
+
+// The launched puck (woken by its release) under each kind of pull, near and out of reach.
+TEST(ShotSimulationTest, AwakePuckFollowsItsPullOnlyWithinReach) {
+    struct Case {
+        const char* name;
+        bool toPoint;
+        float range, aboveY;
+        b2Vec2 moved;  // sign of the expected move on each axis
+    };
+    for (const Case c : {Case{"towards a point in range", true, 5.0f, 0, {1, 0}}, Case{"towards a point out of range", true, 1.0f, 0, {0, 0}},
+                         Case{"up, above the line", false, 0, 0.0f, {0, 1}}, Case{"up, below the line", false, 0, 5.0f, {0, 0}}}) {
+        FieldSnapshot field;
+        const int puck = AddPuck(field, {0, 2.5f}, 2, true);
+        PuckState& p = field.pucks[static_cast<size_t>(puck)];
+        p.pullToPoint = c.toPoint;
+        p.pullPoint = {3.0f, 2.5f};
+        p.pointPullRange = c.range;
+        p.pullAboveY = c.aboveY;
+        p.pullForce = c.toPoint ? 1.0f : 3.0f;
+        const b2Vec2 moved = ShotSimulation(field).Run({0, 0}, 1.0f, 0).restPosition - b2Vec2{0, 2.5f};
+        for (const auto& [got, sign] : {std::pair{moved.x, c.moved.x}, std::pair{moved.y, c.moved.y}}) {
+            if (sign == 0) EXPECT_NEAR(got, 0.0f, 1e-4f) << c.name;
+            else EXPECT_GT(got * sign, 0.3f) << c.name;
+        }
+    }
 }
 
 TEST(ShotSimulationTest, ControlPuckStaysPutUntilTheRelease) {
