@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/PixelRound.h"
 
 namespace Engine {
 namespace {
@@ -70,7 +71,7 @@ TextRenderer::~TextRenderer() {
 void TextRenderer::DropCache() { _cache.clear(); }
 
 int TextRenderer::Bucket(float px) const {
-    return std::clamp(static_cast<int>(std::lround(px * _sizePerPixel)), MIN_SIZE, MAX_EXACT);
+    return std::clamp(RoundPixel(px * _sizePerPixel), MIN_SIZE, MAX_EXACT);
 }
 
 SDL_Surface* TextRenderer::RenderRuns(const std::vector<TextRun>& runs, int size, SDL_Color color, bool outline,
@@ -232,8 +233,8 @@ void TextRenderer::Draw(const std::string& text, Vector2 at, float px, Color col
                 const float pad = static_cast<float>(e->pad) * k, rise = static_cast<float>(e->rise) * k;
                 const float x = at.x - (align == HAlign::Center ? w * 0.5f : align == HAlign::Right ? w : 0);
                 // Whole-pixel placement keeps the copy a plain blit.
-                SDL_Rect r{static_cast<int>(std::lround(x - pad)), static_cast<int>(std::lround(y - pad - rise)),
-                           static_cast<int>(std::lround(w + 2 * pad)), static_cast<int>(std::lround(h + 2 * pad))};
+                SDL_Rect r{RoundPixel(x - pad), RoundPixel(y - pad - rise),
+                           RoundPixel(w + 2 * pad), RoundPixel(h + 2 * pad)};
                 if (k == 1.0f) { r.w = e->w + 2 * e->pad; r.h = e->h + 2 * e->pad; }
                 _canvas.Image(e->image, r, fade);
             }

@@ -1,5 +1,5 @@
 // The software frame's own blending against SDL's, which draws the layer beneath: every source
-// alpha over a spread of colours and target alphas, pixel for pixel.
+// alpha over a spread of colours and target alphas, pixel for pixel; copies and fills.
 #include "engine/render/PixelBlend.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +60,42 @@ TEST(PixelBlend, MatchesSdlSoftwareRendererToTheBit) {
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(sdl);
     SDL_FreeSurface(src);
+}
+
+// A row per fill alpha, a column per target shade; each colour's channels apart.
+TEST(PixelBlend, FillsMatchSdlSoftwareRendererToTheBit) {
+    constexpr int W = 256, H = 256;
+    SDL_Surface* sdl = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(sdl, nullptr);
+    SDL_SetSurfaceBlendMode(sdl, SDL_BLENDMODE_NONE);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(sdl);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    for (uint32_t colour : {0x000000u, 0xFFFFFFu, 0x10A0F7u, 0x7F8081u})
+        for (uint32_t targetAlpha : {0u, 99u, 255u}) {
+            std::vector<uint32_t> ours(static_cast<size_t>(W) * H);
+            for (int y = 0; y < H; ++y) {
+                auto* t = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(sdl->pixels) + y * sdl->pitch);
+                for (uint32_t x = 0; x < W; ++x) t[x] = ours[static_cast<size_t>(y) * W + x] = (targetAlpha << 24) | (x << 16) | ((255 - x) << 8) | (x / 3);
+                SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(colour >> 16), static_cast<Uint8>(colour >> 8), static_cast<Uint8>(colour),
+                                       static_cast<Uint8>(y));
+                const SDL_Rect row{0, y, W, 1};
+                SDL_RenderFillRect(renderer, &row);
+                Engine::FillRun((static_cast<uint32_t>(y) << 24) | colour, &ours[static_cast<size_t>(y) * W], W);
+            }
+            SDL_RenderFlush(renderer);
+            int differing = 0;
+            for (int y = 0; y < H; ++y) {
+                const auto* t = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(sdl->pixels) + y * sdl->pitch);
+                for (int x = 0; x < W; ++x)
+                    if (t[x] != ours[static_cast<size_t>(y) * W + static_cast<size_t>(x)] && ++differing <= 3)
+                        ADD_FAILURE() << std::hex << "colour " << colour << ", alpha " << y << ", target " << x << ": SDL " << t[x]
+                                      << ", ours " << ours[static_cast<size_t>(y) * W + static_cast<size_t>(x)];
+            }
+            EXPECT_EQ(differing, 0) << std::hex << "colour " << colour << ", target alpha " << targetAlpha;
+        }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(sdl);
 }
 
 }  // namespace
