@@ -69,11 +69,11 @@ TEST(ShellIdentityChild, RunsOneStep) {
                 SDL_MinimizeWindow(window);
                 minimizedAt = t;
                 gameTimeAtMinimize = Engine::Time::timeAsDouble();
-            } else if (t > minimizedAt + 3 && seen.empty()) {
+            } else if (t > minimizedAt + 1.5 && seen.empty()) {
                 seen = std::to_string(Engine::Time::timeAsDouble() - gameTimeAtMinimize);
                 SDL_RestoreWindow(window);
                 SDL_RaiseWindow(window);
-            } else if (t > minimizedAt + 5) {
+            } else if (t > minimizedAt + 3.2) {
                 seen += " " + std::to_string(Engine::Time::timeAsDouble() - gameTimeAtMinimize);
                 Engine::Runtime::Current().RequestQuit();
             }
