@@ -44,6 +44,18 @@ Vector3 WorldPass::ShadowOnFloor(Vector3 world) {
     return {world.x + LIGHT.x * along, world.y + LIGHT.y * along, FLOOR_Z};
 }
 
+WorldPass::Drawn WorldPass::KindOf(Component& component) {
+    const std::type_info* type = &typeid(component);
+    for (const auto& [known, kind] : _kinds)
+        if (*known == *type) return kind;
+    const Drawn kind = dynamic_cast<ShapeRenderer*>(&component)    ? Drawn::Shape
+                       : dynamic_cast<TextMesh*>(&component)        ? Drawn::Text
+                       : dynamic_cast<ParticleEmitter*>(&component) ? Drawn::Particles
+                                                                    : Drawn::Nothing;
+    _kinds.emplace_back(type, kind);
+    return kind;
+}
+
 void WorldPass::Collect(const Camera& camera) {
     _items.clear();
     size_t seq = 0;
@@ -52,14 +64,19 @@ void WorldPass::Collect(const Camera& camera) {
         for (const auto& c : object->components()) {
             if (c->IsRemoved() || !c->enabled()) continue;
             Component* comp = c.get();
-            if (auto* s = dynamic_cast<ShapeRenderer*>(comp)) {
+            const Drawn kind = KindOf(*comp);
+            if (kind == Drawn::Nothing) continue;
+            if (kind == Drawn::Shape) {
+                auto* s = static_cast<ShapeRenderer*>(comp);
                 _items.push_back({Depth(camera, object->transform()->position()) + s->depthOffset, s->sortingOrder, 0, seq++, comp});
                 // Near the floor a disc's shadow is part of its picture; lifted, it falls apart.
                 if (CastsShadow(*s) && (s->shape != ShapeKind::Disc || object->transform()->position().z < -LIFTED))
                     _items.push_back({Depth(camera, ShadowOnFloor(object->transform()->position())), -100, 3, seq++, comp});
-            } else if (auto* t = dynamic_cast<TextMesh*>(comp)) {
+            } else if (kind == Drawn::Text) {
+                auto* t = static_cast<TextMesh*>(comp);
                 _items.push_back({Depth(camera, object->transform()->position()), t->sortingOrder, 1, seq++, comp});
-            } else if (auto* p = dynamic_cast<ParticleEmitter*>(comp)) {
+            } else {
+                auto* p = static_cast<ParticleEmitter*>(comp);
                 // Under what stands at the same depth: a puck's own trail, glow and waves show
                 // around it and never over its number.
                 if (!p->particles().empty())
