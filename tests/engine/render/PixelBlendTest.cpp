@@ -7,9 +7,25 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace {
+
+// Pixels of SDL's surface unlike ours (a row of `ours` per surface row); the first few reported
+// with `where` names them.
+int Differing(const SDL_Surface& sdl, const std::vector<uint32_t>& ours, const std::function<std::string(int x, int y)>& where) {
+    int differing = 0;
+    for (int y = 0; y < sdl.h; ++y) {
+        const auto* t = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(sdl.pixels) + y * sdl.pitch);
+        for (int x = 0; x < sdl.w; ++x) {
+            const uint32_t mine = ours[static_cast<size_t>(y) * static_cast<size_t>(sdl.w) + static_cast<size_t>(x)];
+            if (t[x] != mine && ++differing <= 3) ADD_FAILURE() << where(x, y) << std::hex << ": SDL " << t[x] << ", ours " << mine;
+        }
+    }
+    return differing;
+}
 
 TEST(PixelBlend, MatchesSdlSoftwareRendererToTheBit) {
     constexpr int W = 256;  // one column per source alpha
@@ -47,14 +63,8 @@ TEST(PixelBlend, MatchesSdlSoftwareRendererToTheBit) {
         SDL_RenderCopy(renderer, texture, nullptr, nullptr);
         SDL_RenderFlush(renderer);
         SDL_DestroyTexture(texture);
-        int differing = 0;
-        for (int y = 0; y < H; ++y) {
-            const auto* t = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(sdl->pixels) + y * sdl->pitch);
-            for (int x = 0; x < W; ++x)
-                if (t[x] != ours[static_cast<size_t>(y) * W + static_cast<size_t>(x)] && ++differing <= 3)
-                    ADD_FAILURE() << std::hex << "alpha " << x << ", source shade " << std::dec << sourceShade << ": SDL "
-                                  << std::hex << t[x] << ", ours " << ours[static_cast<size_t>(y) * W + static_cast<size_t>(x)];
-        }
+        const int differing = Differing(*sdl, ours, [&](int x, int) { return "alpha " + std::to_string(x) + ", source shade " +
+                                                                            std::to_string(sourceShade); });
         EXPECT_EQ(differing, 0) << "source shade " << sourceShade;
     }
     SDL_DestroyRenderer(renderer);
@@ -84,14 +94,9 @@ TEST(PixelBlend, FillsMatchSdlSoftwareRendererToTheBit) {
                 Engine::FillRun((static_cast<uint32_t>(y) << 24) | colour, &ours[static_cast<size_t>(y) * W], W);
             }
             SDL_RenderFlush(renderer);
-            int differing = 0;
-            for (int y = 0; y < H; ++y) {
-                const auto* t = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(sdl->pixels) + y * sdl->pitch);
-                for (int x = 0; x < W; ++x)
-                    if (t[x] != ours[static_cast<size_t>(y) * W + static_cast<size_t>(x)] && ++differing <= 3)
-                        ADD_FAILURE() << std::hex << "colour " << colour << ", alpha " << y << ", target " << x << ": SDL " << t[x]
-                                      << ", ours " << ours[static_cast<size_t>(y) * W + static_cast<size_t>(x)];
-            }
+            const int differing = Differing(*sdl, ours, [&](int x, int y) {
+                return "colour " + std::to_string(colour) + ", alpha " + std::to_string(y) + ", target " + std::to_string(x);
+            });
             EXPECT_EQ(differing, 0) << std::hex << "colour " << colour << ", target alpha " << targetAlpha;
         }
     SDL_DestroyRenderer(renderer);
