@@ -1,5 +1,7 @@
 #include "engine/render/Canvas.h"
 
+#include "engine/render/PixelRound.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -34,8 +36,8 @@ void Canvas::Flush() {
 }
 
 void Canvas::FillRect(float x, float y, float w, float h, Color c) {
-    const int x0 = static_cast<int>(std::lround(x)), y0 = static_cast<int>(std::lround(y));
-    const SDL_Rect r{x0, y0, static_cast<int>(std::lround(x + w)) - x0, static_cast<int>(std::lround(y + h)) - y0};
+    const int x0 = RoundPixel(x), y0 = RoundPixel(y);
+    const SDL_Rect r{x0, y0, RoundPixel(x + w) - x0, RoundPixel(y + h) - y0};
     _list.Rects(&r, 1, c);
 }
 
@@ -72,7 +74,7 @@ void Canvas::FillCircle(Vector2 center, float radius, Color c) {
         const float d2 = radius * radius - dy * dy;
         if (d2 <= 0) continue;
         const float half = std::sqrt(d2);
-        const int x0 = static_cast<int>(std::lround(center.x - half)), x1 = static_cast<int>(std::lround(center.x + half));
+        const int x0 = RoundPixel(center.x - half), x1 = RoundPixel(center.x + half);
         if (x1 > x0) _rects.push_back({x0, y, x1 - x0, 1});
     }
     Spans(c);
@@ -88,13 +90,13 @@ void Canvas::Ring(Vector2 center, float radius, float width, Color c) {
         if (o2 <= 0) continue;
         const float outer = std::sqrt(o2);
         const float i2 = inner * inner - dy * dy;
-        const int ox0 = static_cast<int>(std::lround(center.x - outer)), ox1 = static_cast<int>(std::lround(center.x + outer));
+        const int ox0 = RoundPixel(center.x - outer), ox1 = RoundPixel(center.x + outer);
         if (i2 <= 0) {
             if (ox1 > ox0) _rects.push_back({ox0, y, ox1 - ox0, 1});
             continue;
         }
         const float in = std::sqrt(i2);
-        const int ix0 = static_cast<int>(std::lround(center.x - in)), ix1 = static_cast<int>(std::lround(center.x + in));
+        const int ix0 = RoundPixel(center.x - in), ix1 = RoundPixel(center.x + in);
         if (ix0 > ox0) _rects.push_back({ox0, y, ix0 - ox0, 1});
         if (ox1 > ix1) _rects.push_back({ix1, y, ox1 - ix1, 1});
     }
@@ -112,13 +114,13 @@ void Canvas::Line(Vector2 a, Vector2 b, float width, Color c) {
 
 void Canvas::FillRoundedRect(float x, float y, float w, float h, float radius, Color c) {
     radius = std::clamp(radius, 0.0f, std::min(w, h) * 0.5f);
-    const int top = static_cast<int>(std::lround(y)), bottom = static_cast<int>(std::lround(y + h));
+    const int top = RoundPixel(y), bottom = RoundPixel(y + h);
     for (int row = top; row < bottom; ++row) {
         const float cy = static_cast<float>(row) + 0.5f;
         float inset = 0;
         const float d = cy < y + radius ? y + radius - cy : cy > y + h - radius ? cy - (y + h - radius) : 0;
         if (d > 0) inset = radius - std::sqrt(std::max(0.0f, radius * radius - d * d));
-        const int x0 = static_cast<int>(std::lround(x + inset)), x1 = static_cast<int>(std::lround(x + w - inset));
+        const int x0 = RoundPixel(x + inset), x1 = RoundPixel(x + w - inset);
         if (x1 > x0) _rects.push_back({x0, row, x1 - x0, 1});
     }
     Spans(c);

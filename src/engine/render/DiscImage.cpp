@@ -5,12 +5,13 @@
 #include <cstdio>
 
 #include "engine/render/Palette.h"
+#include "engine/render/PixelRound.h"
 
 namespace Engine::DiscImage {
 namespace {
 
 Uint32 Argb(float r, float g, float b, float a) {
-    auto byte = [](float v) { return static_cast<Uint32>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    auto byte = [](float v) { return static_cast<Uint32>(RoundByte(v)); };
     return (byte(a) << 24) | (byte(r) << 16) | (byte(g) << 8) | byte(b);
 }
 

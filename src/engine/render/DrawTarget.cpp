@@ -70,6 +70,17 @@ void DrawTarget::BlendOver(ImageId id, const SDL_Surface& src, SDL_Rect at) {
     }
 }
 
+// Rectangles of one colour over the frame, inside the clip.
+void DrawTarget::FillOver(const SDL_Rect* rects, uint32_t count, SDL_Color color) {
+    const uint32_t argb = (uint32_t{color.a} << 24) | (uint32_t{color.r} << 16) | (uint32_t{color.g} << 8) | color.b;
+    for (uint32_t i = 0; i < count; ++i) {
+        SDL_Rect area;
+        if (!SDL_IntersectRect(&rects[i], &_clip, &area)) continue;
+        for (int y = area.y; y < area.y + area.h; ++y)
+            FillRun(argb, reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(_surface->pixels) + y * _surface->pitch) + area.x, area.w);
+    }
+}
+
 std::unique_ptr<DrawTarget> DrawTarget::Software(int width, int height) {
     std::unique_ptr<DrawTarget> t(new DrawTarget());
     t->_surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -161,6 +172,13 @@ void DrawTarget::Replay(const DrawList& list, const DrawItem& item, const ImageS
         const DrawCommand& c = commands[i];
         switch (c.kind) {
             case DrawCommand::Kind::Rects:
+                // Row spans of discs and panels: a thousand fills a frame, each cheaper done here
+                // than queued through SDL.
+                if (_blendOwn && c.blend != DrawCommand::Blend::Add) {
+                    if (_queued) SDL_RenderFlush(_r), _queued = false;
+                    FillOver(&list.rects()[c.first], c.count, c.color);
+                    break;
+                }
                 _queued = true;
                 SDL_SetRenderDrawBlendMode(_r, Mode(c.blend));
                 SDL_SetRenderDrawColor(_r, c.color.r, c.color.g, c.color.b, c.color.a);
@@ -223,7 +241,8 @@ void DrawTarget::Draw(const DrawList& list, const ImageStore& images) {
         if (!_changes.inLayer(i)) _overLayer.push_back(static_cast<uint32_t>(i));
     for (const SDL_Rect& r : _changes.dirty()) {
         SDL_RenderSetClipRect(_r, &r);
-        _clip = r;
+        const SDL_Rect whole{0, 0, _width, _height};
+        if (!SDL_IntersectRect(&r, &whole, &_clip)) _clip = {};  // our own drawing stays inside the frame
         _queued = true;
         if (_changes.layerUsed()) {
             SDL_RenderCopy(_r, _layer, &r, &r);

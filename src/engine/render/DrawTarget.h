@@ -85,10 +85,11 @@ private:
     std::unordered_map<ImageId, SpanCache> _spans;  // software: the pictures blended here
     const std::vector<RowSpan>& Spans(ImageId id, const SDL_Surface& pixels);
     void BlendOver(ImageId id, const SDL_Surface& src, SDL_Rect at);
+    void FillOver(const SDL_Rect* rects, uint32_t count, SDL_Color color);
     uint64_t _frameNo = 0;
     size_t _redrawnItems = 0;
     std::vector<uint32_t> _overLayer;  // items drawn over the layer, this frame
-    // Software frame pass: pictures at their own size are blended here, not by SDL, inside
+    // Software frame pass: pictures at their own size and rectangle fills are drawn here, not by SDL, inside
     // `_clip`; SDL's queued work is flushed first when `_queued`.
     bool _blendOwn = false, _queued = false;
     SDL_Rect _clip{};

@@ -1,5 +1,7 @@
 #include "engine/render/FloorImage.h"
 
+#include "engine/render/PixelRound.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -27,7 +29,7 @@ ImageId Get(ImageStore& images, Color base, int width, int height) {
             // Grain: a fixed hash of the pixel, a fraction of one level either way.
             const uint32_t n = (static_cast<uint32_t>(x) * 73856093u) ^ (static_cast<uint32_t>(y) * 19349663u);
             const float grain = (static_cast<float>((n * 2654435761u) >> 24) / 255.0f - 0.5f) * 0.012f;
-            auto byte = [&](float c) { return static_cast<Uint32>(std::lround(std::clamp(c * light + grain, 0.0f, 1.0f) * 255)); };
+            auto byte = [&](float c) { return static_cast<Uint32>(RoundByte(c * light + grain)); };
             px[x] = 0xFF000000u | (byte(base.r) << 16) | (byte(base.g) << 8) | byte(base.b);
         }
     }

@@ -9,6 +9,7 @@
 
 #include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
+#include "engine/render/PixelRound.h"
 
 namespace Engine {
 namespace {
@@ -99,8 +100,8 @@ void PictureBook::Draw(Canvas& canvas, TextRenderer& text, const std::string& na
             const float k = std::min(w / tw, h / th);
             rx = x + (w - tw * k) / 2, ry = y + (h - th * k) / 2, rw = tw * k, rh = th * k;
         }
-        const int x0 = static_cast<int>(std::lround(rx)), y0 = static_cast<int>(std::lround(ry));
-        canvas.Image(image, {x0, y0, static_cast<int>(std::lround(rx + rw)) - x0, static_cast<int>(std::lround(ry + rh)) - y0}, tint);
+        const int x0 = RoundPixel(rx), y0 = RoundPixel(ry);
+        canvas.Image(image, {x0, y0, RoundPixel(rx + rw) - x0, RoundPixel(ry + rh) - y0}, tint);
         return;
     }
     const float s = std::min(w, h);

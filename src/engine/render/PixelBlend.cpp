@@ -50,4 +50,20 @@ void BlendRun(const uint32_t* src, uint32_t* dst, int n) {
     for (; x < n; ++x) dst[x] = Blend(src[x], dst[x]);
 }
 
+void FillRun(uint32_t argb, uint32_t* dst, int n) {
+    const uint32_t a = argb >> 24;
+    if (a == 255) {
+        for (int x = 0; x < n; ++x) dst[x] = argb;
+        return;
+    }
+    if (a == 0) return;
+    const uint32_t inv = 255 - a;
+    const uint32_t r = ((argb >> 16) & 0xFFu) * a / 255, g = ((argb >> 8) & 0xFFu) * a / 255, b = (argb & 0xFFu) * a / 255;
+    for (int x = 0; x < n; ++x) {
+        const uint32_t q = dst[x];
+        dst[x] = (((q >> 24) * inv / 255 + a) << 24) | ((((q >> 16) & 0xFFu) * inv / 255 + r) << 16) |
+                 ((((q >> 8) & 0xFFu) * inv / 255 + g) << 8) | ((q & 0xFFu) * inv / 255 + b);
+    }
+}
+
 }  // namespace Engine

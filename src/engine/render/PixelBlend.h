@@ -11,4 +11,9 @@ namespace Engine {
 // `n` pixels of `src` over `dst`.
 void BlendRun(const uint32_t* src, uint32_t* dst, int n);
 
+// `n` pixels of one straight-alpha colour over `dst`, as SDL's software renderer fills a
+// rectangle with blending: each channel d (255 - a) / 255 + c a / 255, the alpha
+// da (255 - a) / 255 + a (whole divisions, unlike the copy's shifts). Opaque replaces.
+void FillRun(uint32_t argb, uint32_t* dst, int n);
+
 }  // namespace Engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 
 #include "engine/core/Log.h"
 #include "engine/render/FontLookup.h"
@@ -68,13 +69,15 @@ const TextFonts::FaceFile& TextFonts::File(int face) {
 void TextFonts::Close() {
     for (auto& [key, open] : _open) TTF_CloseFont(open.font);
     _open.clear();
+    std::fill(std::begin(_byFace), std::end(_byFace), nullptr);
 }
 
 TextFonts::Open* TextFonts::OpenFace(int face) {
     if (face < 0 || face >= FACE_COUNT || _failed[face]) return nullptr;
+    if (_byFace[face]) return _byFace[face];
     const FaceFile& file = File(face);
     const auto key = std::make_pair(file.path, file.index);
-    if (auto it = _open.find(key); it != _open.end()) return &it->second;
+    if (auto it = _open.find(key); it != _open.end()) return _byFace[face] = &it->second;
     TTF_Font* f = file.path.empty() ? nullptr : TTF_OpenFontIndex(file.path.c_str(), PROBE_SIZE, file.index);
     if (!f) {
         // A missing face costs its script, never the text: its characters go to other faces.
@@ -85,7 +88,7 @@ TextFonts::Open* TextFonts::OpenFace(int face) {
                                            : "Text: font not found, its script falls back: " + file.path);
         return nullptr;
     }
-    return &(_open[key] = {f, PROBE_SIZE, 0});
+    return _byFace[face] = &(_open[key] = {f, PROBE_SIZE, 0});
 }
 
 TTF_Font* TextFonts::Font(int face, int size, bool outline) {

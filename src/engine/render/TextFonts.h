@@ -58,6 +58,7 @@ private:
     bool Has(int face, char32_t c);
 
     std::map<std::pair<std::string, long>, Open> _open;  // by file and face index
+    Open* _byFace[FACE_COUNT] = {};                      // into _open, so that a lookup copies no path
     bool _failed[FACE_COUNT] = {};
     std::set<char32_t> _warned;
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/PixelRound.h"
 
 namespace Engine {
 namespace {
@@ -69,8 +70,19 @@ TextRenderer::~TextRenderer() {
 
 void TextRenderer::DropCache() { _cache.clear(); }
 
+int TextRenderer::LineHeight(int size) {
+    if (_heights.empty()) _heights.assign(MAX_EXACT + 1, -1);
+    if (size < 0 || size > MAX_EXACT) return 0;
+    int& h = _heights[static_cast<size_t>(size)];
+    if (h < 0) {
+        TTF_Font* f = Font(size);
+        h = f ? TTF_FontHeight(f) : 0;
+    }
+    return h;
+}
+
 int TextRenderer::Bucket(float px) const {
-    return std::clamp(static_cast<int>(std::lround(px * _sizePerPixel)), MIN_SIZE, MAX_EXACT);
+    return std::clamp(RoundPixel(px * _sizePerPixel), MIN_SIZE, MAX_EXACT);
 }
 
 SDL_Surface* TextRenderer::RenderRuns(const std::vector<TextRun>& runs, int size, SDL_Color color, bool outline,
@@ -130,10 +142,10 @@ const TextRenderer::Entry* TextRenderer::Get(const std::string& line, int bucket
     const Uint8 r = static_cast<Uint8>(std::clamp(color.r, 0.0f, 1.0f) * 255);
     const Uint8 g = static_cast<Uint8>(std::clamp(color.g, 0.0f, 1.0f) * 255);
     const Uint8 b = static_cast<Uint8>(std::clamp(color.b, 0.0f, 1.0f) * 255);
-    std::string key = std::to_string(bucket) + '|' + std::to_string((r << 16) | (g << 8) | b) + (halo ? "h|" : "|") + line;
-    auto it = _cache.find(key);
+    const uint32_t rgb = (uint32_t{r} << 16) | (uint32_t{g} << 8) | b;
+    const uint64_t numbers = (uint64_t{static_cast<uint32_t>(bucket)} << 32) | (uint64_t{halo} << 24) | rgb;
     // The store may have let the image go to keep within its budget.
-    if (it != _cache.end() && _canvas.images().Pixels(it->second.image)) return &it->second;
+    if (const Entry* found = _cache.Find(numbers, line); found && _canvas.images().Pixels(found->image)) return found;
     if (_cache.size() >= CACHE_LIMIT) DropCache();
     if (!Font(bucket)) return nullptr;
     // Fill and halo are composed once into one image: one copy per label and frame.
@@ -157,15 +169,14 @@ const TextRenderer::Entry* TextRenderer::Get(const std::string& line, int bucket
             composed = ring;
         }
     }
-    e.image = _canvas.images().Add("text|" + key, composed);
+    const std::string key = "text|" + std::to_string(bucket) + '|' + std::to_string(rgb) + (halo ? "h|" : "|") + line;
+    e.image = _canvas.images().Add(key, composed);
     if (!e.image) return nullptr;
-    return &(_cache[std::move(key)] = e);
+    return &_cache.Put(numbers, line, e);
 }
 
 float TextRenderer::LineWidth(const std::string& line, int bucket) {
-    const std::string key = std::to_string(bucket) + '|' + line;
-    auto it = _widths.find(key);
-    if (it != _widths.end()) return it->second;
+    if (const float* known = _widths.Find(bucket, line)) return *known;
     if (_widths.size() >= CACHE_LIMIT) _widths.clear();
     int total = 0;
     for (const TextRun& run : _faces.Runs(line)) {
@@ -173,14 +184,15 @@ float TextRenderer::LineWidth(const std::string& line, int bucket) {
         if (TTF_Font* f = Prepared(_faces.Font(run.face, bucket), run); f && TTF_SizeUTF8(f, run.text.c_str(), &w, &h) == 0)
             total += w;
     }
-    return _widths[key] = static_cast<float>(total);
+    return _widths.Put(bucket, line, static_cast<float>(total));
 }
 
 Vector2 TextRenderer::Measure(const std::string& text, float px) {
     if (!_ready || px <= 0) return {};
     const int bucket = Bucket(px);
-    if (!Font(bucket)) return {};
-    const float k = px / static_cast<float>(TTF_FontHeight(Font(bucket)));
+    const int height = LineHeight(bucket);
+    if (height <= 0) return {};
+    const float k = px / static_cast<float>(height);
     float w = 0;
     const auto lines = SplitLines(text);
     for (const auto& line : lines) w = std::max(w, LineWidth(line, bucket) * k);
@@ -202,25 +214,24 @@ void TextRenderer::Draw(const std::string& text, Vector2 at, float px, Color col
     std::vector<std::string> fitted;
     if (maxWidth > 0 && maxHeight > 0) {
         // Fitting measures several candidates; a steady label pays for that once.
-        const std::string key = std::to_string(std::lround(px)) + '|' + std::to_string(std::lround(maxWidth)) + '|' +
-                                std::to_string(std::lround(maxHeight)) + '|' + text;
-        auto it = _fits.find(key);
-        if (it == _fits.end()) {
+        const auto numbers = std::make_tuple(std::lround(px), std::lround(maxWidth), std::lround(maxHeight));
+        const FittedText* fit = _fits.Find(numbers, text);
+        if (!fit) {
             if (_fits.size() >= CACHE_LIMIT) _fits.clear();
-            it = _fits.emplace(key, FitText(text, px, maxWidth, maxHeight,
-                                            [this](const std::string& line, float size) { return Measure(line, size).x; }))
-                     .first;
+            fit = &_fits.Put(numbers, text, FitText(text, px, maxWidth, maxHeight,
+                                                    [this](const std::string& line, float size) { return Measure(line, size).x; }));
         }
-        fitted = it->second.lines;
-        px = it->second.px;
+        fitted = fit->lines;
+        px = fit->px;
         if (px < 2) return;
     } else if (maxWidth > 0) {
         px = DrawnPixels(text, px, maxWidth);
     }
     const int bucket = Bucket(px);
-    if (!Font(bucket)) return;
+    const int height = LineHeight(bucket);
+    if (height <= 0) return;
     // At whole-pixel sizes the copy is unscaled (k = 1), which keeps drawing cheap.
-    const float natural = static_cast<float>(TTF_FontHeight(Font(bucket)));
+    const float natural = static_cast<float>(height);
     const float k = px * _sizePerPixel > static_cast<float>(MAX_EXACT) ? px / natural : 1.0f;
     const auto lines = fitted.empty() ? SplitLines(text) : fitted;
     float y = at.y - 0.5f * px * static_cast<float>(lines.size());
@@ -232,8 +243,8 @@ void TextRenderer::Draw(const std::string& text, Vector2 at, float px, Color col
                 const float pad = static_cast<float>(e->pad) * k, rise = static_cast<float>(e->rise) * k;
                 const float x = at.x - (align == HAlign::Center ? w * 0.5f : align == HAlign::Right ? w : 0);
                 // Whole-pixel placement keeps the copy a plain blit.
-                SDL_Rect r{static_cast<int>(std::lround(x - pad)), static_cast<int>(std::lround(y - pad - rise)),
-                           static_cast<int>(std::lround(w + 2 * pad)), static_cast<int>(std::lround(h + 2 * pad))};
+                SDL_Rect r{RoundPixel(x - pad), RoundPixel(y - pad - rise),
+                           RoundPixel(w + 2 * pad), RoundPixel(h + 2 * pad)};
                 if (k == 1.0f) { r.w = e->w + 2 * e->pad; r.h = e->h + 2 * e->pad; }
                 _canvas.Image(e->image, r, fade);
             }

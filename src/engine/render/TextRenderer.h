@@ -4,8 +4,10 @@
 // rendered once per whole-pixel size and colour, on its halo, into one stored image, so steady text
 // costs one plain copy per frame. Without the primary font text is skipped with one error line,
 // never a crash.
-#include <map>
+#include <cstdint>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -13,6 +15,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Math.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/TextCache.h"
 #include "engine/render/TextFit.h"
 #include "engine/render/TextFonts.h"
 
@@ -55,6 +58,9 @@ private:
     float LineWidth(const std::string& line, int bucket);
     int Bucket(float px) const;
     TTF_Font* Font(int size) { return _faces.Font(TextFonts::PRIMARY, size); }
+    // The primary face's line height at `size` (0: no font), kept: asking the font for it
+    // would set its size, which empties its glyph cache, for every label of another size.
+    int LineHeight(int size);
     void DropCache();
 
     Canvas& _canvas;
@@ -62,9 +68,10 @@ private:
     bool _ttfHeld = false;
     float _sizePerPixel = 0.86f;  // font size per pixel of line height
     TextFonts _faces;
-    std::map<std::string, Entry> _cache;
-    std::map<std::string, float> _widths;
-    std::map<std::string, FittedText> _fits;
+    TextCache<uint64_t, Entry> _cache;                    // by size, colour and halo
+    TextCache<int, float> _widths;                        // by size
+    TextCache<std::tuple<long, long, long>, FittedText> _fits;  // by line height, width and height
+    std::vector<int> _heights;                            // by size; -1 unknown
 };
 
 }  // namespace Engine

@@ -10,6 +10,7 @@
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "engine/render/PixelRound.h"
 
 namespace Engine {
 namespace {
@@ -43,6 +44,18 @@ Vector3 WorldPass::ShadowOnFloor(Vector3 world) {
     return {world.x + LIGHT.x * along, world.y + LIGHT.y * along, FLOOR_Z};
 }
 
+WorldPass::Drawn WorldPass::KindOf(Component& component) {
+    const std::type_info* type = &typeid(component);
+    for (const auto& [known, kind] : _kinds)
+        if (*known == *type) return kind;
+    const Drawn kind = dynamic_cast<ShapeRenderer*>(&component)    ? Drawn::Shape
+                       : dynamic_cast<TextMesh*>(&component)        ? Drawn::Text
+                       : dynamic_cast<ParticleEmitter*>(&component) ? Drawn::Particles
+                                                                    : Drawn::Nothing;
+    _kinds.emplace_back(type, kind);
+    return kind;
+}
+
 void WorldPass::Collect(const Camera& camera) {
     _items.clear();
     size_t seq = 0;
@@ -51,14 +64,19 @@ void WorldPass::Collect(const Camera& camera) {
         for (const auto& c : object->components()) {
             if (c->IsRemoved() || !c->enabled()) continue;
             Component* comp = c.get();
-            if (auto* s = dynamic_cast<ShapeRenderer*>(comp)) {
+            const Drawn kind = KindOf(*comp);
+            if (kind == Drawn::Nothing) continue;
+            if (kind == Drawn::Shape) {
+                auto* s = static_cast<ShapeRenderer*>(comp);
                 _items.push_back({Depth(camera, object->transform()->position()) + s->depthOffset, s->sortingOrder, 0, seq++, comp});
                 // Near the floor a disc's shadow is part of its picture; lifted, it falls apart.
                 if (CastsShadow(*s) && (s->shape != ShapeKind::Disc || object->transform()->position().z < -LIFTED))
                     _items.push_back({Depth(camera, ShadowOnFloor(object->transform()->position())), -100, 3, seq++, comp});
-            } else if (auto* t = dynamic_cast<TextMesh*>(comp)) {
+            } else if (kind == Drawn::Text) {
+                auto* t = static_cast<TextMesh*>(comp);
                 _items.push_back({Depth(camera, object->transform()->position()), t->sortingOrder, 1, seq++, comp});
-            } else if (auto* p = dynamic_cast<ParticleEmitter*>(comp)) {
+            } else {
+                auto* p = static_cast<ParticleEmitter*>(comp);
                 // Under what stands at the same depth: a puck's own trail, glow and waves show
                 // around it and never over its number.
                 if (!p->particles().empty())
@@ -119,7 +137,7 @@ void WorldPass::DrawShape(Canvas& canvas, const Camera& camera, ShapeRenderer& s
             const float r = 0.5f * shape.size.x * std::fabs(scale.x) * c.ppu;
             if (shape.shape == ShapeKind::Disc) {
                 // One stored picture per colour and size: a copy instead of a fill per row.
-                const int d = static_cast<int>(std::lround(2 * r));
+                const int d = RoundPixel(2 * r);
                 const float rimWidth = shape.outline ? std::round(2 * std::max(1.5f, shape.lineWidth * c.ppu)) / 2 : 0;
                 // The light's offset at this depth, whole pixels: every puck of a size shares one
                 // picture (the perspective would shift the shadow by a pixel or two at the edges).
@@ -130,8 +148,8 @@ void WorldPass::DrawShape(Canvas& canvas, const Camera& camera, ShapeRenderer& s
                 }
                 if (const ImageId disc = DiscImage::Lit(canvas.images(), color, d, rimWidth, shadow.x, shadow.y)) {
                     const int size = d + 2 * DiscImage::Padding(d, std::round(shadow.x * 2) / 2, std::round(shadow.y * 2) / 2);
-                    const int x0 = static_cast<int>(std::lround(c.p.x - 0.5f * static_cast<float>(size)));
-                    const int y0 = static_cast<int>(std::lround(c.p.y - 0.5f * static_cast<float>(size)));
+                    const int x0 = RoundPixel(c.p.x - 0.5f * static_cast<float>(size));
+                    const int y0 = RoundPixel(c.p.y - 0.5f * static_cast<float>(size));
                     canvas.Image(disc, {x0, y0, size, size});
                     return;
                 }
@@ -318,10 +336,10 @@ void WorldPass::DrawShadow(Canvas& canvas, const Camera& camera, ShapeRenderer& 
     const Projected c = Project(camera, ShadowOnFloor(t->position()));
     if (!c.visible) return;
     // Soft edges make the shadow a little larger than the shape.
-    const int d = static_cast<int>(std::lround(1.3f * shape.size.x * std::fabs(t->lossyScale().x) * c.ppu));
+    const int d = RoundPixel(1.3f * shape.size.x * std::fabs(t->lossyScale().x) * c.ppu);
     if (const ImageId shadow = DiscImage::Shadow(canvas.images(), d)) {
-        const int x0 = static_cast<int>(std::lround(c.p.x - 0.5f * static_cast<float>(d)));
-        const int y0 = static_cast<int>(std::lround(c.p.y - 0.5f * static_cast<float>(d)));
+        const int x0 = RoundPixel(c.p.x - 0.5f * static_cast<float>(d));
+        const int y0 = RoundPixel(c.p.y - 0.5f * static_cast<float>(d));
         canvas.Image(shadow, {x0, y0, d, d}, {1, 1, 1, shape.material.color.a});
     }
 }

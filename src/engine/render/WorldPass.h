@@ -4,6 +4,8 @@
 // puck flying towards the camera grows and passes in front of the rest. The light comes from
 // above the top left of the field, in front: round shapes cast a soft shadow on the floor,
 // which stays on the floor as they rise towards the camera.
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/render/Canvas.h"
@@ -45,8 +47,14 @@ private:
     void DrawFloor(Canvas& canvas, const Camera& camera);
     void DrawShadow(Canvas& canvas, const Camera& camera, ShapeRenderer& shape);
 
+    enum class Drawn { Shape, Text, Particles, Nothing };
+    Drawn KindOf(Component& component);
+
     std::vector<Item> _items;
     std::vector<Vector2> _points;
+    // What each class of component is to this pass, worked out once per class: most components
+    // (bodies, colliders, the game's) draw nothing, and three casts each per frame add up.
+    std::vector<std::pair<const std::type_info*, Drawn>> _kinds;
 };
 
 }  // namespace Engine

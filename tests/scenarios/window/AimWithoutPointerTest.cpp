@@ -75,6 +75,8 @@ TEST(ShellAimChild, PlaysLevelOneToAMerge) {
     int launches = 0, merges = 0;
     Engine::Connection launched = session.context().Get<LaunchEvents>().OnPuckLaunch.Connect([&] { ++launches; });
     Engine::Connection merged = session.context().Get<PuckEvents>().OnMerge.Connect([&] { ++merges; });
+    int controlPucks = 0;  // the next shot waits for its puck, not for a fixed time
+    Engine::Connection ready = session.context().Get<LaunchEvents>().OnNewControlPuck.Connect([&](ComboParticles*) { ++controlPucks; });
 
     std::unique_ptr<Device> device;
     int joystickIndex = -1;
@@ -118,7 +120,7 @@ TEST(ShellAimChild, PlaysLevelOneToAMerge) {
             SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 0);
             p->pressed = false;
         }
-        if (t < at) return;
+        if (t < at || (phase == 0 && controlPucks <= shot)) return;
         // One shot: turn one way or the other, pull, shoot, wait for the field to settle.
         const int direction = (shot % 3) - 1;
         if (shot == 0 && phase == 0) keysLine = lineShown("Keys"), padLine = lineShown("Pad");
@@ -134,7 +136,7 @@ TEST(ShellAimChild, PlaysLevelOneToAMerge) {
             case 3:
                 device->Turn(0);
                 if ((turned - before).Magnitude() > 0.05f) aimFollowed = true;
-                device->Shoot(), at = t + 2.6, phase = 0, ++shot;
+                device->Shoot(), at = t + 0.3, phase = 0, ++shot;
                 break;
         }
     };
@@ -143,6 +145,7 @@ TEST(ShellAimChild, PlaysLevelOneToAMerge) {
     if (joystickIndex >= 0) SDL_JoystickDetachVirtual(joystickIndex);
     launched.Disconnect();
     merged.Disconnect();
+    ready.Disconnect();
     EXPECT_TRUE(aimFollowed) << "turning moved the aim";
     EXPECT_EQ(keysLine, 1) << "the tutorial names the keys";
     EXPECT_EQ(padLine, pad ? 1 : 0) << "and the controller once it is plugged in";

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "SdlEvents.h"
+#include "GameUp.h"
 #include "TempFolder.h"
 #include "app/GameSession.h"
 #include "app/WindowedRun.h"
@@ -141,10 +142,11 @@ TEST(ShellMenuChild, UsesTheSettingsScreen) {
     size_t controlsOpen = 0, controlsAfter = 99;
     bool ringOnFirst = false, ringMoved = false;
     Engine::UI::Widget* first = nullptr;
+    GameUp up(session);
     wo.beforeFrame = [&] {
         const double t = Engine::Time::realtimeAsDouble();
         Engine::Renderer* renderer = Engine::Renderer::Current();
-        if (!renderer || t < 2.5 || t < at) return;
+        if (!renderer || !up() || t < at) return;
         if (pad && joystick && !released) {
             // Every press is let go first, a few frames before the next: SDL reports a
             // controller's state as it is at each update, not each change.

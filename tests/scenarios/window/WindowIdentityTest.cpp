@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "GameUp.h"
 #include "RunProgram.h"
 #include "TempFolder.h"
 #include "app/GameSession.h"
@@ -35,20 +36,23 @@ TEST(ShellIdentityChild, RunsOneStep) {
     wo.seconds = 30;
     std::string seen;
     double minimizedAt = -1, gameTimeAtMinimize = 0;
+    GameUp up(session);
+    bool placed = false;
     wo.beforeFrame = [&] {
         SDL_Window* window = SDL_GetWindowFromID(1);
-        const double t = Engine::Time::realtimeAsDouble();
-        if (!window || t < 2) return;
+        if (!window || !up()) return;
+        const double t = Engine::Time::realtimeAsDouble() - up.since();  // from the game's first frames
         int x = 0, y = 0, w = 0, h = 0;
         SDL_GetWindowPosition(window, &x, &y);
         SDL_GetWindowSize(window, &w, &h);
         const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
         if (what == "place") {
             // Moved and resized as a player would, then closed.
-            if (t < 2.1) {
+            if (!placed) {
                 SDL_SetWindowSize(window, 450, 700);
                 SDL_SetWindowPosition(window, 130, 90);
-            } else if (t > 3.5) {
+                placed = true;
+            } else if (t > 1.5 && (Engine::FileExists(std::string(dir) + "/xprop.txt") || t > 8)) {  // read while it is up
                 // Where the window manager put it is what the next start must give back.
                 seen = std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) + " " + std::to_string(h);
                 Engine::Runtime::Current().RequestQuit();
@@ -57,23 +61,23 @@ TEST(ShellIdentityChild, RunsOneStep) {
             if (seen.empty())
                 seen = std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) + " " + std::to_string(h) +
                    (full ? " full" : "");
-            if (what == "reopen" && !full && t > 2.5) {  // then fullscreen, for the next start
+            if (what == "reopen" && !full && t > 0.5) {  // then fullscreen, for the next start
                 SDL_Event e{};
                 e.type = SDL_KEYDOWN;
                 e.key.keysym.sym = SDLK_F11;
                 SDL_PushEvent(&e);
             }
-            if (t > 3.5) Engine::Runtime::Current().RequestQuit();
+            if (t > 1.5) Engine::Runtime::Current().RequestQuit();
         } else if (what == "minimize") {
             if (minimizedAt < 0) {
                 SDL_MinimizeWindow(window);
                 minimizedAt = t;
                 gameTimeAtMinimize = Engine::Time::timeAsDouble();
-            } else if (t > minimizedAt + 3 && seen.empty()) {
+            } else if (t > minimizedAt + 1.5 && seen.empty()) {
                 seen = std::to_string(Engine::Time::timeAsDouble() - gameTimeAtMinimize);
                 SDL_RestoreWindow(window);
                 SDL_RaiseWindow(window);
-            } else if (t > minimizedAt + 5) {
+            } else if (t > minimizedAt + 3.2) {
                 seen += " " + std::to_string(Engine::Time::timeAsDouble() - gameTimeAtMinimize);
                 Engine::Runtime::Current().RequestQuit();
             }
@@ -94,9 +98,10 @@ TEST(ShellWindowIdentity, ClassIconPlacementAndPauseUnderAWindowManager) {
         return std::string(CHILD_STEP) + "=" + step + " " + self + " --gtest_filter=ShellIdentityChild.RunsOneStep >> " +
                dir.File("child.log") + " 2>&1 || exit 5; ";
     };
-    // The class and the icon are read while the first window is up.
-    const std::string props = "(sleep 2.5; w=$(xdotool search --name \"^Puckmerge$\" | head -1); xprop -id $w WM_CLASS "
-                              "_NET_WM_ICON > " + dir.File("xprop.txt") + ") & ";
+    // The class and the icon are read while the first window is up, which waits for them.
+    const std::string props = "(for i in $(seq 100); do w=$(xdotool search --name \"^Puckmerge$\" | head -1); [ -n \"$w\" ] && break; "
+                              "sleep 0.1; done; xprop -id $w WM_CLASS _NET_WM_ICON > " + dir.File("xprop.part") + "; mv " +
+                              dir.File("xprop.part") + " " + dir.File("xprop.txt") + ") & ";
     const std::string script = "openbox & wm=$!; sleep 1; " + props + child("place") + child("reopen") +
                                child("reopen-full") + child("minimize") + "kill $wm";
     const ProgramResult r = RunProgram(std::string(CHILD_DIR) + "=" + dir.path() +

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "GameUp.h"
 #include "TempFolder.h"
 #include "app/GameSession.h"
 #include "app/WindowedRun.h"
@@ -108,21 +109,23 @@ TEST(ShellWindowChild, SwitchesToFullscreenWithoutAWindowManager) {
     App::GameSession session(so);
     ASSERT_TRUE(session.ok());
     App::WindowedOptions wo;
-    wo.seconds = 6;
-    bool pressed = false, looked = false;
+    wo.seconds = 15;  // a cap: it quits once it has looked
+    bool looked = false;
+    double pressedAt = -1;
+    GameUp up(session);
     wo.beforeFrame = [&] {
         const double t = Engine::Time::realtimeAsDouble();
         SDL_Window* window = SDL_GetWindowFromID(1);
-        if (!window) return;
-        if (!pressed && t >= 3) {
+        if (!window || !up()) return;
+        if (pressedAt < 0) {
             SDL_Event e{};
             e.type = SDL_KEYDOWN;
             e.key.keysym.sym = SDLK_F11;
             e.key.state = SDL_PRESSED;
             SDL_PushEvent(&e);
-            pressed = true;
+            pressedAt = t;
         }
-        if (!looked && t >= 5) {
+        if (!looked && t >= pressedAt + 2) {
             looked = true;
             SDL_DisplayMode mode{};
             ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &mode), 0);
@@ -139,6 +142,7 @@ TEST(ShellWindowChild, SwitchesToFullscreenWithoutAWindowManager) {
             SDL_GetRGB(*reinterpret_cast<const Uint32*>(row + (shown->w / 2) * shown->format->BytesPerPixel), shown->format, &r, &g, &b);
             SDL_UnlockSurface(shown);
             EXPECT_GT(r + g + b, 30) << "the middle of the screen shows the field, not black";
+            Engine::Runtime::Current().RequestQuit();
         }
     };
     EXPECT_EQ(App::RunWindowed(wo, [&session] { session.Start(); }), 0);

@@ -162,7 +162,17 @@ TEST(ShellWindowSweepChild, EverySizeAndFullscreenSwitchShowsTheGame) {
     uint64_t frameAt = 0;
     int retries = 0;
     // A busy machine draws fewer frames: each wait is for some time and some frames.
-    auto waited = [&](double t, double seconds) { return t >= at + seconds && Engine::Time::frameCount() >= frameAt + 8; };
+    auto waited = [&](double t, double seconds) { return t >= at + seconds && Engine::Time::frameCount() >= frameAt + 4; };
+    // A resize or switch has landed once the window's size has held for some frames; the looks
+    // that follow wait longer when the server still shows something else.
+    int heldW = -1, heldH = -1;
+    uint64_t heldSince = 0;
+    auto settled = [&](SDL_Window* window, double t) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        if (w != heldW || h != heldH) heldW = w, heldH = h, heldSince = Engine::Time::frameCount();
+        return waited(t, 0.15) && Engine::Time::frameCount() >= heldSince + 6;
+    };
     std::vector<uint32_t> first;
     std::string firstWhere;
     wo.beforeFrame = [&] {
@@ -182,21 +192,22 @@ TEST(ShellWindowSweepChild, EverySizeAndFullscreenSwitchShowsTheGame) {
                 PushPointer(SDL_MOUSEBUTTONDOWN, rest, *renderer, window);
             }
             s.enter(window);
+            heldW = heldH = -1;
             phase = 1, at = t, frameAt = Engine::Time::frameCount();
-        } else if (phase == 1 && waited(t, 0.8)) {
+        } else if (phase == 1 && settled(window, t)) {
             PushPointer(SDL_MOUSEMOTION, pullA, *renderer, window);
             phase = 2, at = t, frameAt = Engine::Time::frameCount();
-        } else if (phase == 2 && waited(t, 0.3)) {
+        } else if (phase == 2 && waited(t, 0.1)) {
             const Look look = LookAtView(server, window, *renderer);
             first = look.shown, firstWhere = look.where;
             PushPointer(SDL_MOUSEMOTION, pullB, *renderer, window);
             phase = 3, at = t, frameAt = Engine::Time::frameCount();
-        } else if (phase == 3 && waited(t, 0.3)) {
+        } else if (phase == 3 && waited(t, 0.1)) {
             int w = 0, h = 0;
             SDL_GetWindowSize(window, &w, &h);
             const Look look = LookAtView(server, window, *renderer);
             // A window manager's last move or redraw may still be on its way: a little longer.
-            if (look.differing > 0 && ++retries <= 5) {
+            if (look.differing > 0 && ++retries <= 15) {
                 at = t, frameAt = Engine::Time::frameCount();
                 return;
             }
