@@ -150,10 +150,17 @@ b2AABB PaddedBox(const b2Fixture& f) {
 }
 
 // A moving shape whose box meets the box around all sensors' rays: no other can reach a ray.
-struct NearShape {
+}  // namespace
+
+struct ShotSimulation::NearShape {
     const b2Fixture* fixture;
     b2AABB box;
 };
+
+namespace {
+
+using NearShape = ShotSimulation::NearShape;
+
 
 void GatherNear(const b2World& world, const b2AABB& reach, bool hitTriggers, std::vector<NearShape>& near) {
     near.clear();
@@ -315,9 +322,13 @@ ShotSimulation::ShotSimulation(const FieldSnapshot& field) : _field(field) {
 }
 
 int ShotSimulation::CountSensorsHit(const b2World& world) const {
+    std::vector<NearShape> near;
+    return CountSensorsHit(world, near);
+}
+
+int ShotSimulation::CountSensorsHit(const b2World& world, std::vector<NearShape>& near) const {
     if (_field.sensors.empty()) return 0;
     // Most checks find nothing but walls near most sensors: their answers stand as they were.
-    thread_local std::vector<NearShape> near;  // kept between checks: no allocation per check
     GatherNear(world, _sensorReach, _field.queriesHitTriggers, near);
     const uint64_t reached = SensorsReached(near, _rays);
     if (reached == 0) return _wallsHits;
@@ -333,6 +344,7 @@ int ShotSimulation::CountSensorsHit(const b2World& world) const {
 
 ShotOutcome ShotSimulation::Run(b2Vec2 impulse, float seconds, int waitSteps) const {
     std::vector<int> values;  // before the world, whose reports read it
+    std::vector<NearShape> near;  // the sensor checks' gathering, kept between them
     for (const PuckState& p : _field.pucks) values.push_back(p.value);
     LiveWorld live(_field);
     Build(_field, live);
@@ -400,10 +412,10 @@ ShotOutcome ShotSimulation::Run(b2Vec2 impulse, float seconds, int waitSteps) co
             }
         }
         if ((step - waitSteps) % checkEvery == 0 && step >= waitSteps)
-            out.peakSensorsHit = std::max(out.peakSensorsHit, CountSensorsHit(*live.world));
+            out.peakSensorsHit = std::max(out.peakSensorsHit, CountSensorsHit(*live.world, near));
         if (step >= waitSteps && AllAsleep(live, _moving)) break;  // nothing moves any more: the outcome stands
     }
-    out.finalSensorsHit = CountSensorsHit(*live.world);
+    out.finalSensorsHit = CountSensorsHit(*live.world, near);
     out.peakSensorsHit = std::max(out.peakSensorsHit, out.finalSensorsHit);
 
     const b2Body* rest = live.bodies[_field.pucks[launched].body];

@@ -37,6 +37,10 @@ public:
     // Fail sensors of the snapshot that report something in `world` (bodies built by Run).
     int CountSensorsHit(const b2World& world) const;
 
+    struct NearShape;  // a moving shape near the sensors' rays
+    // The same, gathering into `near`, which a shot keeps between its checks (no allocation each).
+    int CountSensorsHit(const b2World& world, std::vector<NearShape>& near) const;
+
 private:
     const FieldSnapshot& _field;
     std::vector<b2AABB> _rays;  // by sensor: the box around its ray
