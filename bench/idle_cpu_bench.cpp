@@ -23,10 +23,10 @@
 
 #include "app/GameSession.h"
 #include "app/WindowedRun.h"
-#include "engine/core/CommandLine.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/RunOptions.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
     };
     auto end = [&](Phase& p, double now) { p.percent = 100 * (CpuSeconds() - p.cpuStart) / (now - p.wallStart); };
     auto addBot = [&] {
-        Engine::CommandLine::Set("levels", "1000");  // a lost level is played again, not the end
+        session.context().Get<Engine::RunOptions>().Set("levels", "1000");  // a lost level is played again, not the end
         bot = session.runtime().CreateObject("[Bot]");
         session.runtime().DontDestroyOnLoad(bot);
         Engine::ComponentRegistry::Instance().Add(*bot, "PlaytestBot");

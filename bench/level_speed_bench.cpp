@@ -19,10 +19,10 @@
 
 #include "Figures.h"
 #include "app/GameSession.h"
-#include "engine/core/CommandLine.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunOptions.h"
 #include "game/bot/PlaytestBot.h"
 
 namespace {
@@ -55,6 +55,17 @@ struct Run {
     std::vector<int> movesToWin;
 };
 
+// As `puckmerge sim --bot --level 1 --levels LEVELS` would start the game.
+Engine::RunOptions BotRun() {
+    Engine::RunOptions run;
+    run.Set("headless", "1");
+    run.Set("level", "1");
+    run.Set("levels", std::to_string(LEVELS));
+    run.Set("bot", "1");
+    if (const char* threads = std::getenv("PUCKMERGE_BOT_THREADS")) run.Set("bot-threads", threads);
+    return run;
+}
+
 bool Play(int seed, Run& run) {
     char pattern[] = "/tmp/puckmerge_level_bench_XXXXXX";
     const std::string folder = mkdtemp(pattern);
@@ -64,6 +75,7 @@ bool Play(int seed, Run& run) {
         App::SessionOptions options;
         options.dataDir = folder;
         options.seed = static_cast<uint64_t>(seed);
+        options.run = BotRun();
         App::GameSession session(options);
         if (session.ok()) {
             session.Start();
@@ -141,12 +153,6 @@ double Median(std::vector<int> v) {
 int main() {
     unsetenv("PUCKMERGE_CONFIG_HOST");
     Engine::Log::SetEchoToStderr(false);
-    Engine::CommandLine::Clear();
-    Engine::CommandLine::Set("headless", "1");
-    Engine::CommandLine::Set("level", "1");
-    Engine::CommandLine::Set("levels", std::to_string(LEVELS));
-    Engine::CommandLine::Set("bot", "1");
-    if (const char* threads = std::getenv("PUCKMERGE_BOT_THREADS")) Engine::CommandLine::Set("bot-threads", threads);
 
     constexpr int RUNS = 3;
     std::vector<Run> runs(RUNS);

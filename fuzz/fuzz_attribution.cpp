@@ -5,8 +5,8 @@
 
 #include "FuzzSupport.h"
 #include "engine/core/AtomicFile.h"
-#include "engine/core/CommandLine.h"
 #include "engine/core/DataFolder.h"
+#include "engine/core/RunOptions.h"
 #include "engine/core/Runtime.h"
 #include "kit/Velmora.h"
 #include "kit/VelmoraConfig.h"
@@ -32,16 +32,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::filesystem::create_directories(folder);
     const std::string file = folder + "/conversion.json";
     if (!Engine::WriteFileAtomically(file, text).empty()) Fuzz::Fail("cannot write " + file);
-    Engine::CommandLine::Clear();
-    Engine::CommandLine::Set("headless", "1");
-    Engine::CommandLine::Set("attribution", file);
     {
         Engine::Context context;  // a fresh kit, on the run's folder
         Engine::Context::Scope scope(context);
+        context.Get<Engine::RunOptions>().Set("headless", "1");
+        context.Get<Engine::RunOptions>().Set("attribution", file);
         Engine::DataFolder::Use(folder);
         VelmoraConfig::Init();
         for (int i = 0; i < FRAMES; ++i) context.runtime().Frame(1.0f / 60.0f);
     }
-    Engine::CommandLine::Clear();
     return 0;
 }

@@ -7,9 +7,9 @@
 #include "GameStateReset.h"
 #include "app/GameSession.h"
 #include "engine/core/AtomicFile.h"
-#include "engine/core/CommandLine.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/DataFolder.h"
+#include "engine/core/RunOptions.h"
 #include "platform/BuildSettings.h"
 
 namespace {
@@ -33,13 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!Engine::WriteFileAtomically(layout, Fuzz::Text(data, size)).empty()) Fuzz::Fail("cannot write " + layout);
 
     FreshProcessState();
-    Engine::CommandLine::Set("headless", "1");
-    Engine::CommandLine::Set("layout", layout);
-    Engine::CommandLine::Set("levels", "1");
     {
         App::SessionOptions options;
         options.dataDir = folder;
         options.firstScene = "Game";
+        options.run.Set("headless", "1");
+        options.run.Set("layout", layout);
+        options.run.Set("levels", "1");
         App::GameSession session(options);
         Engine::Log::SetEchoToStderr(false);
         session.Start();

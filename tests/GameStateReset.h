@@ -1,7 +1,6 @@
 #pragma once
 // The class-wide state of the game back at process start, so that a test (or a fuzz input)
 // meets the game as a fresh process would.
-#include "engine/core/CommandLine.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -10,6 +9,5 @@
 
 inline void ResetGameState() {
     Engine::Prefs::DeleteAll();
-    Engine::CommandLine::Clear();
     Engine::Time::SetTimeScale(1);
 }

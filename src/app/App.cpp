@@ -15,7 +15,6 @@
 #include "app/WindowedRun.h"
 #include "engine/core/AssetFolder.h"
 #include "engine/core/AtomicFile.h"
-#include "engine/core/CommandLine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 
@@ -124,11 +123,10 @@ int RunGame(const std::vector<std::string>& args) {
             if (opts.Has(key)) { simArgs.push_back(std::string("--") + key); simArgs.push_back(opts.Get(key)); }
         return RunSim(simArgs);
     }
-    Engine::CommandLine::Clear();
-    if (opts.Has("language")) Engine::CommandLine::Set("language", opts.Get("language"));
     SessionOptions so;
     so.dataDir = opts.Get("data-dir");
     so.seed = seed;
+    so.run = opts.RunOptionsOf({"language"});
     GameSession session(so);
     if (!session.ok()) {
         // Started from a menu, a player sees no log: the window that does not open says why.

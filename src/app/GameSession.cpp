@@ -5,7 +5,6 @@
 #include "app/AdPause.h"
 #include "engine/core/AssetFolder.h"
 #include "engine/core/AtomicFile.h"
-#include "engine/core/CommandLine.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
@@ -29,6 +28,7 @@ std::string GameSession::AssetsDir() { return Platform::BuildSettings::AssetsDir
 
 GameSession::GameSession(const SessionOptions& options) : _context(std::make_unique<Context>()) {
     Context::Scope scope(*_context);
+    _context->Get<RunOptions>() = options.run;  // first: what the set-up starts may read it
     const bool used = options.dataDir.empty() ? DataFolder::UseDefault() : DataFolder::Use(options.dataDir);
     _dataFolder = DataFolder::Path();
     if (!used) {
@@ -90,7 +90,7 @@ void GameSession::RegisterScenes() {
             const bool missing = !FileExists(file);
             if (missing) Log::Error("Scene file " + file + " is missing");
             // Nothing can be played without it (the loader said why); headless runs end with a failure.
-            if ((missing || !LoadSceneFile(file)) && CommandLine::Has("headless")) Runtime::Current().RequestQuit(1);
+            if ((missing || !LoadSceneFile(file)) && Shared<RunOptions>().Headless()) Runtime::Current().RequestQuit(1);
         });
     }
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/RunOptions.h"
 #include "engine/core/Runtime.h"
 
 namespace Engine {
@@ -22,6 +23,7 @@ struct SessionOptions {
     uint64_t seed = 1;
     std::string traceFile;   // empty: no trace
     std::string firstScene;  // empty: the build's first scene
+    Engine::RunOptions run;  // what the game's components read (--level, --bot, --language, ...)
 };
 
 class GameSession {

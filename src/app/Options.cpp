@@ -124,6 +124,15 @@ std::string Options::Quoted(const std::string& text) {
     return out;
 }
 
+Engine::RunOptions Options::RunOptionsOf(std::initializer_list<const char*> names) const {
+    Engine::RunOptions run;
+    for (const char* name : names) {
+        if (Has(name)) run.Set(name, Get(name));
+        else if (Flag(name)) run.Set(name, "1");
+    }
+    return run;
+}
+
 bool Options::NoPositional(std::string& error) const {
     if (_positional.empty()) return true;
     error = "unexpected argument '" + Quoted(_positional.front()) + "'";

@@ -1,10 +1,13 @@
 #pragma once
 // "--name value" and "--flag" options of a subcommand, checked against the names it accepts.
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "engine/core/RunOptions.h"
 
 namespace App {
 
@@ -28,6 +31,8 @@ public:
     // `text` fit to quote in one line: control bytes (a newline would forge a log line, an escape
     // sequence reach the terminal), quotes and non-ASCII bytes as \xNN, cut after 40 bytes.
     static std::string Quoted(const std::string& text);
+    // Those of `names` that were given, for the game's components to read: a flag as "1".
+    Engine::RunOptions RunOptionsOf(std::initializer_list<const char*> names) const;
     // For commands that take no bare arguments: false with `error` naming the first one.
     bool NoPositional(std::string& error) const;
 

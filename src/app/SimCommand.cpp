@@ -10,7 +10,6 @@
 #include "app/GameSession.h"
 #include "app/LanguageOption.h"
 #include "app/Options.h"
-#include "engine/core/CommandLine.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/input/ScriptedInput.h"
@@ -118,17 +117,13 @@ int RunSim(const std::vector<std::string>& args) {
             return 2;
         }
     }
-    CommandLine::Clear();
-    CommandLine::Set("headless", "1");
-    for (const char* key : {"level", "layout", "levels", "attribution", "language", "ads", "bot-candidates", "bot-threads",
-                            "bot-skill", "bot-moves", "bot-clears"})
-        if (opts.Has(key)) CommandLine::Set(key, opts.Get(key));
-    if (opts.Flag("bot")) CommandLine::Set("bot", "1");
-
     SessionOptions so;
     so.dataDir = opts.Get("data-dir");
     so.seed = seed;
     so.traceFile = opts.Get("trace");
+    so.run = opts.RunOptionsOf({"level", "layout", "levels", "attribution", "language", "ads", "bot", "bot-candidates",
+                                "bot-threads", "bot-skill", "bot-moves", "bot-clears"});
+    so.run.Set("headless", "1");
     GameSession session(so);
     if (!session.ok()) return 1;
     session.Start();

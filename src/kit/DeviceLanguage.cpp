@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <map>
 
-#include "engine/core/CommandLine.h"
+#include "engine/core/Context.h"
+#include "engine/core/RunOptions.h"
 #include "platform/nativekit/VelmoraJava.h"
 
 namespace VelmoraSpace {
@@ -57,7 +58,7 @@ VelmoraLanguages LanguageFromOption(const std::string& option) {
 }
 
 VelmoraLanguages DeviceLanguage() {
-    const std::string option = Engine::CommandLine::Get("language");
+    const std::string option = Engine::Shared<Engine::RunOptions>().Get("language");
     if (!option.empty()) return LanguageFromOption(option);
     // The first locale the game has a language for: "eo:de" plays in German.
     for (const std::string& locale : Platform::NativeKit::PreferredLocales()) {

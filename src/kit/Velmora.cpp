@@ -3,10 +3,10 @@
 #include <chrono>
 
 #include "engine/core/AtomicFile.h"
-#include "engine/core/CommandLine.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunOptions.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/StoredFile.h"
 #include "engine/core/Time.h"
@@ -193,7 +193,7 @@ void Velmora::Update() {
     ++context().Get<VelmoraState>().framesCountFPS;
     // Headless frames take no real time: a frame would pass the whole configuration wait
     // before the answer could arrive, so there the frame waits for the request instead.
-    if (Engine::CommandLine::Headless()) _http->PollUntilDone();
+    if (context().Get<Engine::RunOptions>().Headless()) _http->PollUntilDone();
     else _http->Poll();
 }
 

@@ -119,3 +119,20 @@ TEST(SimCommand, ADumpThatCannotBeWrittenFailsWithAMessage) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.output.find("cannot write the dump " + target), std::string::npos) << r.output;
 }
+
+// What the command parses reaches the game it starts: the bot gives up the layout the command
+// named, after the moves it allowed, thinking on the threads it gave.
+TEST(SimCommand, TheGamePlaysByTheOptionsOfItsCommand) {
+    struct Case {
+        const char* options;
+        const char* expected;
+    };
+    for (const Case c : {Case{"--level 7 --bot-moves 1", "PlaytestBot: gave up level 1 (layout 7): 1 moves without"},
+                         Case{"--level 12 --bot-moves 2", "PlaytestBot: gave up level 1 (layout 12): 2 moves without"},
+                         Case{"--bot-moves 1 --bot-threads 1", "of thinking on 1 threads"}}) {
+        TempFolder dir;
+        const ProgramResult r = RunPuckmerge("sim --bot --seed 2 --data-dir " + dir.File("data") + " " + c.options);
+        EXPECT_EQ(r.status, 3) << c.options << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.expected), std::string::npos) << c.options << "\n" << r.output;
+    }
+}

@@ -1,6 +1,7 @@
 // Two games in one process, their frames interleaved on one thread, each play exactly as they
 // do alone: nothing of one game (objects, clocks, generator, preferences, events, services, kit,
-// templates) is reachable from the other, and a third that ends beside them takes nothing of theirs.
+// templates, run options) is reachable from the other, and a third that ends beside them takes
+// nothing of theirs.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,8 +11,12 @@
 #include "TempFolder.h"
 #include "app/GameSession.h"
 #include "engine/core/AtomicFile.h"
-#include "engine/core/CommandLine.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/RunOptions.h"
+#include "game/hubs/Keys.h"
+#include "kit/VelmoraLanguages.h"
+#include "kit/VelmoraLocalization.h"
 
 namespace {
 
@@ -21,23 +26,25 @@ constexpr int FRAMES_OF_THE_ENDED_GAME = 3000;  // into the first level of the o
 
 class TwoGames : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Engine::CommandLine::Clear();
-        Engine::CommandLine::Set("headless", "1");
-        Engine::CommandLine::Set("bot", "1");
-        Engine::CommandLine::Set("bot-skill", "loose");  // its aim draws from the game's generator
-        Engine::CommandLine::Set("levels", "5");
+    // As `puckmerge sim --bot --bot-skill loose --levels 5` starts a game.
+    static Engine::RunOptions BotRun() {
+        Engine::RunOptions run;
+        run.Set("headless", "1");
+        run.Set("bot", "1");
+        run.Set("bot-skill", "loose");  // its aim draws from the game's generator
+        run.Set("levels", "5");
+        return run;
     }
-    void TearDown() override { Engine::CommandLine::Clear(); }
 
     // A headless game with the bot, on a fresh installation of its own.
-    std::unique_ptr<App::GameSession> Start(const std::string& name, uint64_t seed) {
+    std::unique_ptr<App::GameSession> Start(const std::string& name, uint64_t seed, const Engine::RunOptions& run = BotRun()) {
         const std::string data = dir.File(name);
         StoreInstallation(data);
         App::SessionOptions options;
         options.dataDir = data;
         options.seed = seed;
         options.traceFile = dir.File(name + ".jsonl");
+        options.run = run;
         auto game = std::make_unique<App::GameSession>(options);
         EXPECT_TRUE(game->ok());
         game->Start();
@@ -113,6 +120,65 @@ TEST_F(TwoGames, SideBySidePlayAsEachDoesAlone) {
     }
     EXPECT_EQ(FirstDifference(alone3, Trace("side3")), "");
     EXPECT_EQ(FirstDifference(alone4, Trace("side4")), "");
+}
+
+// Games started with different options in one process: each plays the level and the language
+// of its own command line, and exactly as it does alone.
+TEST_F(TwoGames, EachPlaysByItsOwnRunOptions) {
+    struct Game {
+        const char* name;
+        uint64_t seed;
+        const char* level;
+        const char* language;
+        VelmoraLanguages expected;
+    };
+    const Game games[] = {{"german", 3, "5", "German", VelmoraLanguages::German},
+                          {"french", 4, "12", "fr_FR", VelmoraLanguages::French}};
+    auto run = [](const Game& g) {
+        Engine::RunOptions options = BotRun();
+        options.Set("level", g.level);
+        options.Set("language", g.language);
+        options.Set("levels", "1");
+        return options;
+    };
+    constexpr int FIRST_LEVEL_FRAMES = 120;  // the first level is on the field
+    constexpr int FEW_FRAMES = 4000;
+    auto expectOwn = [](App::GameSession& session, const Game& g) {
+        Engine::Context::Scope scope(session.context());
+        EXPECT_EQ(Engine::Prefs::GetInt(Keys::Level), std::stoi(g.level)) << g.name;
+        EXPECT_EQ(LanguageName(VelmoraSpace::VelmoraLocalization::State().currentLanguage), LanguageName(g.expected)) << g.name;
+    };
+    auto frame = [](App::GameSession& session) {
+        if (!session.runtime().quitRequested()) session.Frame(FRAME);
+    };
+    for (const Game& g : games) {
+        auto game = Start(std::string(g.name) + "_alone", g.seed, run(g));
+        for (int i = 0; i < FEW_FRAMES; ++i) {
+            frame(*game);
+            if (i == FIRST_LEVEL_FRAMES) expectOwn(*game, g);
+        }
+        game->End();
+    }
+    {
+        auto a = Start(std::string(games[0].name) + "_side", games[0].seed, run(games[0]));
+        auto b = Start(std::string(games[1].name) + "_side", games[1].seed, run(games[1]));
+        for (int i = 0; i < FEW_FRAMES; ++i) {
+            frame(*a);
+            frame(*b);
+            if (i == FIRST_LEVEL_FRAMES) {
+                expectOwn(*a, games[0]);
+                expectOwn(*b, games[1]);
+            }
+        }
+        a->End();
+        b->End();
+    }
+    for (const Game& g : games) {
+        const std::string alone = Trace(std::string(g.name) + "_alone");
+        ASSERT_GT(alone.size(), 10000u) << g.name;
+        EXPECT_NE(alone.find("PlaytestBot: level "), std::string::npos) << g.name << " should have played its level out";
+        EXPECT_EQ(FirstDifference(alone, Trace(std::string(g.name) + "_side")), "") << g.name;
+    }
 }
 
 }  // namespace

@@ -24,8 +24,6 @@ const std::set<std::string> kProcessWide = {
     "Engine::(anonymous namespace)::Drawings()::drawings",
     "Engine::ClipSynth::(anonymous namespace)::Names()::names",
     "Engine::ClipSynth::(anonymous namespace)::Recipes()::recipes",
-    // Set once by main before a game starts; goes when each game carries its run options.
-    "Engine::CommandLine::_values",
     // The crash reporter's signal handler and the folder it writes to.
     "Platform::Crash::(anonymous namespace)::_reportFolder",
     "Platform::Crash::(anonymous namespace)::_installed",

@@ -22,10 +22,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/AtomicFile.h"
-#include "engine/core/CommandLine.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunOptions.h"
 #include "engine/core/Runtime.h"
 #include "kit/Velmora.h"
 #include "kit/VelmoraConfig.h"
@@ -55,12 +55,10 @@ protected:
         for (const char* v : {"PUCKMERGE_CONFIG_HOST", "PUCKMERGE_GAME_ID", "PUCKMERGE_APP_TOKEN", "LANGUAGE",
                               "LC_ALL", "LC_MESSAGES", "LANG"})
             unsetenv(v);
-        Engine::CommandLine::Clear();
         NewRuntime();
     }
     void TearDown() override {
         EndRuntime();
-        Engine::CommandLine::Clear();
         unsetenv("PUCKMERGE_CONFIG_HOST");
         for (const char* v : TRANSPORT_VARIABLES) unsetenv(v);
         std::filesystem::remove_all(folder);

@@ -55,7 +55,7 @@ TEST_F(VelmoraAttribution, NonOrganicFromTheCommandLineFile) {
                    Case{R"({})", "Unknown", "Unknown", "Unknown"}}) {
         const std::string path = folder + "/conversion.json";
         std::ofstream(path) << c.data;
-        Engine::CommandLine::Set("attribution", path);
+        context->Get<Engine::RunOptions>().Set("attribution", path);
         VelmoraConfig::Init();  // the data arrives before the kit has started and waits for it
         Frames(60);
         EXPECT_EQ(Velmora::State().source, c.source) << c.data;

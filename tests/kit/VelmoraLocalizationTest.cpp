@@ -81,10 +81,10 @@ TEST_F(VelmoraLocalizationTest, LocaleVariablesFollowThePosixOrderForBothChecks)
 
 TEST_F(VelmoraLocalizationTest, CommandLineOverridesTheEnvironment) {
     setenv("LANG", "de_DE.UTF-8", 1);
-    Engine::CommandLine::Set("language", "hi");
+    context->Get<Engine::RunOptions>().Set("language", "hi");
     VelmoraLocalization::Setup(Document());
     EXPECT_EQ(VelmoraLocalization::State().currentLanguage, VelmoraLanguages::Hindi);
-    Engine::CommandLine::Set("language", "ChineseTraditional");
+    context->Get<Engine::RunOptions>().Set("language", "ChineseTraditional");
     VelmoraLocalization::Setup(Document());
     EXPECT_EQ(VelmoraLocalization::State().currentLanguage, VelmoraLanguages::ChineseTraditional);
     unsetenv("LANG");

@@ -143,7 +143,7 @@ TEST_F(ImpressionLogTest, ADayTwoMilestoneCountsUnitsFromDayOne) {
 }
 
 TEST_F(ImpressionLogTest, DaysPassOnTheGamesRealTimeClockSoAVirtualDayReachesDayTwo) {
-    Engine::CommandLine::Set("headless", "1");
+    context->Get<Engine::RunOptions>().Set("headless", "1");
     ImpressionHelper::SetUnixClock(nullptr);  // the game's own clock: virtual, as headless
     Velmora::State().remoteConfig.adConfig.impressionEvents = {"imp_d2_10", "imp_d1_10"};
     FrameAt(1);
@@ -160,10 +160,10 @@ TEST_F(ImpressionLogTest, DaysPassOnTheGamesRealTimeClockSoAVirtualDayReachesDay
 // Headless runs in one data folder are one long run: each process's virtual clock goes on from
 // the log's last stamp, so the log stays oldest first and a day of runs reaches day 2.
 TEST_F(ImpressionLogTest, HeadlessStampsContinueFromTheStoredLogAcrossProcesses) {
-    Engine::CommandLine::Set("headless", "1");
     Velmora::State().remoteConfig.adConfig.impressionEvents = {"imp_d2_10"};
     for (int process = 0; process < 2; ++process) {
         if (process) RestartGame();
+        context->Get<Engine::RunOptions>().Set("headless", "1");  // each process is started headless
         realNow = 0;  // a new process's clock
         ImpressionHelper::SetUnixClock(nullptr);
         FrameAt(1);

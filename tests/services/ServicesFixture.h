@@ -14,11 +14,11 @@
 
 #include "TempFolder.h"
 #include "engine/core/AtomicFile.h"
-#include "engine/core/CommandLine.h"
 #include "engine/core/Connection.h"
 #include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/RunOptions.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "kit/Velmora.h"
@@ -50,13 +50,11 @@ protected:
     void SetUp() override {
         StartGame();
         folder = std::make_unique<TempFolder>();
-        Engine::CommandLine::Clear();
         Platform::BuildSettings::Reload();
         ResetStatics();
         UseKit();
     }
     void TearDown() override {
-        Engine::CommandLine::Clear();
         logConnection.Disconnect();
         ResetStatics();
         folder.reset();

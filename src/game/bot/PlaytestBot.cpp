@@ -6,11 +6,11 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/CommandLine.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/RunOptions.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -30,10 +30,10 @@ REGISTER_COMPONENT(PlaytestBot) { type.Field("levelsToPlay", &PlaytestBot::level
 
 namespace {
 
-// The command line's value of `key` into `out`; false, with a log line when it is malformed.
-bool ReadWholeNumber(const char* key, int& out) {
-    if (!Engine::CommandLine::Has(key)) return false;
-    const std::string text = Engine::CommandLine::Get(key);
+// The run's value of `key` into `out`; false, with a log line when it is malformed.
+bool ReadWholeNumber(const Engine::RunOptions& options, const char* key, int& out) {
+    if (!options.Has(key)) return false;
+    const std::string text = options.Get(key);
     try {
         size_t used = 0;
         const int value = std::stoi(text, &used);
@@ -66,16 +66,17 @@ bool PlaytestBot::ParseSkill(const std::string& name, BotSkill& out) {
 }
 
 void PlaytestBot::Awake() {
-    ReadWholeNumber("levels", levelsToPlay);
-    ReadWholeNumber("bot-moves", maxMoves);
-    ReadWholeNumber("bot-clears", clearsPerLevel);
+    const Engine::RunOptions& options = context().Get<Engine::RunOptions>();
+    ReadWholeNumber(options, "levels", levelsToPlay);
+    ReadWholeNumber(options, "bot-moves", maxMoves);
+    ReadWholeNumber(options, "bot-clears", clearsPerLevel);
     int candidates = ShotPlanner::FULL_CANDIDATES;
-    ReadWholeNumber("bot-candidates", candidates);
+    ReadWholeNumber(options, "bot-candidates", candidates);
     int threads = std::min(DEFAULT_THREADS, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
-    ReadWholeNumber("bot-threads", threads);
+    ReadWholeNumber(options, "bot-threads", threads);
     BotSkill skill = BotSkill::Careful;
-    if (Engine::CommandLine::Has("bot-skill") && !ParseSkill(Engine::CommandLine::Get("bot-skill"), skill))
-        Engine::Log::Error("--bot-skill must be careful or loose, not \"" + Engine::CommandLine::Get("bot-skill") + "\"");
+    if (options.Has("bot-skill") && !ParseSkill(options.Get("bot-skill"), skill))
+        Engine::Log::Error("--bot-skill must be careful or loose, not \"" + options.Get("bot-skill") + "\"");
     _planner = ShotPlanner(candidates, threads, skill);
     _hook = std::make_unique<InputHook>(*this);
     Engine::Runtime::Current().AddSystem(_hook.get());

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "engine/core/CommandLine.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/RunOptions.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Template.h"
 #include "game/hubs/Keys.h"
@@ -46,9 +46,10 @@ bool LevelManager::BuildLayout(const std::string& path) {
 void LevelManager::Awake() {
     // `--level L` picks the first level of the run only; continuing moves on from there.
     LevelRun& run = context().Get<LevelRun>();
-    if (!run.commandLineLevelApplied && Engine::CommandLine::Has("level")) {
+    const Engine::RunOptions& options = context().Get<Engine::RunOptions>();
+    if (!run.commandLineLevelApplied && options.Has("level")) {
         run.commandLineLevelApplied = true;
-        const std::string text = Engine::CommandLine::Get("level");
+        const std::string text = options.Get("level");
         int level = 0;
         try {
             level = std::stoi(text);
@@ -77,16 +78,17 @@ int LevelManager::CycleIndex(int stored) {
 
 void LevelManager::Start() {
     const int index = Engine::Prefs::GetInt(Keys::Level);
+    const Engine::RunOptions& options = context().Get<Engine::RunOptions>();
     // An empty entry of the designer's list is a level without a layout on purpose.
-    const bool noLayoutMeant = !Engine::CommandLine::Has("layout") && index >= 1 &&
+    const bool noLayoutMeant = !options.Has("layout") && index >= 1 &&
                                static_cast<size_t>(index) <= levels.size() && levels[static_cast<size_t>(index - 1)].empty();
     if (noLayoutMeant) return;
-    const std::string file = Engine::CommandLine::Has("layout") ? Engine::CommandLine::Get("layout") : LayoutFile(index, levels);
+    const std::string file = options.Has("layout") ? options.Get("layout") : LayoutFile(index, levels);
     if (file.empty() || !BuildLayout(file)) {
         Engine::Log::Error("Level cannot be built: " +
                            (file.empty() ? "layout " + std::to_string(index) + " has no file" : "the layout " + file + " did not load"));
         // Headless runs are tests, the bot and tools: a level that cannot be played ends them.
-        if (Engine::CommandLine::Has("headless")) Engine::Runtime::Current().RequestQuit(1);
+        if (options.Headless()) Engine::Runtime::Current().RequestQuit(1);
         return;
     }
     // The clear button lives in the scene, the field clear in the layout it serves.

@@ -2,10 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/StoredFile.h"
-#include "engine/core/CommandLine.h"
+#include "engine/core/Context.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunOptions.h"
+#include "engine/core/StoredFile.h"
 
 namespace Platform::Ads {
 
@@ -78,7 +79,7 @@ bool AdNetworkSettings::Parse(const std::string& text, AdNetworkSettings& out, s
 AdNetworkSettings AdNetworkSettings::LoadForRun() {
     AdNetworkSettings settings;
     // A file named on the command line is the user's own; the data folder's is a stored file.
-    const std::string given = Engine::CommandLine::Get("ads");
+    const std::string given = Engine::Shared<Engine::RunOptions>().Get("ads");
     const std::string path = given.empty() ? Engine::DataFolder::File(FILE_NAME) : given;
     const Engine::FileRead text =
         given.empty() ? Engine::ReadStoredFile(path, MAX_FILE_BYTES) : Engine::ReadRegularFile(path, MAX_FILE_BYTES);

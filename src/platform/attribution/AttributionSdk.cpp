@@ -1,8 +1,9 @@
 #include "platform/attribution/AttributionSdk.h"
 
-#include "engine/core/StoredFile.h"
-#include "engine/core/CommandLine.h"
+#include "engine/core/Context.h"
 #include "engine/core/DataFolder.h"
+#include "engine/core/RunOptions.h"
+#include "engine/core/StoredFile.h"
 #include "engine/core/Trace.h"
 #include "platform/attribution/FirstLaunch.h"
 
@@ -18,7 +19,7 @@ void AttributionSdk::Start(const std::string& devKey, const std::string& appId, 
 AttributionSdk::Result AttributionSdk::FetchConversionData() {
     Result result;
     // A file named on the command line is the user's own; the data folder's is a stored file.
-    const std::string given = Engine::CommandLine::Get("attribution");
+    const std::string given = Engine::Shared<Engine::RunOptions>().Get("attribution");
     const std::string path = given.empty() ? Engine::DataFolder::File(DATA_FILE) : given;
     const Engine::FileRead content =
         given.empty() ? Engine::ReadStoredFile(path, MAX_DATA_BYTES) : Engine::ReadRegularFile(path, MAX_DATA_BYTES);

@@ -5,8 +5,8 @@
 #include <chrono>
 #include <cmath>
 
-#include "engine/core/CommandLine.h"
 #include "engine/core/Context.h"
+#include "engine/core/RunOptions.h"
 #include "engine/core/Time.h"
 #include "kit/Velmora.h"
 #include "platform/analytics/AnalyticsSdk.h"
@@ -31,7 +31,7 @@ struct ImpressionClock {
     // from the wall clock at the first reading), so that runs over several processes make one
     // long run: oldest first, and a day of runs reaches the next day's milestones.
     double Now() {
-        if (!Engine::CommandLine::Headless()) return WallClock();
+        if (!Engine::Shared<Engine::RunOptions>().Headless()) return WallClock();
         const double realtime = Engine::Time::realtimeAsDouble();
         if (!anchored) ContinueFrom(std::floor(WallClock()));
         if (realtime < lastRealtime) anchor += lastRealtime - realtime;  // the clock began again
@@ -55,7 +55,7 @@ void ImpressionHelper::SetUnixClock(std::function<double()> clock) {
 }
 
 void ImpressionHelper::ContinueFrom(int32_t lastTimestamp) {
-    if (Engine::CommandLine::Headless()) Engine::Shared<ImpressionClock>().ContinueFrom(lastTimestamp);
+    if (Engine::Shared<Engine::RunOptions>().Headless()) Engine::Shared<ImpressionClock>().ContinueFrom(lastTimestamp);
 }
 
 int32_t ImpressionHelper::CurrentTimestamp() {

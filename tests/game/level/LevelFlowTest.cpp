@@ -2,6 +2,7 @@
 
 #include "LevelFixture.h"
 #include "RowName.h"
+#include "engine/core/RunOptions.h"
 #include "engine/render/ui/Button.h"
 #include "engine/render/ui/Text.h"
 #include "game/hubs/Keys.h"
@@ -96,7 +97,7 @@ TEST_F(LevelFlowTest, RestartKeepsBothKeysAndResetsTheCounts) {
 }
 
 TEST_F(LevelFlowTest, CommandLineLevelPicksOnlyTheFirstLevel) {
-    Engine::CommandLine::Set("level", "21");
+    context.Get<Engine::RunOptions>().Set("level", "21");
     Start(3, 5);
     EXPECT_EQ(Engine::Prefs::GetInt(Keys::Level), 21);
     EXPECT_EQ(gm->winValue, 256);
@@ -105,17 +106,26 @@ TEST_F(LevelFlowTest, CommandLineLevelPicksOnlyTheFirstLevel) {
     EXPECT_EQ(gm->winValue, 128);
 }
 
-TEST_F(LevelFlowTest, EachGameAppliesTheCommandLineLevelToItsOwnFirstLevel) {
-    Engine::CommandLine::Set("level", "21");
+TEST_F(LevelFlowTest, EachGameAppliesItsOwnCommandLineLevelToItsOwnFirstLevel) {
+    context.Get<Engine::RunOptions>().Set("level", "21");
     Start(3, 5);
     Press("continue");
     ASSERT_EQ(Engine::Prefs::GetInt(Keys::Level), 22);
 
-    // A second game in the same process: its first level is the command line's again.
-    Engine::Context second;
-    Engine::Context::Scope scope(second);
-    second.runtime().CreateObject("Managers")->AddComponent<LevelManager>()->levels = {""};
-    EXPECT_EQ(Engine::Prefs::GetInt(Keys::Level), 21);
+    // Games in the same process: the first level of each is its own command line's.
+    for (const char* level : {"21", "7"}) {
+        Engine::Context other;
+        Engine::Context::Scope scope(other);
+        other.Get<Engine::RunOptions>().Set("level", level);
+        other.runtime().CreateObject("Managers")->AddComponent<LevelManager>()->levels = {""};
+        EXPECT_EQ(Engine::Prefs::GetInt(Keys::Level), std::stoi(level));
+    }
+    // Without one, a game plays its stored level.
+    Engine::Context plain;
+    Engine::Context::Scope scope(plain);
+    Engine::Prefs::SetInt(Keys::Level, 4);
+    plain.runtime().CreateObject("Managers")->AddComponent<LevelManager>()->levels = {""};
+    EXPECT_EQ(Engine::Prefs::GetInt(Keys::Level), 4);
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 
 #include "TempFolder.h"
 #include "engine/core/AtomicFile.h"
-#include "engine/core/CommandLine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/RunOptions.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Trace.h"
 #include "platform/ads/AdNetwork.h"
@@ -24,7 +24,6 @@ const std::string UNIT = "unit-1";
 class AdsNetworkTest : public ::testing::Test {
 protected:
     AdsNetworkTest() {
-        Engine::CommandLine::Clear();
         runtime.SetRealClock([this] { return now; });
         connections += Engine::Log::MessageReceived().Connect([this](const std::string& m, const std::string&, Engine::LogLevel l) {
             if (l != Engine::LogLevel::Info) problems.push_back(m);
@@ -40,9 +39,6 @@ protected:
         connections += rewarded.OnAdDisplayFailed.Connect([this](const std::string&, int code) {
             journal.push_back("display failed " + std::to_string(code));
         });
-    }
-    ~AdsNetworkTest() override {
-        Engine::CommandLine::Clear();
     }
     AdNetworkEvents& events() { return context.Get<AdNetworkEvents>(); }
     void At(double t) {
@@ -280,7 +276,7 @@ TEST_F(AdsNetworkTest, TheRunTakesTheCommandLineFileAndFallsBackToDefaultsOnABad
     EXPECT_EQ(AdNetworkSettings::LoadForRun().rewardAmount, 3);
     const std::string qa = folder.File("qa_ads.json");
     ASSERT_EQ(Engine::WriteFileAtomically(qa, R"({"rewardAmount":"x"})"), "");
-    Engine::CommandLine::Set("ads", qa);
+    context.Get<Engine::RunOptions>().Set("ads", qa);
     EXPECT_EQ(AdNetworkSettings::LoadForRun().rewardAmount, 1);
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].find("rewardAmount has the wrong type"), std::string::npos) << problems[0];
