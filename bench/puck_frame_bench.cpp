@@ -49,6 +49,8 @@ class Field {
 public:
     explicit Field(bool withGame) {
         using namespace Engine;
+        // Templates belong to a game's context.
+        TemplateLibrary::Current().LoadFolder(std::string(PUCKMERGE_ASSETS_DIR) + "/templates");
         const float walls[4][4] = {{0, -HALF_H - 0.5f, 2 * HALF_W + 2, 1}, {0, HALF_H + 0.5f, 2 * HALF_W + 2, 1},
                                    {-HALF_W - 0.5f, 0, 1, 2 * HALF_H + 2}, {HALF_W + 0.5f, 0, 1, 2 * HALF_H + 2}};
         for (auto& w : walls) {
@@ -135,10 +137,13 @@ double BestFrame(bool withGame, Play play) {
 
 int main(int argc, char** argv) {
     Engine::Log::SetEchoToStderr(false);
-    const auto errors = Engine::TemplateLibrary::Current().LoadFolder(std::string(PUCKMERGE_ASSETS_DIR) + "/templates");
-    if (!Engine::TemplateLibrary::Current().Find("Puck2")) {
-        std::printf("puck templates missing\n");
-        return 1;
+    {
+        Engine::Context probe;
+        Engine::TemplateLibrary::Current().LoadFolder(std::string(PUCKMERGE_ASSETS_DIR) + "/templates");
+        if (!Engine::TemplateLibrary::Current().Find("Puck2")) {
+            std::printf("puck templates missing\n");
+            return 1;
+        }
     }
     // `--profile game|bare [stirred]` runs one field only, for a profiler's view.
     if (argc > 2 && std::string(argv[1]) == "--profile") {

@@ -41,7 +41,7 @@ public:
             slot = static_cast<uint32_t>(c.position.size());
             c.position.push_back(0);
         }
-        c.position[slot] = c.entries.size();
+        c.position[slot] = c.base + c.entries.size();
         c.entries.push_back({std::move(handler), ++c.serial, 0, slot});
         return Connection(std::weak_ptr<Connectable>(_core), uint64_t{slot} + 1);
     }
@@ -70,19 +70,22 @@ private:
         uint64_t removedAt;
         uint32_t slot;  // its connection's token - 1
     };
-    // A disconnect marks its entry by the connection's slot, in constant time; marked entries
-    // are erased together once they are half the list (and no raise runs), which keeps the
-    // cost per connection constant and the order of the others.
+    // A disconnect marks its entry by the connection's slot, in constant time. Once no raise
+    // runs, marked entries at either end leave at once (a level ends its connections mostly in
+    // the order it made them, so teardown moves nothing); marked entries in the middle are
+    // erased together once they are half the list. Either way the cost per connection stays
+    // constant and the others keep their order.
     struct Core final : Connectable {
         std::deque<Entry> entries;
-        std::vector<size_t> position;   // by slot: the entry's index
+        size_t base = 0;                // how many entries ever left the front
+        std::vector<size_t> position;   // by slot: base + the entry's index
         std::vector<uint32_t> freeSlots;
         size_t removed = 0;
         uint64_t serial = 0;
         int depth = 0;
         void Disconnect(uint64_t token) override {
             const auto slot = static_cast<uint32_t>(token - 1);
-            Entry& e = entries[position[slot]];
+            Entry& e = entries[position[slot] - base];
             if (e.removedAt != 0) return;
             e.removedAt = ++serial;
             ++removed;
@@ -90,12 +93,22 @@ private:
             if (depth == 0) Tidy();
         }
         void Tidy() {
+            if (removed == 0) return;
+            while (!entries.empty() && entries.front().removedAt != 0) {
+                entries.pop_front();
+                ++base;
+                --removed;
+            }
+            while (!entries.empty() && entries.back().removedAt != 0) {
+                entries.pop_back();
+                --removed;
+            }
             if (removed == 0 || removed * 2 < entries.size()) return;
             size_t kept = 0;
             for (size_t i = 0; i < entries.size(); ++i) {
                 if (entries[i].removedAt != 0) continue;
                 if (kept != i) entries[kept] = std::move(entries[i]);
-                position[entries[kept].slot] = kept;
+                position[entries[kept].slot] = base + kept;
                 ++kept;
             }
             entries.resize(kept);

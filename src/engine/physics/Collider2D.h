@@ -3,6 +3,7 @@
 // object or the nearest ancestor; without one it is static. Its world size follows the
 // object's scale. Switching it off ends its contacts; on again, contacts that still overlap
 // begin anew at the next physics step.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -83,6 +84,10 @@ private:
     // changed, instead of fitting every collider at every step.
     bool _fitPlain = false;
     Vector2 _fitScale{}, _fitFields{};
+    // Where a static collider's object stood (local, at the root) when its body was last
+    // placed; NaN until then, so the first step places it.
+    Vector2 _staticPlace{NAN, NAN};
+    Quaternion _staticTurn{NAN, NAN, NAN, NAN};
     // The components of this object that contact handlers are delivered to.
     ContactReceivers _receivers;
 };

@@ -71,8 +71,15 @@ inline bool PhysicsWorld::ShapeInSync(const Collider2D& c, const Transform& t) {
 // usual case, told without a call for each of a field's colliders.
 inline bool PhysicsWorld::InSync(const Collider2D& c) {
     const GameObject* o = c.gameObject();
+    const Transform& t = *o->transform();
     return c._appliedTrigger == c.isTrigger && c._appliedLayer == o->layer && c._appliedFriction == c.friction &&
-           c._appliedBounciness == c.bounciness && !c._staticBody && ShapeInSync(c, *o->transform());
+           c._appliedBounciness == c.bounciness && ShapeInSync(c, t) && (!c._staticBody || StaticPoseInSync(c, t));
+}
+
+// A static collider's object (at the root) has not moved since its body was last placed.
+inline bool PhysicsWorld::StaticPoseInSync(const Collider2D& c, const Transform& t) {
+    return t.localPosition.x == c._staticPlace.x && t.localPosition.y == c._staticPlace.y &&
+           t.localRotation == c._staticTurn;
 }
 
 PhysicsWorld::PhysicsWorld() : _context(Context::Current()), _physics(_context.Get<Physics2D>()) {
@@ -274,6 +281,7 @@ void PhysicsWorld::CreateFixture(Collider2D& c) {
         def.angle = ToPhysicsAngle(t->rotation().ZAngle() * DEG2RAD);
         body = _world->CreateBody(&def);
         c._staticBody = body;
+        c._staticPlace = {NAN, NAN};  // the next step checks the placing once
     }
     c._rigidbody = carrier;
     ShapeBlanks blanks;
@@ -297,6 +305,7 @@ void PhysicsWorld::CreateFixture(Collider2D& c) {
 void PhysicsWorld::DestroyFixture(Collider2D& c) {
     if (!c._fixture) return;
     ++c._generation;
+    _maybeStale = true;
     // The collider may be freed before the next stays pass.
     ForgetTouching(c);
     b2Body* body = c._fixture->GetBody();
@@ -327,6 +336,7 @@ void PhysicsWorld::Park(Collider2D& c) {
     // Its contacts end now: the new generation makes queued stays skip it and its touching
     // pairs stale, to be restarted and dropped before the next step instead of searched out here.
     ++c._generation;
+    _maybeStale = true;
     c._parked = true;
     c._parkedIndex = static_cast<int>(_parked.size());
     _parked.push_back(&c);
@@ -358,6 +368,7 @@ void PhysicsWorld::Unpark(Collider2D& c) {
 void PhysicsWorld::RestartContacts(Collider2D& c) {
     // As Park then Unpark: a new generation ends the old contacts for the game.
     ++c._generation;
+    _maybeStale = true;
     RestartFixtureContacts(c._fixture);
 }
 
@@ -375,6 +386,8 @@ void PhysicsWorld::RestartFixtureContacts(b2Fixture* fixture) {
 }
 
 void PhysicsWorld::RestartStaleTouching() {
+    if (!_maybeStale) return;
+    _maybeStale = false;
     for (size_t i = _touching.size(); i-- > 0;) {
         const TouchingTrigger& t = _touching[i];
         if (t.a->_generation == t.generationA && t.b->_generation == t.generationB) continue;
@@ -446,6 +459,8 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
         const b2Vec2 p = PlaceInRange(c, t->position().XY());
         const float a = ToPhysicsAngle(t->rotation().ZAngle() * DEG2RAD);
         if (!(p == body->GetPosition()) || a != body->GetAngle()) body->SetTransform(p, a);
+        c._staticPlace = t->localPosition.XY();
+        c._staticTurn = t->localRotation;
     }
     if (ShapeInSync(c, *t)) return;
     if (FitCollider(c, *c._fixture->GetShape())) {

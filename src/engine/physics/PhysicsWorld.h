@@ -126,6 +126,7 @@ private:
     void SyncCollider(Collider2D& c);
     static bool InSync(const Collider2D& c);
     static bool ShapeInSync(const Collider2D& c, const Transform& t);
+    static bool StaticPoseInSync(const Collider2D& c, const Transform& t);
     bool FitCollider(Collider2D& c, b2Shape& shape) const;
     // The place handed to Box2D for `owner`: `p` itself, or held in range with one error line.
     b2Vec2 PlaceInRange(const Component& owner, Vector2 p);
@@ -144,6 +145,8 @@ private:
     std::vector<TouchingTrigger> _touching;
     std::vector<Collider2D*> _parked;
     uint64_t _stepIndex = 0;
+    // Some collider's generation moved since the touching pairs were last checked for stale ones.
+    bool _maybeStale = false;
     bool _stepping = false;
     float _stepDt = 0.02f;
 };

@@ -87,7 +87,10 @@ void Puck::OnTriggerEnter2D(Engine::Collider2D& other) {
     Puck* otherPuck = Of(other);
     if (!otherPuck || otherPuck == this) return;
     if (!isTorus) {
-        Merge(puckValue, otherPuck->puckValue, otherPuck);
+        // Merge's own first test, ahead of the call: overlapping pucks of unequal values begin
+        // their contacts at every step.
+        if (puckValue == otherPuck->puckValue && _isShooting && otherPuck->_isShooting)
+            Merge(puckValue, otherPuck->puckValue, otherPuck);
     } else if (otherPuck->isTorus) {
         BurstTorus();
         // The pair's second report finds this object already marked for removal, so the

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -147,5 +149,33 @@ TEST(ScopedConnection, DisconnectingAnyOneLeavesTheOthersInOrder) {
             EXPECT_EQ(heard, expected) << "inside a raise: " << insideRaise;
             EXPECT_EQ(event.SubscriberCount(), expected.size());
         }
+    }
+}
+
+TEST(ScopedConnection, LongRunsOfConnectsAndDisconnectsKeepEveryoneInOrder) {
+    // Ends from the front (as a level's end does), the back and the middle, mixed with new
+    // connections that reuse freed places; after each one a raise must reach exactly the
+    // listeners still connected, oldest first.
+    Event<> event{"Test.Churn"};
+    std::vector<int> heard;
+    std::vector<std::pair<int, Connection>> live;  // oldest first
+    std::mt19937 rng(7);
+    int next = 0;
+    for (int op = 0; op < 600; ++op) {
+        const unsigned pick = rng() % 8;
+        if (live.empty() || pick < 3) {
+            const int id = next++;
+            live.emplace_back(id, event.Connect([&heard, id] { heard.push_back(id); }));
+        } else {
+            const size_t at = pick == 3 ? 0 : pick == 4 ? live.size() - 1 : rng() % live.size();
+            live[at].second.Disconnect();
+            live.erase(live.begin() + static_cast<std::ptrdiff_t>(at));
+        }
+        heard.clear();
+        event.Raise();
+        std::vector<int> expected;
+        for (const auto& l : live) expected.push_back(l.first);
+        ASSERT_EQ(heard, expected) << "after operation " << op;
+        ASSERT_EQ(event.SubscriberCount(), live.size());
     }
 }

@@ -125,6 +125,30 @@ TEST_F(PhysicsWorldTest, StaticColliderFollowsItsTransform) {
     EXPECT_EQ(Physics2D::OverlapCircle({0, 0}, 0.1f), nullptr);
 }
 
+TEST_F(PhysicsWorldTest, StaticColliderFollowsEveryMoveAfterRestingSteps) {
+    // Steps where the object stays put skip the placing; any later move, also back to an
+    // earlier place, and any turn must still reach the body.
+    GameObject* post = Object("post", {0, 0});
+    auto* box = post->AddComponent<BoxCollider2D>();
+    box->size = {2.0f, 0.2f};
+    const struct {
+        Vector2 at;
+        float turn;  // degrees about z
+        Vector2 inside, outside;
+    } moves[] = {{{4, 4}, 0, {4.9f, 4}, {4, 4.5f}},
+                 {{-3, 1}, 0, {-3.9f, 1}, {4, 4}},
+                 {{4, 4}, 0, {4.9f, 4}, {-3, 1}},
+                 {{4, 4}, 90, {4, 4.9f}, {4.9f, 4}}};
+    for (const auto& m : moves) {
+        Steps(3);
+        post->transform()->SetPosition({m.at, 0});
+        post->transform()->SetRotation(Quaternion::Euler(0, 0, m.turn));
+        Steps(1);
+        EXPECT_EQ(Physics2D::OverlapCircle(m.inside, 0.05f), box) << m.at.x << ", " << m.at.y << " turned " << m.turn;
+        EXPECT_EQ(Physics2D::OverlapCircle(m.outside, 0.05f), nullptr) << m.at.x << ", " << m.at.y << " turned " << m.turn;
+    }
+}
+
 TEST_F(PhysicsWorldTest, ComponentsSwitchedOnBeforeTheWorldExistsJoinItLater) {
     world.reset();
     GameObject* puck = Object("puck", {1, 2});
