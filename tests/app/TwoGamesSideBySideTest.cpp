@@ -1,8 +1,10 @@
 // Two games in one process, their frames interleaved on one thread, each play exactly as they
 // do alone: nothing of one game (objects, clocks, generator, preferences, events, services, kit,
-// templates) is reachable from the other, and a third that ends beside them takes nothing of theirs.
+// templates, physics world, tweens) is reachable from the other, and a third that ends beside
+// them takes nothing of theirs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -12,6 +14,8 @@
 #include "engine/core/AtomicFile.h"
 #include "engine/core/CommandLine.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/tween/TweenSystem.h"
 
 namespace {
 
@@ -91,11 +95,28 @@ TEST_F(TwoGames, SideBySidePlayAsEachDoesAlone) {
         auto b = Start("side4", 4);
         // A third game ends while the two play on: what it made and ends is its own.
         auto c = Start("ended5", 5);
+        // Each game's world and tweens are its context's; after c ends, those of a and b still run.
+        Engine::PhysicsWorld* worlds[] = {Engine::PhysicsWorld::In(a->context()), Engine::PhysicsWorld::In(b->context())};
+        Engine::TweenSystem* tweens[] = {a->context().Find<Engine::TweenSystem>(), b->context().Find<Engine::TweenSystem>()};
+        ASSERT_TRUE(worlds[0] && worlds[1] && tweens[0] && tweens[1]);
+        ASSERT_NE(worlds[0], worlds[1]);
+        ASSERT_NE(tweens[0], tweens[1]);
+        int mostBodiesAfter[2] = {0, 0}, mostTweensAfter[2] = {0, 0};
         for (int i = 0; i < FRAMES; ++i) {
             if (!a->runtime().quitRequested()) a->Frame(FRAME);
             if (!b->runtime().quitRequested()) b->Frame(FRAME);
             if (c && i < FRAMES_OF_THE_ENDED_GAME) c->Frame(FRAME);
             if (c && i == FRAMES_OF_THE_ENDED_GAME) c.reset();
+            if (c) continue;
+            for (int g = 0; g < 2; ++g) {
+                mostBodiesAfter[g] = std::max(mostBodiesAfter[g], worlds[g]->bodyCount());
+                mostTweensAfter[g] = std::max(mostTweensAfter[g], tweens[g]->RunningCount());
+            }
+        }
+        for (int g = 0; g < 2; ++g) {
+            EXPECT_EQ(Engine::PhysicsWorld::In((g ? b : a)->context()), worlds[g]);
+            EXPECT_GT(mostBodiesAfter[g], 0) << "game " << g << ": its world held pucks after the other ended";
+            EXPECT_GT(mostTweensAfter[g], 0) << "game " << g << ": its tweens ran after the other ended";
         }
         a->End();
         b->End();
