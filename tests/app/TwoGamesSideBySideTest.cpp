@@ -1,21 +1,19 @@
 // Two games in one process, their frames interleaved on one thread, each play exactly as they
 // do alone: nothing of one game (objects, clocks, generator, preferences, events, services, kit,
-// templates, physics world, tweens) is reachable from the other, and a third that ends beside
-// them takes nothing of theirs.
+// templates) is reachable from the other, and a third that ends beside them takes nothing of theirs.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "StoredInstallation.h"
 #include "TempFolder.h"
 #include "app/GameSession.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/tween/TweenSystem.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/CommandLine.h"
 #include "engine/core/ComponentRegistry.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/tween/TweenSystem.h"
 
 namespace {
 
@@ -109,8 +107,8 @@ TEST_F(TwoGames, SideBySidePlayAsEachDoesAlone) {
             if (c && i == FRAMES_OF_THE_ENDED_GAME) c.reset();
             if (c) continue;
             for (int g = 0; g < 2; ++g) {
-                mostBodiesAfter[g] = std::max(mostBodiesAfter[g], worlds[g]->bodyCount());
-                mostTweensAfter[g] = std::max(mostTweensAfter[g], tweens[g]->RunningCount());
+                if (worlds[g]->bodyCount() > mostBodiesAfter[g]) mostBodiesAfter[g] = worlds[g]->bodyCount();
+                if (tweens[g]->RunningCount() > mostTweensAfter[g]) mostTweensAfter[g] = tweens[g]->RunningCount();
             }
         }
         for (int g = 0; g < 2; ++g) {
