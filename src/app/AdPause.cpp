@@ -13,11 +13,11 @@ struct WindowAway {
 
 void AdPause::SetWindowAway(bool away) { Engine::Shared<WindowAway>().away = away; }
 
-AdPause::AdPause() { Engine::Runtime::Current().AddSystem(this); }
+AdPause::AdPause() : _context(Engine::Context::Current()) { _context.runtime().AddSystem(this); }
 
 AdPause::~AdPause() {
-    if (Engine::Runtime::HasCurrent()) Engine::Runtime::Current().RemoveSystem(this);
-    Engine::Time::SetPaused(false);
+    if (_context.hasRuntime()) _context.runtime().RemoveSystem(this);
+    _context.clocks.paused = false;  // its own game's, whichever is current
 }
 
 void AdPause::OnDraw() {

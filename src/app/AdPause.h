@@ -3,6 +3,7 @@
 // ad's activity: game time stands still (a level cannot be lost under a rewarded ad, and a
 // granted clear starts when the ad closes). Real time, and with it the ads' pacing, goes on.
 // A window the player has left (focus lost, minimized) pauses the game the same way.
+// A slot of its game's context: it joins the frame of the game current when it is made.
 #include "engine/core/Runtime.h"
 
 namespace App {
@@ -17,6 +18,9 @@ public:
     // The window lost the player (focus gone, minimized) or got them back: game time stops
     // while away, as during an ad.
     static void SetWindowAway(bool away);
+
+private:
+    Engine::Context& _context;
 };
 
 }  // namespace App

@@ -57,9 +57,10 @@ GameSession::GameSession(const SessionOptions& options) : _context(std::make_uni
     Input::Reset();
     Prefs::Load();
 
-    _physics = std::make_unique<PhysicsWorld>();
-    _tweens = std::make_unique<TweenSystem>();
-    _adPause = std::make_unique<AdPause>();
+    // The context's: it ends them after the objects, whose OnDisable and OnDestroy reach them.
+    _context->Get<PhysicsWorld>();
+    _context->Get<TweenSystem>();
+    _context->Get<AdPause>();
 
     for (const char* sub : {"/templates", "/ui"}) {
         const std::string path = AssetsDir() + sub;
@@ -96,7 +97,7 @@ void GameSession::RegisterScenes() {
 }
 
 void GameSession::End() {
-    if (_ended || !_physics) return;  // set-up stopped early
+    if (_ended || !_context->Find<PhysicsWorld>()) return;  // set-up stopped early
     _ended = true;
     Context::Scope scope(*_context);
     runtime().Shutdown();
@@ -107,9 +108,6 @@ GameSession::~GameSession() {
     {
         Context::Scope scope(*_context);
         _levelStarts.Disconnect();
-        _adPause.reset();
-        _tweens.reset();
-        _physics.reset();
         runtime().RemoveAllObjects();
         Trace::Close();
         Log::SetFolder("");

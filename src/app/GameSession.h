@@ -9,14 +9,7 @@
 #include "engine/core/RunOptions.h"
 #include "engine/core/Runtime.h"
 
-namespace Engine {
-class PhysicsWorld;
-class TweenSystem;
-}  // namespace Engine
-
 namespace App {
-
-class AdPause;
 
 struct SessionOptions {
     std::string dataDir;     // empty: the default data folder
@@ -55,9 +48,6 @@ private:
     void RegisterScenes();
     std::unique_ptr<Engine::Context> _context;
     Engine::Connection _levelStarts;
-    std::unique_ptr<Engine::PhysicsWorld> _physics;
-    std::unique_ptr<Engine::TweenSystem> _tweens;
-    std::unique_ptr<AdPause> _adPause;
     std::string _firstScene;
     bool _ok = true;
     bool _folderInUse = false;

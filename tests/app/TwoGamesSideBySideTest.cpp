@@ -10,6 +10,8 @@
 #include "StoredInstallation.h"
 #include "TempFolder.h"
 #include "app/GameSession.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/tween/TweenSystem.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Prefs.h"
@@ -98,11 +100,28 @@ TEST_F(TwoGames, SideBySidePlayAsEachDoesAlone) {
         auto b = Start("side4", 4);
         // A third game ends while the two play on: what it made and ends is its own.
         auto c = Start("ended5", 5);
+        // Each game's world and tweens are its context's; after c ends, those of a and b still run.
+        Engine::PhysicsWorld* worlds[] = {Engine::PhysicsWorld::In(a->context()), Engine::PhysicsWorld::In(b->context())};
+        Engine::TweenSystem* tweens[] = {a->context().Find<Engine::TweenSystem>(), b->context().Find<Engine::TweenSystem>()};
+        ASSERT_TRUE(worlds[0] && worlds[1] && tweens[0] && tweens[1]);
+        ASSERT_NE(worlds[0], worlds[1]);
+        ASSERT_NE(tweens[0], tweens[1]);
+        int mostBodiesAfter[2] = {0, 0}, mostTweensAfter[2] = {0, 0};
         for (int i = 0; i < FRAMES; ++i) {
             if (!a->runtime().quitRequested()) a->Frame(FRAME);
             if (!b->runtime().quitRequested()) b->Frame(FRAME);
             if (c && i < FRAMES_OF_THE_ENDED_GAME) c->Frame(FRAME);
             if (c && i == FRAMES_OF_THE_ENDED_GAME) c.reset();
+            if (c) continue;
+            for (int g = 0; g < 2; ++g) {
+                if (worlds[g]->bodyCount() > mostBodiesAfter[g]) mostBodiesAfter[g] = worlds[g]->bodyCount();
+                if (tweens[g]->RunningCount() > mostTweensAfter[g]) mostTweensAfter[g] = tweens[g]->RunningCount();
+            }
+        }
+        for (int g = 0; g < 2; ++g) {
+            EXPECT_EQ(Engine::PhysicsWorld::In((g ? b : a)->context()), worlds[g]);
+            EXPECT_GT(mostBodiesAfter[g], 0) << "game " << g << ": its world held pucks after the other ended";
+            EXPECT_GT(mostTweensAfter[g], 0) << "game " << g << ": its tweens ran after the other ended";
         }
         a->End();
         b->End();

@@ -27,7 +27,10 @@ Context::Context() {
 Context::~Context() {
     {
         Scope scope(*this);
-        _runtime->RemoveAllObjects();  // while runtime() still answers their OnDisable
+        // Objects first, while the runtime and every slot (the physics world, the tweens) still
+        // answer their OnDisable and OnDestroy; then the runtime, so that no frame system is
+        // called again; then the slots, the frame systems among them.
+        _runtime->RemoveAllObjects();
         _runtime.reset();
         for (auto it = _made.rbegin(); it != _made.rend(); ++it) {
             Slot& slot = _slots[*it];

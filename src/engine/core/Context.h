@@ -36,6 +36,9 @@ public:
     static Context* TryCurrent() { return _current; }
 
     Runtime& runtime() { return *_runtime; }
+    // False once the context has ended its runtime, while it ends its slots: a frame system
+    // that is a slot has no runtime left to leave then.
+    bool hasRuntime() const { return _runtime != nullptr; }
     // Written by the runtime; read through Time.
     Clocks clocks;
     // The trace slot once opened (a raise checks it): read through Trace.
@@ -85,6 +88,9 @@ private:
     }
     template <class T>
     [[gnu::noinline]] T& Make(size_t id) {
+        // In its own game whichever is current: a constructor that joins "its" game (a frame
+        // system, a slot that reads another) must not join the other one.
+        Scope scope(*this);
         T* object = new T();  // first: its constructor may make other slots
         if (id >= _slots.size()) _slots.resize(id + 1);
         _slots[id] = {object, [](void* p) { delete static_cast<T*>(p); }};

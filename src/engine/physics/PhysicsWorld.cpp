@@ -136,7 +136,7 @@ PhysicsWorld::~PhysicsWorld() {
         rb->_worldIndex = -1;
     }
     _world.reset();
-    _context.runtime().RemoveSystem(this);
+    if (_context.hasRuntime()) _context.runtime().RemoveSystem(this);
     _physics._world = nullptr;
     _physics.ClearSettings();
 }

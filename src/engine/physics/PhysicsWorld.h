@@ -1,7 +1,9 @@
 #pragma once
-// Owns the Box2D world and runs it inside the frame. Create it after the Runtime; it joins
-// the Runtime's systems and leaves them when destroyed. Bodies and colliders that were
-// switched on before it existed join it when it is created.
+// Owns the Box2D world and runs it inside the frame. A game makes it as a slot of its context
+// (`context.Get<PhysicsWorld>()`), which ends it after the objects and the runtime; a test may
+// own one while its runtime lives. It joins the runtime's systems and leaves them when
+// destroyed. Bodies and colliders that were switched on before it existed join it when it is
+// created.
 //
 // One physics step: push transforms the game moved into the bodies, one Box2D step
 // (8 velocity, 3 position iterations), write the bodies back into their objects, then

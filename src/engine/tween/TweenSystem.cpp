@@ -37,7 +37,7 @@ TweenSystem::~TweenSystem() {
     if (!_context) return;
     TweenSystem*& current = _context->Get<CurrentTweens>().system;
     if (current == this) current = nullptr;
-    _context->runtime().RemoveSystem(this);
+    if (_context->hasRuntime()) _context->runtime().RemoveSystem(this);
 }
 
 int TweenSystem::RunningCount() const {

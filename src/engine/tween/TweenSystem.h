@@ -1,7 +1,8 @@
 #pragma once
-// Owns and advances every tween. Constructed by the app or a test after the Runtime; it hooks
-// itself into the frame (the tween phase, after routines) and unhooks in its destructor. One
-// is current per game context at a time. Tweens live in a pool of reusable slots, so a steady state of
+// Owns and advances every tween. A game makes it as a slot of its context, which ends it after
+// the objects and the runtime; a test may own one while its runtime lives. It hooks itself into
+// the frame (the tween phase, after routines) and unhooks in its destructor. One is current per
+// game context at a time. Tweens live in a pool of reusable slots, so a steady state of
 // creating and ending tweens does not allocate, and advancing them never does.
 #include <cstdint>
 #include <deque>
