@@ -44,7 +44,7 @@ protected:
         Engine::Context::Scope scope(game->context());
         Engine::GameObject* bot = game->runtime().CreateObject("[Bot]");
         game->runtime().DontDestroyOnLoad(bot);
-        EXPECT_NE(Engine::ComponentRegistry::Instance().Add(*bot, "PlaytestBot"), nullptr);
+        EXPECT_NE(Engine::ComponentRegistry::ProcessWide().Add(*bot, "PlaytestBot"), nullptr);
         return game;
     }
     std::string Trace(const std::string& name) {

@@ -86,13 +86,13 @@ void LevelManager::Start() {
         Engine::Log::Error("Level cannot be built: " +
                            (file.empty() ? "layout " + std::to_string(index) + " has no file" : "the layout " + file + " did not load"));
         // Headless runs are tests, the bot and tools: a level that cannot be played ends them.
-        if (Engine::CommandLine::Has("headless")) Engine::Runtime::Current().RequestQuit(1);
+        if (Engine::CommandLine::Has("headless")) context().runtime().RequestQuit(1);
         return;
     }
     // The clear button lives in the scene, the field clear in the layout it serves.
     std::vector<ButtonClearField*> buttons;
-    Engine::Runtime::Current().FindObjectsOfType(buttons);
-    auto* clear = Engine::Runtime::Current().FindObjectOfType<ClearField>();
+    context().runtime().FindObjectsOfType(buttons);
+    auto* clear = context().runtime().FindObjectOfType<ClearField>();
     for (auto* b : buttons)
         if (!b->clearField) b->clearField = clear;
 }
