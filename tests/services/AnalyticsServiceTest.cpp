@@ -138,6 +138,23 @@ TEST_F(AnalyticsServiceTest, EachGameHasItsOwnProvider) {
     EXPECT_EQ(CountLogs("AnalyticsService has already been called"), 0);
 }
 
+// A component reaches its own game's provider through Of(context()) whichever game is current.
+TEST_F(AnalyticsServiceTest, OfReachesTheGivenGameWhileAnotherIsCurrent) {
+    AnalyticsService::Initialize();
+    std::vector<std::string> journal;
+    Engine::Context second;
+    {
+        Engine::Context::Scope scope(second);
+        AnalyticsService::BackendList backends;
+        backends.push_back(std::make_unique<ProbeBackend>(journal, "probe", false));
+        AnalyticsService::Provide(std::make_unique<AnalyticsService>(std::move(backends)));
+    }
+    AnalyticsService::Of(second).TrackLevelFail(5, {2, 0});
+    EXPECT_EQ(journal, (std::vector<std::string>{"probe:5:2"}));
+    EXPECT_TRUE(SdkEventNames().empty()) << "the current game's backends got the other game's call";
+    EXPECT_EQ(&AnalyticsService::Of(Engine::Context::Current()), &AnalyticsService::Current());
+}
+
 TEST_F(AnalyticsServiceTest, EachOperationReachesKitAndSdkInTheirOwnVocabulary) {
     AnalyticsService::Initialize();
     for (auto& c : TranslationCases()) {
