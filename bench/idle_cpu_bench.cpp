@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
         session.context().Get<Engine::RunOptions>().Set("levels", "1000");  // a lost level is played again, not the end
         bot = session.runtime().CreateObject("[Bot]");
         session.runtime().DontDestroyOnLoad(bot);
-        Engine::ComponentRegistry::Instance().Add(*bot, "PlaytestBot");
+        Engine::ComponentRegistry::ProcessWide().Add(*bot, "PlaytestBot");
     };
 
     App::WindowedOptions wo;

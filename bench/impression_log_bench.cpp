@@ -31,8 +31,8 @@ void BM_SaveNewImpression(benchmark::State& state) {
     const std::string folder = ::mkdtemp(pattern.data());
     auto context = std::make_unique<Engine::Context>();
     Engine::DataFolder::Use(folder);
-    Velmora::State().initialized = state.range(0) != 0;
-    Velmora::State().velmoraSavePath = Engine::DataFolder::File(Velmora::SETTINGS_FILE);
+    Velmora::Current().initialized = state.range(0) != 0;
+    Velmora::Current().velmoraSavePath = Engine::DataFolder::File(Velmora::SETTINGS_FILE);
 
     ImpressionLog log;
     log.firstStartTimestamp = START;

@@ -29,7 +29,7 @@ int main() {
         Engine::Log::SetEchoToStderr(false);
         Engine::DataFolder::Use(folder);
         VelmoraConfig::Init();
-        while (!Velmora::State().initialized && frames < 100) {
+        while (!Velmora::Current().initialized && frames < 100) {
             runtime.Frame(1.0f / 60.0f);
             ++frames;
         }

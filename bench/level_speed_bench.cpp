@@ -81,7 +81,7 @@ bool Play(int seed, Run& run) {
             session.Start();
             Engine::GameObject* holder = session.runtime().CreateObject("[Bot]");
             session.runtime().DontDestroyOnLoad(holder);
-            if (auto* bot = dynamic_cast<PlaytestBot*>(Engine::ComponentRegistry::Instance().Add(*holder, "PlaytestBot"))) {
+            if (auto* bot = dynamic_cast<PlaytestBot*>(Engine::ComponentRegistry::ProcessWide().Add(*holder, "PlaytestBot"))) {
                 run.startUp += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
                 double gameSeconds = 0;
                 while (!session.runtime().quitRequested() && gameSeconds < GAME_SECONDS_CAP) {

@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Engine::Context::Scope scope(session.context());
         Engine::GameObject* bot = session.runtime().CreateObject("[Bot]");
         session.runtime().DontDestroyOnLoad(bot);
-        Engine::ComponentRegistry::Instance().Add(*bot, "PlaytestBot");
+        Engine::ComponentRegistry::ProcessWide().Add(*bot, "PlaytestBot");
         for (int i = 0; i < FRAMES && !session.runtime().quitRequested(); ++i) session.Frame(1.0f / 60.0f);
         session.End();
     }

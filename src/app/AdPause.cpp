@@ -21,7 +21,7 @@ AdPause::~AdPause() {
 }
 
 void AdPause::OnDraw() {
-    Engine::Time::SetPaused(Platform::Ads::AdScreen::State().showing || Engine::Shared<WindowAway>().away);
+    Engine::Time::SetPaused(Platform::Ads::AdScreen::Current().showing || Engine::Shared<WindowAway>().away);
 }
 
 }  // namespace App

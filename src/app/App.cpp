@@ -29,7 +29,7 @@ void PrintUsage(FILE* to = stderr) {
     std::fprintf(to, "usage: puckmerge [--data-dir DIR] [--seconds T] [--screenshot FILE] [--seed S] [--language CODE]\n"
                      "                 [--renderer auto|software|accelerated] [--verbose]\n"
                      "       puckmerge COMMAND [ARGS...]\n\ncommands:\n");
-    for (auto& [name, entry] : Commands()) std::fprintf(to, "  %-10s %s\n", name.c_str(), entry.summary.c_str());
+    for (auto& [name, entry] : ProcessWideCommands()) std::fprintf(to, "  %-10s %s\n", name.c_str(), entry.summary.c_str());
 }
 
 void PrintHelp() {
@@ -154,8 +154,8 @@ int Main(int argc, char** argv) {
     // `help COMMAND` is `COMMAND --help`.
     if (args.size() >= 2 && args[0] == "help") args = {args[1], "--help"};
     if (!args.empty() && args[0].rfind("-", 0) != 0 && args[0] != "help") {
-        auto it = Commands().find(args[0]);
-        if (it == Commands().end()) {
+        auto it = ProcessWideCommands().find(args[0]);
+        if (it == ProcessWideCommands().end()) {
             std::fprintf(stderr, "puckmerge: unknown command '%s'\n", args[0].c_str());
             PrintUsage();
             return 2;

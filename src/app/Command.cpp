@@ -2,7 +2,7 @@
 
 namespace App {
 
-std::map<std::string, CommandEntry>& Commands() {
+std::map<std::string, CommandEntry>& ProcessWideCommands() {
     static std::map<std::string, CommandEntry> commands;
     return commands;
 }

@@ -17,11 +17,11 @@ struct CommandEntry {
     std::string help;     // usage and options, for `COMMAND --help`
 };
 
-std::map<std::string, CommandEntry>& Commands();
+std::map<std::string, CommandEntry>& ProcessWideCommands();
 
 inline bool RegisterCommand(const std::string& name, const std::string& summary, CommandFn run,
                             const std::string& help = "") {
-    Commands()[name] = {std::move(run), summary, help};
+    ProcessWideCommands()[name] = {std::move(run), summary, help};
     return true;
 }
 

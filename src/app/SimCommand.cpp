@@ -133,7 +133,7 @@ int RunSim(const std::vector<std::string>& args) {
     if (opts.Flag("bot")) {
         GameObject* bot = session.runtime().CreateObject("[Bot]");
         session.runtime().DontDestroyOnLoad(bot);
-        if (!ComponentRegistry::Instance().Add(*bot, "PlaytestBot")) {
+        if (!ComponentRegistry::ProcessWide().Add(*bot, "PlaytestBot")) {
             std::fprintf(stderr, "puckmerge sim: this build has no playtest bot\n");
             return 1;
         }

@@ -19,10 +19,10 @@ constexpr float CLOSE_X = 900, CLOSE_Y = 60, CLOSE_SIZE = 120;
 
 }  // namespace
 
-bool WindowedAdOverlay::Showing() { return Platform::Ads::AdScreen::State().showing; }
+bool WindowedAdOverlay::Showing() { return Platform::Ads::AdScreen::Current().showing; }
 
 void WindowedAdOverlay::Draw(Engine::Canvas& canvas, Engine::TextRenderer& text, float k) {
-    const auto state = Platform::Ads::AdScreen::State();
+    const auto state = Platform::Ads::AdScreen::Current();
     if (!state.showing) return;
     using Engine::Color;
     canvas.FillRect(0, 0, 1080 * k, 1920 * k, {0.05f, 0.05f, 0.08f, 1});
@@ -43,7 +43,7 @@ void WindowedAdOverlay::Draw(Engine::Canvas& canvas, Engine::TextRenderer& text,
 }
 
 void WindowedAdOverlay::Press(Engine::Vector2 p) {
-    const auto state = Platform::Ads::AdScreen::State();
+    const auto state = Platform::Ads::AdScreen::Current();
     if (!state.showing || !state.closable) return;
     if (p.x >= CLOSE_X && p.x <= CLOSE_X + CLOSE_SIZE && p.y >= CLOSE_Y && p.y <= CLOSE_Y + CLOSE_SIZE)
         Platform::Ads::AdScreen::RequestClose();

@@ -5,7 +5,7 @@
 namespace {
 
 [[maybe_unused]] const bool registered = [] {
-    Engine::ComponentRegistry& registry = Engine::ComponentRegistry::Instance();
+    Engine::ComponentRegistry& registry = Engine::ComponentRegistry::ProcessWide();
     registry.AliasType("FrezeeRotation", "FreezeRotation");
     registry.AliasField("FailChecker", "hitLenght", "hitLength");
     registry.AliasField("ForceArea", "forceModyfier", "forceModifier");

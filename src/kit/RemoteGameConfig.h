@@ -1,6 +1,6 @@
 #pragma once
 // The game's part of the remote configuration: ad pacing and the impression log's milestones.
-// The kit keeps the current record in Velmora::State().remoteConfig; the game reads it through
+// The kit keeps the current record in Velmora::Current().remoteConfig; the game reads it through
 // Services::Config::ConfigService::Config() each time it needs a value, so a document that
 // arrives later applies from then on.
 #include <cstdint>

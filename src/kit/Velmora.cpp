@@ -42,7 +42,7 @@ Velmora::~Velmora() = default;
 Platform::Http::HttpClient& Velmora::Http() { return *_http; }
 
 int64_t Velmora::Now() {
-    if (const auto& unixNow = State().unixNow) return unixNow();
+    if (const auto& unixNow = Current().unixNow) return unixNow();
     using namespace std::chrono;
     return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
 }
@@ -50,7 +50,7 @@ int64_t Velmora::Now() {
 // --- start-up
 
 void Velmora::Init() {
-    VelmoraState& s = State();
+    VelmoraState& s = Current();
     if (s.instance) {
         Engine::Log::Warning("Velmora is already initialized");
         return;
@@ -61,7 +61,7 @@ void Velmora::Init() {
     auto& runtime = Engine::Runtime::Current();
     Engine::GameObject* object = runtime.CreateObject(OBJECT_NAME);
     runtime.DontDestroyOnLoad(object);
-    auto* kit = static_cast<Velmora*>(Engine::ComponentRegistry::Instance().Add(*object, "Velmora"));
+    auto* kit = static_cast<Velmora*>(Engine::ComponentRegistry::ProcessWide().Add(*object, "Velmora"));
     s.instance = kit;
 
     s.velmoraSavedSettings = VelmoraSavedSettings{};
@@ -82,11 +82,11 @@ void Velmora::Init() {
     kit->StartCoroutine(kit->InitRoutine());
 
     // The install-attribution SDK starts beside the kit and lives as long as it does.
-    Engine::ComponentRegistry::Instance().Add(*object, "AttributionInit");
+    Engine::ComponentRegistry::ProcessWide().Add(*object, "AttributionInit");
 }
 
 void Velmora::LoadSettings() {
-    VelmoraState& s = State();
+    VelmoraState& s = Current();
     std::string& velmoraSavePath = s.velmoraSavePath;
     if (velmoraSavePath.empty()) velmoraSavePath = Engine::DataFolder::File(SETTINGS_FILE);
     const Engine::StoredFileRead stored = Engine::ReadStoredFile(velmoraSavePath, MAX_SETTINGS_BYTES);
@@ -119,7 +119,7 @@ void Velmora::LoadSettings() {
 }
 
 void Velmora::SaveSettings() {
-    VelmoraState& s = State();
+    VelmoraState& s = Current();
     if (s.velmoraSavePath.empty()) s.velmoraSavePath = Engine::DataFolder::File(SETTINGS_FILE);
     if (s.settingsFileKeptAsIs) return;  // said once when it was read
     if (auto error = Engine::WriteFileAtomically(s.velmoraSavePath, s.velmoraSavedSettings.ToJson()); !error.empty())
@@ -226,54 +226,54 @@ void Velmora::OnApplicationPause(bool paused) {
 // --- event API
 
 void Velmora::SendEvent(const std::string& eventName, const std::string& context) {
-    const VelmoraSavedSettings& saved = State().velmoraSavedSettings;
+    const VelmoraSavedSettings& saved = Current().velmoraSavedSettings;
     SendEvent(eventName, saved.level, saved.stage, context);
 }
 
 void Velmora::SendEvent(const std::string& eventName, int32_t level, int32_t stage, const std::string& context) {
-    const VelmoraState& s = State();
+    const VelmoraState& s = Current();
     VelmoraPlatformManager::SendEvent(eventName, level, stage, context, s.appVersion, s.device, s.deviceId,
                                       s.deviceIDFA, s.deviceOS, "");
 }
 
 void Velmora::SendFPSEvent(const std::string& eventName, int32_t level, int32_t stage, const std::string& fps) {
-    const VelmoraState& s = State();
+    const VelmoraState& s = Current();
     VelmoraPlatformManager::SendEvent(eventName, level, stage, "", s.appVersion, s.device, s.deviceId, s.deviceIDFA,
                                       s.deviceOS, fps);
 }
 
 void Velmora::LevelStart(int32_t level) {
     SendEvent("level_start", level, 0, "");
-    State().velmoraSavedSettings.level = level;
+    Current().velmoraSavedSettings.level = level;
     SaveSettings();
-    State().levelStarted = true;
+    Current().levelStarted = true;
 }
 
 void Velmora::LevelComplete(int32_t level, const std::string& context) {
     SendEvent("level_complete", level, 0, context);
-    State().levelStarted = false;
+    Current().levelStarted = false;
 }
 
 void Velmora::LevelFail(int32_t level, const std::string& context) {
     SendEvent("level_fail", level, 0, context);
-    State().levelStarted = false;
+    Current().levelStarted = false;
 }
 
 void Velmora::StageStart(int32_t level, int32_t stage) {
     SendEvent("stage_start", level, stage, "");
-    State().velmoraSavedSettings.stage = stage;
+    Current().velmoraSavedSettings.stage = stage;
     SaveSettings();
-    State().stageStarted = true;
+    Current().stageStarted = true;
 }
 
 void Velmora::StageComplete(int32_t level, int32_t stage, const std::string& context) {
     SendEvent("stage_complete", level, stage, context);
-    State().stageStarted = false;
+    Current().stageStarted = false;
 }
 
 void Velmora::StageFail(int32_t level, int32_t stage, const std::string& context) {
     SendEvent("stage_fail", level, stage, context);
-    State().stageStarted = false;
+    Current().stageStarted = false;
 }
 
 std::string Velmora::CurrencyContext(int32_t amount, int32_t total, const std::string& place) {
@@ -298,7 +298,7 @@ void Velmora::HardOutcome(int32_t amount, int32_t total, const std::string& plac
 // --- other operations
 
 void Velmora::SetUserSource(const std::string& userSource) {
-    VelmoraState& s = State();
+    VelmoraState& s = Current();
     s.source = userSource;
     s.velmoraSavedSettings.source = userSource;
     SaveSettings();
@@ -314,7 +314,7 @@ void Velmora::OverrideLanguage(VelmoraLanguages language) {
 }
 
 void Velmora::SendConversionData(ConversionDataDictionary conversionDataDictionary, std::string conversionData) {
-    Velmora* kit = State().instance.get();
+    Velmora* kit = Current().instance.get();
     if (!kit) {
         Engine::Log::Warning("Conversion data arrived without the kit object; dropped");
         return;

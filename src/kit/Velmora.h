@@ -32,7 +32,7 @@ public:
     static constexpr size_t MAX_SETTINGS_BYTES = 1u << 20;  // the kit writes under a kilobyte
 
     // The kit's state in the current game.
-    static VelmoraState& State() { return Engine::Shared<VelmoraState>(); }
+    static VelmoraState& Current() { return Engine::Shared<VelmoraState>(); }
 
     // --- start-up
     static void Init();

@@ -25,7 +25,7 @@ std::string Substitute(std::string text, const std::string* const (&values)[5]) 
 // The key's text in the current language; an empty text (a column the document left out)
 // counts as missing and falls back to English. Null when neither has a text.
 const std::string* Lookup(const std::string& key) {
-    const VelmoraLocalizationState& s = VelmoraLocalization::State();
+    const VelmoraLocalizationState& s = VelmoraLocalization::Current();
     auto entry = s.localizationTexts.find(key);
     if (entry == s.localizationTexts.end()) return nullptr;
     for (VelmoraLanguages language : {s.currentLanguage, VelmoraLanguages::English}) {
@@ -41,7 +41,7 @@ std::string VelmoraLocalization::GetNativeSystemLanguage() { return Platform::Na
 
 void VelmoraLocalization::Setup(const std::vector<LocalizationData>& localizationDatas) {
     using L = VelmoraLanguages;
-    VelmoraLocalizationState& s = State();
+    VelmoraLocalizationState& s = Current();
     VelmoraLanguages& currentLanguage = s.currentLanguage;
     currentLanguage = DeviceLanguage();
     if (currentLanguage == L::Unknown) currentLanguage = GetNativeSystemLanguage() == "hi" ? L::Hindi : L::English;

@@ -31,7 +31,7 @@ public:
         VelmoraLanguages::ChineseTraditional, VelmoraLanguages::ChineseSimplified, VelmoraLanguages::Hindi};
 
     // The texts of the current game.
-    static VelmoraLocalizationState& State() { return Engine::Shared<VelmoraLocalizationState>(); }
+    static VelmoraLocalizationState& Current() { return Engine::Shared<VelmoraLocalizationState>(); }
 
     static void Setup(const std::vector<LocalizationData>& localizationDatas);
     // A null value is absent (its placeholder stays); an empty text is a value.
@@ -44,12 +44,12 @@ public:
                                           const std::vector<std::string>& values = {});
     static std::string GetNativeSystemLanguage();
     static void OverrideLanguage(VelmoraLanguages language) {
-        State().currentLanguage = language;
-        ++State().revision;
+        Current().currentLanguage = language;
+        ++Current().revision;
     }
     // Grows whenever what a lookup returns may have changed (a document, a language), so that
     // texts already on screen know to look again.
-    static unsigned Revision() { return State().revision; }
+    static unsigned Revision() { return Current().revision; }
 };
 
 }  // namespace VelmoraSpace

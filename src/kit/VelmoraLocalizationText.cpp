@@ -30,7 +30,7 @@ public:
 };
 
 bool HasField(const Engine::Component& c, const std::string& field) {
-    const auto* type = Engine::ComponentRegistry::Instance().Find(c.TypeName());
+    const auto* type = Engine::ComponentRegistry::ProcessWide().Find(c.TypeName());
     return type && type->fields.count(field) != 0;
 }
 
@@ -49,7 +49,7 @@ std::string TextField(const Engine::Component& widget, const std::string& wanted
 }
 
 bool SetText(Engine::Component& widget, const std::string& fieldName, const std::string& text) {
-    const auto* type = Engine::ComponentRegistry::Instance().Find(widget.TypeName());
+    const auto* type = Engine::ComponentRegistry::ProcessWide().Find(widget.TypeName());
     if (!type) return false;
     auto field = type->fields.find(fieldName);
     if (field == type->fields.end()) return false;
@@ -73,7 +73,7 @@ const std::locale& Utf8Locale() {
 
 std::string VelmoraLocalizationText::Transform(const std::string& text, TextTransformation how) {
     if (how == TextTransformation::AsIs) return text;
-    const bool turkish = VelmoraSpace::VelmoraLocalization::State().currentLanguage == VelmoraLanguages::Turkish;
+    const bool turkish = VelmoraSpace::VelmoraLocalization::Current().currentLanguage == VelmoraLanguages::Turkish;
     std::u32string s;
     for (char32_t c : Engine::Utf8::Decode(text)) {
         if (how == TextTransformation::ToUpper) {

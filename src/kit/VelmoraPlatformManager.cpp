@@ -16,7 +16,7 @@ void VelmoraPlatformManager::SendEvent(const std::string& eventName, int32_t lev
                                        const std::string& device, const std::string& deviceId,
                                        const std::string& deviceIDFA, const std::string& deviceOS,
                                        const std::string& fps) {
-    const VelmoraState& kit = Velmora::State();
+    const VelmoraState& kit = Velmora::Current();
     if (!kit.initialized) return;
     SendEventAndroid(eventName, level, stage, context, appVersion, device, deviceId, deviceIDFA, deviceOS, fps,
                      kit.source, kit.campaign);

@@ -40,9 +40,9 @@ bool VelmoraRemoteConfig::Apply(const std::string& text, const std::string& orig
     }
     for (const std::string& problem : problems)
         Engine::Log::Warning("Remote configuration from " + origin + ": " + problem + "; its default is used");
-    VelmoraRemoteConfigState& s = State();
+    VelmoraRemoteConfigState& s = Current();
     s.remoteJsonConfig = std::move(parsed);
-    Velmora::State().remoteConfig = s.remoteJsonConfig.game_config;
+    Velmora::Current().remoteConfig = s.remoteJsonConfig.game_config;
     VelmoraLocalization::Setup(s.remoteJsonConfig.localization);
     s.gameSettings = s.remoteJsonConfig.game_settings;
     s.gameInternalSettings = s.remoteJsonConfig.internals;
@@ -87,14 +87,14 @@ std::shared_ptr<const Platform::Http::HttpTransfer> VelmoraRemoteConfig::SendReq
         Engine::Log::Info("No configuration host is set; starting with the local configuration");
         return nullptr;
     }
-    const VelmoraState& kit = Velmora::State();
+    const VelmoraState& kit = Velmora::Current();
     Platform::Http::HttpRequest request;
     // Drawn like the identifiers: a seeded draw gives two installs with the same seed one id.
     const int requestId = static_cast<int>(Platform::SystemRandomRange(100000000, 900000000));
     request.url = RequestUrl(settings.configHost, settings.gameId, settings.appVersion, requestId, kit.deviceIDFA,
                              kit.deviceId);
     request.headers.push_back({"Authorization", "Bearer " + kit.appToken});
-    request.timeoutMs = State().requestTimeoutMs;
+    request.timeoutMs = Current().requestTimeoutMs;
     return kit.instance->Http().Send(request);
 }
 
@@ -120,7 +120,7 @@ Engine::Routine VelmoraRemoteConfig::RemoteConfigRoutine(std::shared_ptr<bool> f
     const BuildSettings settings = BuildSettings::Current();
     LoadLocalGameConfig(settings.gameId, settings.appVersion);
     std::shared_ptr<const Platform::Http::HttpTransfer> transfer;
-    if (Velmora::State().instance) transfer = SendRequest(settings);
+    if (Velmora::Current().instance) transfer = SendRequest(settings);
     if (transfer && !transfer->done()) {
         // A named awaitable: GCC 12 destroys captures of a temporary in a co_await twice.
         auto untilDone = Engine::WaitUntil([transfer] { return transfer->done(); });

@@ -2,7 +2,7 @@
 // The remote configuration: applies the local document (the cache file of an earlier fetch,
 // else the bundled text resource), fetches a fresh one from the configuration host, applies and
 // caches it, then ends its routine, which the kit's start waits for before it sets the one
-// `initialized` flag (Velmora::State()). Whatever happens to the fetch, the game starts. A
+// `initialized` flag (Velmora::Current()). Whatever happens to the fetch, the game starts. A
 // document that cannot be read is reported and neither applied nor cached, so the last good one
 // stays. The game reads what was applied through Services::Config::ConfigService.
 #include <memory>
@@ -42,7 +42,7 @@ public:
     static constexpr const char* CONFIG_PATH = "/mobile/configs/";
 
     // The configuration of the current game.
-    static VelmoraRemoteConfigState& State() { return Engine::Shared<VelmoraRemoteConfigState>(); }
+    static VelmoraRemoteConfigState& Current() { return Engine::Shared<VelmoraRemoteConfigState>(); }
 
     // Started by the kit on its component; runs once per game and sets `finished` at its end.
     static Engine::Routine RemoteConfigRoutine(std::shared_ptr<bool> finished);

@@ -1,6 +1,6 @@
 #pragma once
 // What the kit knows of one game: its component, the settings file, the device, the attribution
-// and the level flags. One per game context, reached through Velmora::State(); a new game
+// and the level flags. One per game context, reached through Velmora::Current(); a new game
 // starts from these defaults.
 #include <cstdint>
 #include <functional>

@@ -14,13 +14,13 @@
 
 namespace Platform {
 
-namespace {
-
 // The settings as the current game read them: each game reads the file and the environment
 // at its first use, so one that changes them (QA, tests) never meets another's.
 struct CachedBuildSettings {
     std::optional<BuildSettings> settings;
 };
+
+namespace {
 
 void Override(std::string& member, const char* variable) {
     if (const char* value = std::getenv(variable)) member = value;

@@ -8,6 +8,9 @@
 
 namespace Platform {
 
+// The per-game slot Current() reads: the settings as this game read them.
+struct CachedBuildSettings;
+
 struct BuildSettings {
     static constexpr size_t MAX_FILE_BYTES = 1u << 20;  // a dozen members
 

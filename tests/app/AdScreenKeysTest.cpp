@@ -41,15 +41,15 @@ protected:
         AdNetwork::ShowRewardedAd("unit", "p");
         At(now + 0.1);
         At(now + (countdownOver ? 10 : 1));
-        ASSERT_TRUE(AdScreen::State().showing);
-        ASSERT_EQ(AdScreen::State().closable, countdownOver);
+        ASSERT_TRUE(AdScreen::Current().showing);
+        ASSERT_EQ(AdScreen::Current().closable, countdownOver);
     }
     bool ClosedBy(const SDL_Event& e) {
         Engine::PressGate gate;
         gate.SetGameDrawn();
         EXPECT_EQ(App::RouteThroughGate(gate, e, renderer), Engine::PressGate::Route::Drop) << "the game never sees it";
         At(now + 0.1);
-        return !AdScreen::State().showing;
+        return !AdScreen::Current().showing;
     }
 
     Engine::Context context;
@@ -80,12 +80,12 @@ TEST_F(AdScreenKeys, PressingKeysAndButtonsCloseTheAdOnceItMayClose) {
         SCOPED_TRACE(c.name);
         ShowAd(c.countdownOver);
         EXPECT_EQ(ClosedBy(c.event), c.closes);
-        if (AdScreen::State().showing) {  // closed as the pointer would, for the next case
+        if (AdScreen::Current().showing) {  // closed as the pointer would, for the next case
             At(now + 10);
             AdScreen::RequestClose();
             At(now + 0.1);
         }
-        ASSERT_FALSE(AdScreen::State().showing);
+        ASSERT_FALSE(AdScreen::Current().showing);
     }
 }
 

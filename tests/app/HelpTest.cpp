@@ -41,8 +41,8 @@ TEST(Help, EveryCommandHasHelpAndTheManPageCoversIt) {
     for (const auto& option : OptionsIn(top.output))
         EXPECT_NE(page.find(option), std::string::npos) << option << " of --help is not in the man page";
 
-    ASSERT_FALSE(App::Commands().empty());
-    for (const auto& [name, entry] : App::Commands()) {
+    ASSERT_FALSE(App::ProcessWideCommands().empty());
+    for (const auto& [name, entry] : App::ProcessWideCommands()) {
         EXPECT_NE(top.output.find("  " + name + " "), std::string::npos) << name << " is missing from --help";
         EXPECT_NE(page.find(".SS \"puckmerge " + name), std::string::npos) << name << " has no section in the man page";
         for (const char* ask : {" --help", " -h"}) {

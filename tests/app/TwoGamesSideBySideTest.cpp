@@ -53,7 +53,7 @@ protected:
         Engine::Context::Scope scope(game->context());
         Engine::GameObject* bot = game->runtime().CreateObject("[Bot]");
         game->runtime().DontDestroyOnLoad(bot);
-        EXPECT_NE(Engine::ComponentRegistry::Instance().Add(*bot, "PlaytestBot"), nullptr);
+        EXPECT_NE(Engine::ComponentRegistry::ProcessWide().Add(*bot, "PlaytestBot"), nullptr);
         return game;
     }
     std::string Trace(const std::string& name) {
@@ -165,7 +165,7 @@ TEST_F(TwoGames, EachPlaysByItsOwnRunOptions) {
     auto expectOwn = [](App::GameSession& session, const Game& g) {
         Engine::Context::Scope scope(session.context());
         EXPECT_EQ(Engine::Prefs::GetInt(Keys::Level), std::stoi(g.level)) << g.name;
-        EXPECT_EQ(LanguageName(VelmoraSpace::VelmoraLocalization::State().currentLanguage), LanguageName(g.expected)) << g.name;
+        EXPECT_EQ(LanguageName(VelmoraSpace::VelmoraLocalization::Current().currentLanguage), LanguageName(g.expected)) << g.name;
     };
     auto frame = [](App::GameSession& session) {
         if (!session.runtime().quitRequested()) session.Frame(FRAME);

@@ -18,8 +18,8 @@ namespace {
 const std::set<std::string> kProcessWide = {
     // Registries filled by registrars at static initialization, read only afterwards: the
     // component types, the program's commands and the content the game hands the engine.
-    "Engine::ComponentRegistry::Instance()::registry",
-    "App::Commands()::commands",
+    "Engine::ComponentRegistry::ProcessWide()::registry",
+    "App::ProcessWideCommands()::commands",
     "Engine::Palette::(anonymous namespace)::Entries()::entries",
     "Engine::(anonymous namespace)::Drawings()::drawings",
     "Engine::ClipSynth::(anonymous namespace)::Names()::names",
@@ -131,7 +131,7 @@ std::set<std::string> WritableStatics(const std::string& binary, std::string& er
 TEST(ProcessWideStatics, NormalizeEmptiesListsButKeepsAnonymousNamespaces) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"Engine::Context::SlotIdOf<App::(anonymous namespace)::WindowAway>()::id", "Engine::Context::SlotIdOf<>()::id"},
-        {"App::Commands[abi:cxx11]()::commands", "App::Commands()::commands"},
+        {"App::ProcessWideCommands[abi:cxx11]()::commands", "App::ProcessWideCommands()::commands"},
         {"VelmoraSpace::LanguageFromLocale(std::map<int, std::pair<int, int> > const&)::CODES",
          "VelmoraSpace::LanguageFromLocale()::CODES"},
         {"b2Timer::GetMilliseconds() const::read", "b2Timer::GetMilliseconds() const::read"},
@@ -145,7 +145,7 @@ TEST(ProcessWideStatics, OnlyTheDocumentedOnesAreInTheBinary) {
     const std::set<std::string> found = WritableStatics(PUCKMERGE_BINARY, error);
     ASSERT_TRUE(error.empty()) << error;
     // The registry is always there: if it is not, the listing went wrong, not the code.
-    ASSERT_TRUE(found.count("Engine::ComponentRegistry::Instance()::registry")) << "no statics read from " << PUCKMERGE_BINARY;
+    ASSERT_TRUE(found.count("Engine::ComponentRegistry::ProcessWide()::registry")) << "no statics read from " << PUCKMERGE_BINARY;
 
     for (const std::string& name : found) {
         EXPECT_TRUE(kProcessWide.count(name))

@@ -102,7 +102,7 @@ protected:
     }
     bool StartKit(double realSeconds = 10) {
         VelmoraConfig::Init();
-        return FramesUntil([] { return Velmora::State().initialized; }, realSeconds);
+        return FramesUntil([] { return Velmora::Current().initialized; }, realSeconds);
     }
 
     // The native kit's stored calls, optionally only SendEvent calls named `event`.

@@ -58,9 +58,9 @@ TEST_F(VelmoraAttribution, NonOrganicFromTheCommandLineFile) {
         context->Get<Engine::RunOptions>().Set("attribution", path);
         VelmoraConfig::Init();  // the data arrives before the kit has started and waits for it
         Frames(60);
-        EXPECT_EQ(Velmora::State().source, c.source) << c.data;
-        EXPECT_EQ(Velmora::State().campaign, c.campaign) << c.data;
-        EXPECT_EQ(Velmora::State().creative, c.creative) << c.data;
+        EXPECT_EQ(Velmora::Current().source, c.source) << c.data;
+        EXPECT_EQ(Velmora::Current().campaign, c.campaign) << c.data;
+        EXPECT_EQ(Velmora::Current().creative, c.creative) << c.data;
         auto calls = NativeCalls();
         size_t start = 0, raw = 0;
         for (size_t i = 0; i < calls.size(); ++i) {
@@ -78,6 +78,6 @@ TEST_F(VelmoraAttribution, ValueWithoutTextEndsTheRoutineSilently) {
     Velmora::SendConversionData({{"af_status", "Non-organic"}, {"media_source", "net"}, {"campaign", nullptr}},
                                 "{}");
     Frames(2);
-    EXPECT_EQ(Velmora::State().source, "net");
+    EXPECT_EQ(Velmora::Current().source, "net");
     EXPECT_TRUE(NativeEvents("conversion_data_saved").empty());
 }

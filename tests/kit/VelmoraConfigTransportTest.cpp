@@ -51,7 +51,7 @@ TEST_F(VelmoraConfigTransport, APrivateCertificateIsTrustedThroughTheDocumentedS
         const std::string name = c.variable ? c.variable : "none";
         if (c.variable) setenv(c.variable, c.value.c_str(), 1);
         ASSERT_TRUE(StartKit()) << name;
-        EXPECT_EQ(VelmoraRemoteConfig::State().version, c.version) << name;
+        EXPECT_EQ(VelmoraRemoteConfig::Current().version, c.version) << name;
         if (!c.variable) EXPECT_EQ(CountLogs("Error: SSL certificate problem", LogLevel::Error), 1) << name;
         else EXPECT_EQ(CountLogs("Error: ", LogLevel::Error), 0) << name;
         if (c.variable) unsetenv(c.variable);
@@ -68,7 +68,7 @@ TEST_F(VelmoraConfigTransport, PlainHttpGoesStraightToTheLoopbackHostWhateverThe
     for (const char* variable : {"http_proxy", "ALL_PROXY"}) setenv(variable, proxy.Url().c_str(), 1);
     UseHost(server.Url());
     ASSERT_TRUE(StartKit());
-    EXPECT_EQ(VelmoraRemoteConfig::State().version, "direct");
+    EXPECT_EQ(VelmoraRemoteConfig::Current().version, "direct");
     EXPECT_EQ(server.Requests().size(), 1u);
     EXPECT_TRUE(proxy.Requests().empty());  // the bearer token never reached it
 }

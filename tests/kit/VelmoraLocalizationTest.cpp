@@ -73,7 +73,7 @@ TEST_F(VelmoraLocalizationTest, LocaleVariablesFollowThePosixOrderForBothChecks)
             else unsetenv(name);
         }
         VelmoraLocalization::Setup({});
-        EXPECT_EQ(VelmoraLocalization::State().currentLanguage, c.expected)
+        EXPECT_EQ(VelmoraLocalization::Current().currentLanguage, c.expected)
             << (c.language ? c.language : "-") << " " << (c.all ? c.all : "-") << " " << (c.lang ? c.lang : "-");
     }
     for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) unsetenv(name);
@@ -83,10 +83,10 @@ TEST_F(VelmoraLocalizationTest, CommandLineOverridesTheEnvironment) {
     setenv("LANG", "de_DE.UTF-8", 1);
     context->Get<Engine::RunOptions>().Set("language", "hi");
     VelmoraLocalization::Setup(Document());
-    EXPECT_EQ(VelmoraLocalization::State().currentLanguage, VelmoraLanguages::Hindi);
+    EXPECT_EQ(VelmoraLocalization::Current().currentLanguage, VelmoraLanguages::Hindi);
     context->Get<Engine::RunOptions>().Set("language", "ChineseTraditional");
     VelmoraLocalization::Setup(Document());
-    EXPECT_EQ(VelmoraLocalization::State().currentLanguage, VelmoraLanguages::ChineseTraditional);
+    EXPECT_EQ(VelmoraLocalization::Current().currentLanguage, VelmoraLanguages::ChineseTraditional);
     unsetenv("LANG");
 }
 
@@ -136,7 +136,7 @@ TEST_F(VelmoraLocalizationTest, EveryKeyInUseHasItsTextInAllFifteenLanguages) {
     const std::string five = "5";
     EXPECT_EQ(Velmora::GetLocalizedText("level", &five), "niveau 5");
     std::map<std::string, const LocalizationData*> document;
-    for (const auto& d : VelmoraSpace::VelmoraRemoteConfig::State().remoteJsonConfig.localization) document[d.code] = &d;
+    for (const auto& d : VelmoraSpace::VelmoraRemoteConfig::Current().remoteJsonConfig.localization) document[d.code] = &d;
     for (const std::string& key : keys) {
         ASSERT_TRUE(document.count(key)) << key << " is not in the bundled document";
         const LocalizationData& d = *document[key];
@@ -240,8 +240,8 @@ TEST_F(VelmoraLocalizationTest, CaseFollowsTheLanguage) {
 TEST_F(VelmoraLocalizationTest, TheKitSetsTheLanguageUnderItsPublishedSpellingToo) {
     VelmoraLocalization::Setup(Document());
     Velmora::OverrideLanguage(VelmoraLanguages::German);
-    EXPECT_EQ(VelmoraLocalization::State().currentLanguage, VelmoraLanguages::German);
+    EXPECT_EQ(VelmoraLocalization::Current().currentLanguage, VelmoraLanguages::German);
     Velmora::OverrideLanugage(VelmoraLanguages::Hindi);
-    EXPECT_EQ(VelmoraLocalization::State().currentLanguage, VelmoraLanguages::Hindi);
+    EXPECT_EQ(VelmoraLocalization::Current().currentLanguage, VelmoraLanguages::Hindi);
     EXPECT_EQ(Velmora::GetLocalizedText("hello"), "नमस्ते");
 }

@@ -29,7 +29,7 @@ TEST_F(VelmoraRemoteConfigServer, ServerDownLogsOneErrorAndStarts) {
     UseHost("http://127.0.0.1:" + std::to_string(port));
     ASSERT_TRUE(StartKit());
     EXPECT_EQ(CountLogs("Error: ", LogLevel::Error), 1);
-    EXPECT_EQ(VelmoraRemoteConfig::State().version, "1.0.0");  // the bundled document stays
+    EXPECT_EQ(VelmoraRemoteConfig::Current().version, "1.0.0");  // the bundled document stays
     EXPECT_EQ(ReadData(CacheName()), "<missing>");
 }
 
@@ -39,10 +39,10 @@ TEST_F(VelmoraRemoteConfigServer, FreshDocumentIsAppliedCachedAndUsedFirstAtTheN
         UseHost(server.Url());
         ASSERT_TRUE(StartKit());
         EXPECT_EQ(CountLogs("Error: ", LogLevel::Error), 0);
-        EXPECT_EQ(Velmora::State().remoteConfig.adConfig.skipAfterAppStart, 11);
-        EXPECT_EQ(Velmora::State().remoteConfig.adConfig.skipAfterAnyInterstitial, 35);  // absent: default
-        EXPECT_EQ(Velmora::State().remoteConfig.adConfig.impressionEvents, std::vector<std::string>{"imp_a"});
-        EXPECT_EQ(VelmoraRemoteConfig::State().version, "7");
+        EXPECT_EQ(Velmora::Current().remoteConfig.adConfig.skipAfterAppStart, 11);
+        EXPECT_EQ(Velmora::Current().remoteConfig.adConfig.skipAfterAnyInterstitial, 35);  // absent: default
+        EXPECT_EQ(Velmora::Current().remoteConfig.adConfig.impressionEvents, std::vector<std::string>{"imp_a"});
+        EXPECT_EQ(VelmoraRemoteConfig::Current().version, "7");
         EXPECT_EQ(ReadData(CacheName()), FRESH);
 
         auto requests = server.Requests();
@@ -53,7 +53,7 @@ TEST_F(VelmoraRemoteConfigServer, FreshDocumentIsAppliedCachedAndUsedFirstAtTheN
         const int id = std::stoi(requests[0].substr(prefix.size(), 9));
         EXPECT_GE(id, 100000000);
         EXPECT_LT(id, 900000000);
-        const VelmoraState& kit = Velmora::State();
+        const VelmoraState& kit = Velmora::Current();
         EXPECT_NE(requests[0].find("&device_idfa=" + kit.deviceIDFA + "&device_id=" + kit.deviceId +
                                    " authorization=present"),
                   std::string::npos)
@@ -67,16 +67,16 @@ TEST_F(VelmoraRemoteConfigServer, FreshDocumentIsAppliedCachedAndUsedFirstAtTheN
         UseHost(slow.Url());
         VelmoraConfig::Init();
         Frames(4);  // past the identifier lookup: the request is on its way
-        EXPECT_FALSE(Velmora::State().initialized);
-        EXPECT_EQ(VelmoraRemoteConfig::State().version, "7");
-        EXPECT_EQ(Velmora::State().remoteConfig.adConfig.skipAfterAppStart, 11);
+        EXPECT_FALSE(Velmora::Current().initialized);
+        EXPECT_EQ(VelmoraRemoteConfig::Current().version, "7");
+        EXPECT_EQ(Velmora::Current().remoteConfig.adConfig.skipAfterAppStart, 11);
     }
     Restart();
     ConfigServer failing({"--mode", "500"});
     UseHost(failing.Url());
     VelmoraConfig::Init();
-    ASSERT_TRUE(FramesUntil([] { return Velmora::State().initialized; }));
-    EXPECT_EQ(VelmoraRemoteConfig::State().version, "7");
+    ASSERT_TRUE(FramesUntil([] { return Velmora::Current().initialized; }));
+    EXPECT_EQ(VelmoraRemoteConfig::Current().version, "7");
     EXPECT_EQ(failing.Requests().size(), 1u);
     ASSERT_EQ(logs.size(), 1u);  // another status is said in one line
     EXPECT_EQ(logs[0].message,
@@ -108,8 +108,8 @@ TEST_F(VelmoraRemoteConfigServer, AnOverlongVersionFallsBackAloneWithOneLine) {
     WriteData(CacheName(), R"({"game_config":{"adConfig":{"skipAfterAppStart":11}},"version":")" + std::string(900000, 'v') +
                                "\"}");
     ASSERT_TRUE(StartKit());
-    EXPECT_EQ(Velmora::State().remoteConfig.adConfig.skipAfterAppStart, 11) << "the rest of the document applies";
-    EXPECT_EQ(VelmoraRemoteConfig::State().version, "");
+    EXPECT_EQ(Velmora::Current().remoteConfig.adConfig.skipAfterAppStart, 11) << "the rest of the document applies";
+    EXPECT_EQ(VelmoraRemoteConfig::Current().version, "");
     EXPECT_EQ(NativeEvents("app_start").back()[4], Platform::BuildSettings::Current().appVersion);
     EXPECT_EQ(CountLogs("Remote configuration from the cache file " + CacheName() +
                             ": version must be at most 64 characters (it has 900000); its default is used",
@@ -130,7 +130,7 @@ TEST_F(VelmoraRemoteConfigServer, UnreadableBodiesKeepTheLastGoodDocument) {
         UseHost(server.Url());
         ASSERT_TRUE(StartKit()) << c.mode;
         EXPECT_EQ(CountLogs(c.logged, LogLevel::Error), 1) << c.mode;
-        EXPECT_EQ(VelmoraRemoteConfig::State().version, "7") << c.mode;
+        EXPECT_EQ(VelmoraRemoteConfig::Current().version, "7") << c.mode;
         EXPECT_EQ(ReadData(CacheName()), FRESH) << c.mode;
         Restart();
     }
@@ -143,13 +143,13 @@ TEST_F(VelmoraRemoteConfigServer, AMistypedMemberFallsBackAloneAndTheRestApplies
     ConfigServer server({"--document", DocumentFile(served)});
     UseHost(server.Url());
     ASSERT_TRUE(StartKit());
-    const AdConfig& ad = Velmora::State().remoteConfig.adConfig;
+    const AdConfig& ad = Velmora::Current().remoteConfig.adConfig;
     EXPECT_EQ(ad.skipAfterAppStart, 30);         // "0" is text: its default
     EXPECT_EQ(ad.skipAfterAnyInterstitial, 20);  // 20.0 is the whole number 20
     EXPECT_EQ(ad.skipAfterAnyRewarded, 12);
     EXPECT_EQ(ad.impressionEvents.size(), 12u);  // one element is no name: the default list
     EXPECT_EQ(Velmora::GetLocalizedText("k"), "E");
-    EXPECT_EQ(VelmoraRemoteConfig::State().version, "");  // 12 is no text: the application's own version stays
+    EXPECT_EQ(VelmoraRemoteConfig::Current().version, "");  // 12 is no text: the application's own version stays
     EXPECT_EQ(NativeEvents("app_start").back()[4], Platform::BuildSettings::Current().appVersion);
     EXPECT_EQ(ReadData(CacheName()), served);
     for (const char* member : {"game_config.adConfig.skipAfterAppStart must be a whole number",
@@ -176,7 +176,7 @@ TEST_F(VelmoraRemoteConfigServer, StatusesOtherThan200AreSaidInOneLine) {
         EXPECT_EQ(CountLogs(std::string("Remote configuration: the configuration host ") + c.said, LogLevel::Warning), 1)
             << c.mode;
         EXPECT_EQ(logs.size(), 1u) << c.mode;
-        EXPECT_EQ(VelmoraRemoteConfig::State().version, "7") << c.mode;
+        EXPECT_EQ(VelmoraRemoteConfig::Current().version, "7") << c.mode;
         EXPECT_EQ(ReadData(CacheName()), FRESH) << c.mode;
         Restart();
     }
@@ -186,7 +186,7 @@ TEST_F(VelmoraRemoteConfigServer, ADamagedCacheIsSetAsideAndTheBundledDocumentSt
     WriteData(CacheName(), R"({"version":"7",)");  // cut short
     VelmoraConfig::Init();
     Frames(4);
-    EXPECT_EQ(VelmoraRemoteConfig::State().version, "1.0.0");  // the bundled document
+    EXPECT_EQ(VelmoraRemoteConfig::Current().version, "1.0.0");  // the bundled document
     EXPECT_EQ(CountLogs("Remote configuration from the cache file", LogLevel::Error), 1);
     EXPECT_EQ(ReadData(CacheName()), "<missing>");
     EXPECT_EQ(ReadData(CacheName() + ".unreadable"), R"({"version":"7",)");
@@ -202,7 +202,7 @@ TEST_F(VelmoraRemoteConfigServer, AnEmptyCacheIsSetAsideWithOneLine) {
     WriteData(CacheName(), "");
     VelmoraConfig::Init();
     Frames(4);
-    EXPECT_EQ(VelmoraRemoteConfig::State().version, "1.0.0");  // the bundled document
+    EXPECT_EQ(VelmoraRemoteConfig::Current().version, "1.0.0");  // the bundled document
     EXPECT_EQ(CountLogs("The configuration cache", LogLevel::Warning), 1);
     EXPECT_EQ(ReadData(CacheName()), "<missing>");
     EXPECT_EQ(ReadData(CacheName() + ".unreadable"), "");
@@ -211,7 +211,7 @@ TEST_F(VelmoraRemoteConfigServer, AnEmptyCacheIsSetAsideWithOneLine) {
 TEST_F(VelmoraRemoteConfigServer, SlowServerIsCutAtTheRequestTimeOut) {
     ConfigServer server({"--mode", "slow", "--delay", "8"});
     UseHost(server.Url());
-    VelmoraRemoteConfig::State().requestTimeoutMs = 300;
+    VelmoraRemoteConfig::Current().requestTimeoutMs = 300;
     const auto begin = std::chrono::steady_clock::now();
     ASSERT_TRUE(StartKit(20));
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
@@ -219,12 +219,12 @@ TEST_F(VelmoraRemoteConfigServer, SlowServerIsCutAtTheRequestTimeOut) {
     EXPECT_LT(seconds, 4.0);  // well inside the 5 s default: the shortened time-out applied
     EXPECT_EQ(CountLogs("Error: ", LogLevel::Error), 1);
     EXPECT_EQ(CountLogs("Error: Operation timed out", LogLevel::Error), 1);
-    EXPECT_EQ(VelmoraRemoteConfig::State().version, "1.0.0");  // the bundled document stays
+    EXPECT_EQ(VelmoraRemoteConfig::Current().version, "1.0.0");  // the bundled document stays
 }
 
 // What a player's start waits at most for a silent host; tests shorten it, so it is pinned here.
 TEST_F(KitFixture, TheConfigurationRequestTimeOutIsFiveSecondsByDefault) {
-    EXPECT_EQ(VelmoraRemoteConfig::State().requestTimeoutMs, 5000);
+    EXPECT_EQ(VelmoraRemoteConfig::Current().requestTimeoutMs, 5000);
 }
 
 TEST_F(VelmoraRemoteConfigServer, CredentialIsNotSentOverPlainHttpToARemoteHost) {

@@ -15,13 +15,13 @@ bool IsDeviceId(const std::string& id) {
 TEST_F(VelmoraSettings, FirstStartDrawsAnIdentifierThatLaterStartsKeep) {
     VelmoraConfig::Init();
     const std::string text = ReadData("VelmoraSettings.json");
-    const std::string id = Velmora::State().deviceId;
+    const std::string id = Velmora::Current().deviceId;
     EXPECT_TRUE(IsDeviceId(id)) << id;
     EXPECT_EQ(text, R"({"deviceId":")" + id +
                         R"(","source":"","campaign":"","creative":"","level":0,"stage":0,"trackingPopupShown":false})");
     Restart();
     VelmoraConfig::Init();
-    EXPECT_EQ(Velmora::State().deviceId, id);
+    EXPECT_EQ(Velmora::Current().deviceId, id);
     EXPECT_EQ(ReadData("VelmoraSettings.json"), text);
 }
 
@@ -53,7 +53,7 @@ TEST_F(VelmoraSettings, ADamagedFileIsSetAsideAndEveryMemberThatReadsIsKept) {
         const auto now = VelmoraSavedSettings::FromJson(ReadData("VelmoraSettings.json"));
         if (*c.keptId) EXPECT_EQ(now.deviceId, c.keptId) << c.file;
         else EXPECT_TRUE(IsDeviceId(now.deviceId)) << c.file;
-        EXPECT_EQ(now.deviceId, Velmora::State().deviceId);
+        EXPECT_EQ(now.deviceId, Velmora::Current().deviceId);
         EXPECT_EQ(now.level, c.level) << c.file;
         Restart();
         std::filesystem::remove(folder + "/VelmoraSettings.json");
@@ -63,13 +63,13 @@ TEST_F(VelmoraSettings, ADamagedFileIsSetAsideAndEveryMemberThatReadsIsKept) {
 TEST_F(VelmoraSettings, AnIdentifierSurvivesAnOddMemberAndARestart) {
     WriteData("VelmoraSettings.json", R"({"deviceId":"abc","level":5.0,"stage":null})");
     VelmoraConfig::Init();
-    EXPECT_EQ(Velmora::State().deviceId, "abc");
-    EXPECT_EQ(Velmora::State().velmoraSavedSettings.level, 5);  // a number without fraction is a whole number
+    EXPECT_EQ(Velmora::Current().deviceId, "abc");
+    EXPECT_EQ(Velmora::Current().velmoraSavedSettings.level, 5);  // a number without fraction is a whole number
     EXPECT_EQ(logs.size(), 0u) << logs[0].message;
     EXPECT_EQ(ReadData("VelmoraSettings.json.unreadable"), "<missing>");
     Restart();
     VelmoraConfig::Init();
-    EXPECT_EQ(Velmora::State().deviceId, "abc");
+    EXPECT_EQ(Velmora::Current().deviceId, "abc");
 }
 
 TEST_F(VelmoraSettings, AFileThatCannotBeReadIsLeftAsItIsAndNeverWrittenOver) {
@@ -78,7 +78,7 @@ TEST_F(VelmoraSettings, AFileThatCannotBeReadIsLeftAsItIsAndNeverWrittenOver) {
     VelmoraConfig::Init();
     EXPECT_EQ(CountLogs("Velmora save file was invalid!", LogLevel::Error), 0) << "it is not invalid, only unreadable";
     EXPECT_EQ(CountLogs("Velmora save file " + folder + "/VelmoraSettings.json cannot be read", LogLevel::Error), 1);
-    EXPECT_TRUE(IsDeviceId(Velmora::State().deviceId));  // this session's own
+    EXPECT_TRUE(IsDeviceId(Velmora::Current().deviceId));  // this session's own
     Velmora::LevelStart(3);
     EXPECT_TRUE(std::filesystem::is_directory(folder + "/VelmoraSettings.json"));
     EXPECT_FALSE(std::filesystem::exists(folder + "/VelmoraSettings.json.unreadable"));
@@ -90,8 +90,8 @@ TEST_F(VelmoraSettings, TwoInstallsWithTheSameSeedHaveTheirOwnIdentifiers) {
     for (int i = 0; i < 2; ++i) {
         Engine::Random::Seed(1);  // what every headless run without --seed uses
         ASSERT_TRUE(StartKit());
-        ids[i] = Velmora::State().deviceId;
-        advertising[i] = Velmora::State().deviceIDFA;
+        ids[i] = Velmora::Current().deviceId;
+        advertising[i] = Velmora::Current().deviceIDFA;
         Restart();
         std::filesystem::remove(folder + "/VelmoraSettings.json");
         std::filesystem::remove(folder + "/kit_advertising_id");
@@ -105,18 +105,18 @@ TEST_F(VelmoraSettings, TwoInstallsWithTheSameSeedHaveTheirOwnIdentifiers) {
 TEST_F(VelmoraSettings, TheAdvertisingIdentifierIsKeptSetAsideWhenDamagedAndLeftWhenUnreadable) {
     WriteData("kit_advertising_id", "not-an-identifier\n");
     ASSERT_TRUE(StartKit());
-    const std::string drawn = Velmora::State().deviceIDFA;
+    const std::string drawn = Velmora::Current().deviceIDFA;
     EXPECT_EQ(ReadData("kit_advertising_id"), drawn + "\n");
     EXPECT_EQ(ReadData("kit_advertising_id.unreadable"), "not-an-identifier\n");
     Restart();
     ASSERT_TRUE(StartKit());
-    EXPECT_EQ(Velmora::State().deviceIDFA, drawn);  // kept once written
+    EXPECT_EQ(Velmora::Current().deviceIDFA, drawn);  // kept once written
 
     Restart();
     std::filesystem::remove(folder + "/kit_advertising_id");
     std::filesystem::create_directory(folder + "/kit_advertising_id");
     ASSERT_TRUE(StartKit());
-    EXPECT_EQ(Velmora::State().deviceIDFA.size(), 36u);
+    EXPECT_EQ(Velmora::Current().deviceIDFA.size(), 36u);
     EXPECT_EQ(CountLogs("Native kit: the advertising identifier file", LogLevel::Error), 1);
     EXPECT_TRUE(std::filesystem::is_directory(folder + "/kit_advertising_id"));
 }
@@ -124,10 +124,10 @@ TEST_F(VelmoraSettings, TheAdvertisingIdentifierIsKeptSetAsideWhenDamagedAndLeft
 TEST_F(VelmoraSettings, SourceIsRestoredButCampaignIsNot) {
     WriteData("VelmoraSettings.json", R"({"deviceId":"abc","source":"net","campaign":"c1","creative":"k"})");
     VelmoraConfig::Init();
-    EXPECT_EQ(Velmora::State().deviceId, "abc");
-    EXPECT_EQ(Velmora::State().source, "net");
-    EXPECT_EQ(Velmora::State().campaign, "");
-    EXPECT_EQ(Velmora::State().creative, "");
+    EXPECT_EQ(Velmora::Current().deviceId, "abc");
+    EXPECT_EQ(Velmora::Current().source, "net");
+    EXPECT_EQ(Velmora::Current().campaign, "");
+    EXPECT_EQ(Velmora::Current().creative, "");
 }
 
 TEST_F(VelmoraSettings, WriteFailureIsLoggedAndTheRecordStays) {
@@ -135,7 +135,7 @@ TEST_F(VelmoraSettings, WriteFailureIsLoggedAndTheRecordStays) {
     std::filesystem::create_directory(folder + "/VelmoraSettings.json.tmp" + std::to_string(getpid()));
     VelmoraConfig::Init();
     EXPECT_EQ(CountLogs("Setting save exception: ", LogLevel::Error), 1);
-    EXPECT_TRUE(IsDeviceId(Velmora::State().velmoraSavedSettings.deviceId));
+    EXPECT_TRUE(IsDeviceId(Velmora::Current().velmoraSavedSettings.deviceId));
 }
 
 // A linked settings file was neither used nor replaced: a new identity at every start.
@@ -153,14 +153,14 @@ TEST_F(VelmoraSettings, ALinkedFileKeepsOneIdentityAcrossStarts) {
         std::filesystem::remove(folder + "/VelmoraSettings.json");
         ASSERT_EQ(::symlink(c.target.c_str(), (folder + "/VelmoraSettings.json").c_str()), 0);
         VelmoraConfig::Init();
-        const std::string id = Velmora::State().deviceId;
+        const std::string id = Velmora::Current().deviceId;
         if (*c.id) EXPECT_EQ(id, c.id) << c.target;
         else EXPECT_TRUE(IsDeviceId(id)) << c.target << ": not the outside file's " << id;
         Velmora::LevelStart(2);
         EXPECT_FALSE(std::filesystem::is_symlink(folder + "/VelmoraSettings.json")) << c.target;
         Restart();
         VelmoraConfig::Init();
-        EXPECT_EQ(Velmora::State().deviceId, id) << c.target << ": the identity survives the next start";
+        EXPECT_EQ(Velmora::Current().deviceId, id) << c.target << ": the identity survives the next start";
     }
     EXPECT_EQ(Engine::ReadWholeFile(outside + "/theirs.json").value_or(""), R"({"deviceId":"def"})");
     EXPECT_EQ(ReadData("mine.json"), R"({"deviceId":"abc"})");

@@ -13,7 +13,7 @@ TEST_F(VelmoraStart, WithoutHostStartsFromBundledDocumentAfterOneInfoLine) {
     // The offline default is no fault: one info line says so, no error.
     EXPECT_EQ(CountLogs("", LogLevel::Error), 0);
     EXPECT_EQ(CountLogs("No configuration host is set", LogLevel::Info), 1);
-    EXPECT_EQ(VelmoraSpace::VelmoraRemoteConfig::State().version, "1.0.0");  // from the bundled document
+    EXPECT_EQ(VelmoraSpace::VelmoraRemoteConfig::Current().version, "1.0.0");  // from the bundled document
     Engine::GameObject* kit = runtime->Find("[Velmora]");
     ASSERT_NE(kit, nullptr);
     EXPECT_TRUE(kit->persistent());
@@ -23,8 +23,8 @@ TEST_F(VelmoraStart, WithoutHostStartsFromBundledDocumentAfterOneInfoLine) {
     EXPECT_EQ(calls[0]["call"], "Init");
     EXPECT_EQ(calls[0]["args"][1], Platform::BuildSettings::Current().gameId);
     EXPECT_EQ(calls[1]["args"][0], "app_start");
-    EXPECT_EQ(calls[1]["args"][7], Velmora::State().deviceIDFA);
-    EXPECT_EQ(Velmora::State().deviceIDFA.size(), 36u);
+    EXPECT_EQ(calls[1]["args"][7], Velmora::Current().deviceIDFA);
+    EXPECT_EQ(Velmora::Current().deviceIDFA.size(), 36u);
 }
 
 TEST_F(VelmoraStart, AppTokenNeverReachesLogTraceOrFiles) {
@@ -52,7 +52,7 @@ TEST_F(VelmoraStart, EventsBeforeTheStartAreDropped) {
     VelmoraConfig::Init();
     Velmora::SendEvent("early", "");
     runtime->ReportException(nullptr, "Update", "boom during start");
-    ASSERT_TRUE(FramesUntil([] { return Velmora::State().initialized; }));
+    ASSERT_TRUE(FramesUntil([] { return Velmora::Current().initialized; }));
     Velmora::SendEvent("late", "");
     EXPECT_TRUE(NativeEvents("early").empty());
     EXPECT_TRUE(NativeEvents("unity_exception").empty());
@@ -61,7 +61,7 @@ TEST_F(VelmoraStart, EventsBeforeTheStartAreDropped) {
 
 TEST_F(VelmoraStart, NativeSendEventCarriesTwelveValuesInOrder) {
     ASSERT_TRUE(StartKit());
-    VelmoraState& kit = Velmora::State();
+    VelmoraState& kit = Velmora::Current();
     kit.source = "src";
     kit.campaign = "camp";
     Velmora::SendEvent("probe", 3, 1, "");
@@ -85,9 +85,9 @@ TEST_F(VelmoraStart, LevelStartIsStoredAndCarriedByLaterEvents) {
     EXPECT_EQ(NativeEvents("after").at(0)[1], 7);
     EXPECT_EQ(NativeEvents("after").at(0)[3], "ctx");
     EXPECT_EQ(VelmoraSavedSettings::FromJson(ReadData("VelmoraSettings.json")).level, 7);
-    EXPECT_TRUE(Velmora::State().levelStarted);
+    EXPECT_TRUE(Velmora::Current().levelStarted);
     Velmora::LevelComplete(7, "");
-    EXPECT_FALSE(Velmora::State().levelStarted);
+    EXPECT_FALSE(Velmora::Current().levelStarted);
 }
 
 TEST_F(VelmoraStart, CurrencyContextIsAlwaysAJsonObject) {
@@ -146,7 +146,7 @@ TEST_F(VelmoraStart, PingFollowsAChangeOfTheLevelFlag) {
 TEST_F(VelmoraStart, LongAbsenceRestartsTheNativeKit) {
     ASSERT_TRUE(StartKit());
     int64_t now = 1'700'000'000;
-    Velmora::State().unixNow = [&now] { return now; };
+    Velmora::Current().unixNow = [&now] { return now; };
     struct Case {
         int64_t away;
         size_t newStarts;

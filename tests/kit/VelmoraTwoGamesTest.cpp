@@ -45,7 +45,7 @@ TEST(VelmoraTwoGames, EachGameHasAKitOfItsOwn) {
     for (const char* v : {"PUCKMERGE_CONFIG_HOST", "PUCKMERGE_GAME_ID", "PUCKMERGE_APP_TOKEN"}) unsetenv(v);
     auto first = std::make_unique<Game>();
     Game second;
-    auto started = [](Game& g) { return g.In([] { return Velmora::State().initialized; }); };
+    auto started = [](Game& g) { return g.In([] { return Velmora::Current().initialized; }); };
     for (int i = 0; i < 100 && !(started(*first) && started(second)); ++i) {
         first->Frame();
         second.Frame();
@@ -53,8 +53,8 @@ TEST(VelmoraTwoGames, EachGameHasAKitOfItsOwn) {
     ASSERT_TRUE(started(*first));
     ASSERT_TRUE(started(second));
 
-    const std::string firstId = first->In([] { return Velmora::State().deviceId; });
-    const std::string secondId = second.In([] { return Velmora::State().deviceId; });
+    const std::string firstId = first->In([] { return Velmora::Current().deviceId; });
+    const std::string secondId = second.In([] { return Velmora::Current().deviceId; });
     EXPECT_NE(firstId, secondId);
     EXPECT_NE(Engine::ReadWholeFile(first->folder->File(Velmora::SETTINGS_FILE)).value_or("").find(firstId),
               std::string::npos);
@@ -66,8 +66,8 @@ TEST(VelmoraTwoGames, EachGameHasAKitOfItsOwn) {
     EXPECT_EQ(second.Events("app_start")[0][6], secondId);
 
     first->In([] { Velmora::LevelStart(4); });
-    EXPECT_TRUE(first->In([] { return Velmora::State().levelStarted; }));
-    EXPECT_FALSE(second.In([] { return Velmora::State().levelStarted; }));
+    EXPECT_TRUE(first->In([] { return Velmora::Current().levelStarted; }));
+    EXPECT_FALSE(second.In([] { return Velmora::Current().levelStarted; }));
 
     first.reset();
     second.In([] { Velmora::LevelStart(2); });

@@ -101,8 +101,8 @@ TEST_F(ConfigServerDropsConnection, KitLogsAndKeepsTheLastGoodDocument) {
         UseHost(server.Url());
         ASSERT_TRUE(StartKit());
         EXPECT_EQ(server.requests, 1);
-        EXPECT_EQ(VelmoraSpace::VelmoraRemoteConfig::State().version, "last-good");
-        EXPECT_EQ(Velmora::State().remoteConfig.adConfig.skipAfterAppStart, 11);
+        EXPECT_EQ(VelmoraSpace::VelmoraRemoteConfig::Current().version, "last-good");
+        EXPECT_EQ(Velmora::Current().remoteConfig.adConfig.skipAfterAppStart, 11);
         EXPECT_EQ(ReadData(CacheName()), LAST_GOOD) << "the cache must keep the last good document";
         int errors = 0;
         for (const auto& l : logs) errors += l.level == Engine::LogLevel::Error;

@@ -115,7 +115,7 @@ TEST_F(AdsAdapterTest, AnInterstitialRunsItsCallbackOnceWhenHidden) {
     EXPECT_EQ(runs, 0);
     EXPECT_EQ(Requests("ShowInterstitial(" + InterstitialUnit() + ",level_done)"), 1);
     FrameAt(realNow + 0.05);
-    auto screen = Platform::Ads::AdScreen::State();
+    auto screen = Platform::Ads::AdScreen::Current();
     EXPECT_TRUE(screen.showing);
     EXPECT_EQ(screen.placement, "level_done");
     EXPECT_TRUE(screen.closable);

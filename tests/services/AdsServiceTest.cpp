@@ -147,14 +147,14 @@ TEST_F(AdsServiceTest, ARequestThatFindsNoAdStillStartsTheWindow) {
 
 TEST_F(AdsServiceTest, StartDelayZeroFromTheConfigurationAllowsAnInterstitialAtOnce) {
     ApplyLocalDocument(R"({"game_config":{"adConfig":{"skipAfterAppStart":0}}})");
-    EXPECT_EQ(Velmora::State().remoteConfig.adConfig.skipAfterAnyInterstitial, 35);
+    EXPECT_EQ(Velmora::Current().remoteConfig.adConfig.skipAfterAnyInterstitial, 35);
     EXPECT_FALSE(RequestAt(0.3));
     EXPECT_EQ(Count("int_start"), 1);
 }
 
 TEST_F(AdsServiceTest, ADocumentWithoutGameConfigKeepsTheDefaults) {
     ApplyLocalDocument(R"({"version":"7","game_config_typo":{"adConfig":{"skipAfterAppStart":0}}})");
-    const AdConfig& c = Velmora::State().remoteConfig.adConfig;
+    const AdConfig& c = Velmora::Current().remoteConfig.adConfig;
     EXPECT_EQ(c.skipAfterAppStart, 30);
     EXPECT_EQ(c.skipAfterAnyInterstitial, 35);
     EXPECT_EQ(c.skipAfterAnyRewarded, 45);
@@ -163,7 +163,7 @@ TEST_F(AdsServiceTest, ADocumentWithoutGameConfigKeepsTheDefaults) {
 
 TEST_F(AdsServiceTest, AGameConfigLackingSomeMembersKeepsTheirDefaults) {
     ApplyLocalDocument(R"({"game_config":{"adConfig":{"skipAfterAnyRewarded":10}}})");
-    const AdConfig& c = Velmora::State().remoteConfig.adConfig;
+    const AdConfig& c = Velmora::Current().remoteConfig.adConfig;
     EXPECT_EQ(c.skipAfterAppStart, 30);
     EXPECT_EQ(c.skipAfterAnyInterstitial, 35);
     EXPECT_EQ(c.skipAfterAnyRewarded, 10);

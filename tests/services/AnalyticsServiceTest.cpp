@@ -103,7 +103,7 @@ private:
 using AnalyticsServiceTest = ServicesFixture;
 
 TEST_F(AnalyticsServiceTest, CallsBeforeInitializeLogOneErrorEachAndReachNoBackend) {
-    for (auto& c : TranslationCases()) c.call(AnalyticsService::Instance());
+    for (auto& c : TranslationCases()) c.call(AnalyticsService::Current());
     EXPECT_EQ(CountLogs("AnalyticsService is not initialized, call Initialize() before use."), 9);
     EXPECT_TRUE(KitEvents().empty());
     EXPECT_TRUE(Platform::Analytics::AnalyticsSdk::Calls().empty());
@@ -111,15 +111,15 @@ TEST_F(AnalyticsServiceTest, CallsBeforeInitializeLogOneErrorEachAndReachNoBacke
 
 TEST_F(AnalyticsServiceTest, SecondInitializeIsRefusedAndKeepsTheFacade) {
     AnalyticsService::Initialize();
-    IAnalyticsService* first = &AnalyticsService::Instance();
+    IAnalyticsService* first = &AnalyticsService::Current();
     AnalyticsService::Initialize();
     EXPECT_EQ(CountLogs("AnalyticsService has already been called"), 1);
-    EXPECT_EQ(&AnalyticsService::Instance(), first);
+    EXPECT_EQ(&AnalyticsService::Current(), first);
 }
 
 TEST_F(AnalyticsServiceTest, EachGameHasItsOwnProvider) {
     AnalyticsService::Initialize();
-    IAnalyticsService* first = &AnalyticsService::Instance();
+    IAnalyticsService* first = &AnalyticsService::Current();
     std::vector<std::string> journal;
     {
         Engine::Context second;
@@ -128,24 +128,41 @@ TEST_F(AnalyticsServiceTest, EachGameHasItsOwnProvider) {
         AnalyticsService::BackendList backends;
         backends.push_back(std::make_unique<ProbeBackend>(journal, "probe", false));
         AnalyticsService::Provide(std::make_unique<AnalyticsService>(std::move(backends)));
-        AnalyticsService::Instance().TrackLevelFail(2, {1, 0});
+        AnalyticsService::Current().TrackLevelFail(2, {1, 0});
     }
     EXPECT_EQ(journal, (std::vector<std::string>{"probe:2:1"}));
-    EXPECT_EQ(&AnalyticsService::Instance(), first);
-    AnalyticsService::Instance().TrackLevelFail(3, {4, 0});
+    EXPECT_EQ(&AnalyticsService::Current(), first);
+    AnalyticsService::Current().TrackLevelFail(3, {4, 0});
     EXPECT_EQ(journal.size(), 1u) << "the first game still reports to its own backends";
     EXPECT_EQ(SdkEventNames(), (std::vector<std::string>{"level_fail"}));
     EXPECT_EQ(CountLogs("AnalyticsService has already been called"), 0);
+}
+
+// A component reaches its own game's provider through Of(context()) whichever game is current.
+TEST_F(AnalyticsServiceTest, OfReachesTheGivenGameWhileAnotherIsCurrent) {
+    AnalyticsService::Initialize();
+    std::vector<std::string> journal;
+    Engine::Context second;
+    {
+        Engine::Context::Scope scope(second);
+        AnalyticsService::BackendList backends;
+        backends.push_back(std::make_unique<ProbeBackend>(journal, "probe", false));
+        AnalyticsService::Provide(std::make_unique<AnalyticsService>(std::move(backends)));
+    }
+    AnalyticsService::Of(second).TrackLevelFail(5, {2, 0});
+    EXPECT_EQ(journal, (std::vector<std::string>{"probe:5:2"}));
+    EXPECT_TRUE(SdkEventNames().empty()) << "the current game's backends got the other game's call";
+    EXPECT_EQ(&AnalyticsService::Of(Engine::Context::Current()), &AnalyticsService::Current());
 }
 
 TEST_F(AnalyticsServiceTest, EachOperationReachesKitAndSdkInTheirOwnVocabulary) {
     AnalyticsService::Initialize();
     for (auto& c : TranslationCases()) {
         SCOPED_TRACE(c.operation);
-        Velmora::State().velmoraSavedSettings.level = 4;
+        Velmora::Current().velmoraSavedSettings.level = 4;
         const size_t kitBefore = KitEvents().size();
         const size_t sdkBefore = Platform::Analytics::AnalyticsSdk::Calls().size();
-        c.call(AnalyticsService::Instance());
+        c.call(AnalyticsService::Current());
         auto kit = KitEvents();
         ASSERT_EQ(kit.size() - kitBefore, c.kit.size());
         for (size_t i = 0; i < c.kit.size(); ++i) {
@@ -176,7 +193,7 @@ TEST_F(AnalyticsServiceTest, KitBackendIsCalledBeforeTheSdkBackend) {
     const std::string tracePath = folder->File("trace.jsonl");
     ASSERT_TRUE(Engine::Trace::Open(tracePath));
     AnalyticsService::Initialize();
-    AnalyticsService::Instance().TrackInterstitialStarted("p");
+    AnalyticsService::Current().TrackInterstitialStarted("p");
     Engine::Trace::Close();
     std::vector<std::string> kinds;
     std::istringstream lines(*Engine::ReadWholeFile(tracePath));
@@ -194,7 +211,7 @@ TEST_F(AnalyticsServiceTest, AFailingBackendIsLoggedAndTheNextStillGetsTheCall) 
     backends.push_back(std::make_unique<ProbeBackend>(journal, "sdk", false));
     AnalyticsService::Provide(std::make_unique<AnalyticsService>(std::move(backends)));
 
-    EXPECT_NO_THROW(AnalyticsService::Instance().TrackLevelFail(9, {5, 1}));
+    EXPECT_NO_THROW(AnalyticsService::Current().TrackLevelFail(9, {5, 1}));
 
     EXPECT_EQ(journal, (std::vector<std::string>{"kit:9:5", "sdk:9:5"}));
     ASSERT_EQ(CountLogs("backend kit is down"), 1);

@@ -112,7 +112,7 @@ TEST_F(ImpressionLogTest, AnImpressionWithoutRevenueSendsNoEarnings) {
 // -1 marks an impression the SDK gave no ad information for: it counts as an impression, and
 // adds nothing to the money.
 TEST_F(ImpressionLogTest, ImpressionsWithoutAdInformationAreNoRevenue) {
-    Velmora::State().remoteConfig.adConfig.impressionEvents = {"ltv_d1_150", "imp_d1_3"};
+    Velmora::Current().remoteConfig.adConfig.impressionEvents = {"ltv_d1_150", "imp_d1_3"};
     ImpressionLogService::Init();
     for (auto [offset, cpm] : {std::pair{100, 1.0f}, {200, -1.0f}, {300, -1.0f}, {400, 0.5f}})
         Impress(Impression::Type::Interstitial, offset, cpm);
@@ -135,7 +135,7 @@ TEST_F(ImpressionLogTest, AStartOfZeroBecomesOneSecondBeforeTheEarliestImpressio
 }
 
 TEST_F(ImpressionLogTest, ADayTwoMilestoneCountsUnitsFromDayOne) {
-    Velmora::State().remoteConfig.adConfig.impressionEvents = {"imp_d2_10", "imp_d1_10"};
+    Velmora::Current().remoteConfig.adConfig.impressionEvents = {"imp_d2_10", "imp_d1_10"};
     ImpressionLogService::Init();
     for (int i = 0; i < 9; ++i) Impress(Impression::Type::Interstitial, 100 + i, 0);
     Impress(Impression::Type::Interstitial, kDay + 100, 0);  // the tenth unit, on day 2
@@ -145,7 +145,7 @@ TEST_F(ImpressionLogTest, ADayTwoMilestoneCountsUnitsFromDayOne) {
 TEST_F(ImpressionLogTest, DaysPassOnTheGamesRealTimeClockSoAVirtualDayReachesDayTwo) {
     context->Get<Engine::RunOptions>().Set("headless", "1");
     ImpressionHelper::SetUnixClock(nullptr);  // the game's own clock: virtual, as headless
-    Velmora::State().remoteConfig.adConfig.impressionEvents = {"imp_d2_10", "imp_d1_10"};
+    Velmora::Current().remoteConfig.adConfig.impressionEvents = {"imp_d2_10", "imp_d1_10"};
     FrameAt(1);
     ImpressionLogService::Init();
     for (int i = 0; i < 9; ++i) {
@@ -160,7 +160,7 @@ TEST_F(ImpressionLogTest, DaysPassOnTheGamesRealTimeClockSoAVirtualDayReachesDay
 // Headless runs in one data folder are one long run: each process's virtual clock goes on from
 // the log's last stamp, so the log stays oldest first and a day of runs reaches day 2.
 TEST_F(ImpressionLogTest, HeadlessStampsContinueFromTheStoredLogAcrossProcesses) {
-    Velmora::State().remoteConfig.adConfig.impressionEvents = {"imp_d2_10"};
+    Velmora::Current().remoteConfig.adConfig.impressionEvents = {"imp_d2_10"};
     for (int process = 0; process < 2; ++process) {
         if (process) RestartGame();
         context->Get<Engine::RunOptions>().Set("headless", "1");  // each process is started headless

@@ -146,8 +146,8 @@ protected:
 
     // The game's kit as if started: its events are sent, its settings go to the test's folder.
     void UseKit() {
-        Velmora::State().initialized = true;
-        Velmora::State().velmoraSavePath = folder->File(Velmora::SETTINGS_FILE);
+        Velmora::Current().initialized = true;
+        Velmora::Current().velmoraSavePath = folder->File(Velmora::SETTINGS_FILE);
     }
     void StartGame() {
         context = std::make_unique<Engine::Context>();

@@ -26,11 +26,11 @@ TEST_F(ShellDebugTest, KeySStoresTheLayoutAndReloadsTheFirstScene) {
 }
 
 TEST_F(ShellDebugTest, DebugUIShowsTheConfigurationVersionAndFollowsALaterOne) {
-    VelmoraSpace::VelmoraRemoteConfig::State().version = "12.3";
+    VelmoraSpace::VelmoraRemoteConfig::Current().version = "12.3";
     Build(R"([{"name": "Label", "components": [{"type": "Text", "text": "?"}, {"type": "DebugUI", "text": ""}]}])");
     Frame();
     EXPECT_EQ(runtime->Find("Label")->GetComponent<Engine::UI::Text>()->text, "12.3");
-    VelmoraSpace::VelmoraRemoteConfig::State().version = "14";  // the fetched document arrives later
+    VelmoraSpace::VelmoraRemoteConfig::Current().version = "14";  // the fetched document arrives later
     Frame();
     EXPECT_EQ(runtime->Find("Label")->GetComponent<Engine::UI::Text>()->text, "14");
 }

@@ -18,7 +18,7 @@ class LoaderTest : public ShellFixture {
 protected:
     void SetUp() override {
         ShellFixture::SetUp();
-        VelmoraSpace::VelmoraRemoteConfig::State().version = "7";
+        VelmoraSpace::VelmoraRemoteConfig::Current().version = "7";
         runtime->RegisterScene("Loader", [this] { ASSERT_TRUE(BuildSceneFile("scenes/Loader.json")); });
     }
     void RegisterGame() {
@@ -32,7 +32,7 @@ protected:
     void RunUntilGame(double limit, double kitReadyAt = -1) {
         while (gameLoadedAt < 0 && Engine::Time::time() < limit) {
             if (startedAt < 0 && Bar()) startedAt = Engine::Time::time();
-            if (kitReadyAt >= 0 && Engine::Time::time() >= kitReadyAt) Velmora::State().initialized = true;
+            if (kitReadyAt >= 0 && Engine::Time::time() >= kitReadyAt) Velmora::Current().initialized = true;
             if (auto* bar = Bar()) {
                 if (bar->value() >= 1 && barFullAt < 0) barFullAt = Engine::Time::time();
             }
@@ -46,7 +46,7 @@ protected:
 
 TEST_F(LoaderTest, ReadyKitLeavesForTheGameAfterOneLookAndTheDelayedCall) {
     RegisterGame();
-    Velmora::State().initialized = true;
+    Velmora::Current().initialized = true;
     runtime->LoadScene("Loader");
     Frame();
     ASSERT_NE(Bar(), nullptr);
@@ -93,7 +93,7 @@ size_t IndexOf(const std::vector<RecordedCall>& calls, RecordedCall::Kind kind, 
 TEST_F(LoaderTest, FirstStartIsReportedBeforeGameStartAndTheKeyIsFlushedAtOnce) {
     // No "Game" in the build: the scene load only logs, so nothing but the loader itself
     // can have written the store to disk.
-    Velmora::State().initialized = true;
+    Velmora::Current().initialized = true;
     runtime->LoadScene("Loader");
     Run(0.5);
     EXPECT_TRUE(Logged("'Game' is not in the build", Engine::LogLevel::Error));
@@ -116,7 +116,7 @@ TEST_F(LoaderTest, FirstStartIsReportedBeforeGameStartAndTheKeyIsFlushedAtOnce) 
 TEST_F(LoaderTest, LaterStartsReportOnlyTheGameStart) {
     Engine::Prefs::SetString(LoaderData::KEY_INITIAL_VERSION, "6");
     RegisterGame();
-    Velmora::State().initialized = true;
+    Velmora::Current().initialized = true;
     runtime->LoadScene("Loader");
     RunUntilGame(2);
     const auto calls = AnalyticsSdk::Calls();
@@ -129,15 +129,15 @@ TEST_F(LoaderTest, LaterStartsReportOnlyTheGameStart) {
 // second Initialize says so.
 TEST_F(LoaderTest, ALoaderBroughtBackKeepsTheFacadeAndSaysSo) {
     RegisterGame();
-    Velmora::State().initialized = true;
+    Velmora::Current().initialized = true;
     runtime->LoadScene("Loader");
     RunUntilGame(2);
-    Services::Analytics::IAnalyticsService* facade = &Services::Analytics::AnalyticsService::Instance();
+    Services::Analytics::IAnalyticsService* facade = &Services::Analytics::AnalyticsService::Current();
     gameLoadedAt = -1;
     runtime->LoadScene("Loader");
     RunUntilGame(4);
     ASSERT_GE(gameLoadedAt, 0);
-    EXPECT_EQ(&Services::Analytics::AnalyticsService::Instance(), facade);
+    EXPECT_EQ(&Services::Analytics::AnalyticsService::Current(), facade);
     EXPECT_EQ(std::count_if(logs.begin(), logs.end(),
                             [](auto& l) { return l.message == "AnalyticsService has already been called"; }),
               1);
@@ -146,7 +146,7 @@ TEST_F(LoaderTest, ALoaderBroughtBackKeepsTheFacadeAndSaysSo) {
 
 TEST_F(LoaderTest, MissingBarIsASetUpErrorButTheLoaderStillLeaves) {
     RegisterGame();
-    Velmora::State().initialized = true;
+    Velmora::Current().initialized = true;
     runtime->RegisterScene("BareLoader", [this] { Build(R"([{"name": "L", "components": [{"type": "LoaderController"}]}])"); });
     runtime->LoadScene("BareLoader");
     RunUntilGame(2);

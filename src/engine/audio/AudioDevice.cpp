@@ -15,6 +15,12 @@
 #include "engine/core/Trace.h"
 
 namespace Engine {
+
+// The plays of one game context.
+struct PlayCounts {
+    std::map<std::string, int> byClip;
+};
+
 namespace {
 
 struct Loaded {
@@ -30,11 +36,6 @@ struct Device {
     std::map<std::string, Loaded> clips;
 };
 Device _device;
-
-// The plays of one game context.
-struct PlayCounts {
-    std::map<std::string, int> byClip;
-};
 
 // Called with the device locked.
 Mix_Chunk* ChunkFor(const std::string& clip, int note) {

@@ -9,6 +9,9 @@
 
 namespace Engine {
 
+// The per-game slot the play counters read.
+struct PlayCounts;
+
 class AudioDevice {
 public:
     // Opens SDL_mixer; false (and one log line) when there is no audio device.

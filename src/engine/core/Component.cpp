@@ -16,13 +16,13 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool on) {
     if (_enabled == on) return;
     _enabled = on;
-    Runtime::Current().ComponentEnabledChanged(this);
+    context().runtime().ComponentEnabledChanged(this);
 }
 
 void Component::WakeUpdates() {
     if (!_updatesAsleep) return;
     _updatesAsleep = false;
-    if (_enableCalled && !IsRemoved()) Runtime::Current().ListUpdates(this);
+    if (_enableCalled && !IsRemoved()) context().runtime().ListUpdates(this);
 }
 
 InvokeId Component::Invoke(std::function<void()> call, float delay) {
@@ -52,9 +52,9 @@ bool Component::IsInvoking(InvokeId id) const {
 bool Component::IsInvoking() const { return context().runtime().HasInvokes(this); }
 
 RoutineId Component::StartCoroutine(Routine routine) {
-    return Runtime::Current().AddRoutine(this, std::move(routine));
+    return context().runtime().AddRoutine(this, std::move(routine));
 }
-void Component::StopCoroutine(RoutineId id) { Runtime::Current().StopRoutine(this, id); }
-void Component::StopAllCoroutines() { Runtime::Current().StopRoutines(this); }
+void Component::StopCoroutine(RoutineId id) { context().runtime().StopRoutine(this, id); }
+void Component::StopAllCoroutines() { context().runtime().StopRoutines(this); }
 
 }  // namespace Engine

@@ -4,7 +4,7 @@
 
 namespace Engine {
 
-ComponentRegistry& ComponentRegistry::Instance() {
+ComponentRegistry& ComponentRegistry::ProcessWide() {
     static ComponentRegistry registry;
     return registry;
 }

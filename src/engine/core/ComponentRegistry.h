@@ -65,7 +65,7 @@ private:
 
 class ComponentRegistry {
 public:
-    static ComponentRegistry& Instance();
+    static ComponentRegistry& ProcessWide();
 
     template <class T>
     TypeBuilder<T> Register(const std::string& name) {
@@ -113,7 +113,7 @@ private:
     static void PUCKMERGE_CONCAT(RegisterFields_, __LINE__)(::Engine::TypeBuilder<Type> type);      \
     [[maybe_unused]] static const bool PUCKMERGE_CONCAT(registered_, __LINE__) =                      \
         (PUCKMERGE_CONCAT(RegisterFields_, __LINE__)(                                                 \
-             ::Engine::ComponentRegistry::Instance().Register<Type>(Name)),                           \
+             ::Engine::ComponentRegistry::ProcessWide().Register<Type>(Name)),                           \
          true);                                                                                       \
     static void PUCKMERGE_CONCAT(RegisterFields_, __LINE__)([[maybe_unused]] ::Engine::TypeBuilder<Type> type)
 #define REGISTER_COMPONENT(Type) REGISTER_COMPONENT_AS(Type, #Type)

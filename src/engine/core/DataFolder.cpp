@@ -83,16 +83,16 @@ bool DataFolder::UseDefault() {
     if (ec) {
         Log::Warning("Cannot create the state folder " + state + " (" + ec.message() + "); the log stays in " + data);
     } else {
-        S().statePath = state;
+        Current().statePath = state;
     }
     if (first) MoveEarlierData(BaseDirectory("XDG_DATA_HOME", ".local/share") + "/" + EARLIER_FOLDER_NAME, data, StatePath());
     return true;
 }
 
 bool DataFolder::Use(const std::string& folder) {
-    S().path = folder;
-    S().statePath.clear();
-    S().chosen = true;
+    Current().path = folder;
+    Current().statePath.clear();
+    Current().chosen = true;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) {
@@ -105,19 +105,19 @@ bool DataFolder::Use(const std::string& folder) {
 bool DataFolder::Lock() {
     Unlock();
     // The folder itself carries the lock: no lock file to leave behind or to plant a link on.
-    S().lockFd = ::open(S().path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (S().lockFd < 0) {
-        Log::Error("Cannot lock the data folder " + S().path + ": " + std::strerror(errno));
+    Current().lockFd = ::open(Current().path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (Current().lockFd < 0) {
+        Log::Error("Cannot lock the data folder " + Current().path + ": " + std::strerror(errno));
         return false;
     }
-    if (::flock(S().lockFd, LOCK_EX | LOCK_NB) == 0) return true;
+    if (::flock(Current().lockFd, LOCK_EX | LOCK_NB) == 0) return true;
     const int failure = errno;
     Unlock();
-    S().heldElsewhere = failure == EWOULDBLOCK;
+    Current().heldElsewhere = failure == EWOULDBLOCK;
     if (failure == EWOULDBLOCK)
-        Log::Error("The data folder " + S().path + " is in use by another running game; exiting");
+        Log::Error("The data folder " + Current().path + " is in use by another running game; exiting");
     else
-        Log::Error("Cannot lock the data folder " + S().path + ": " + std::strerror(failure));
+        Log::Error("Cannot lock the data folder " + Current().path + ": " + std::strerror(failure));
     return false;
 }
 

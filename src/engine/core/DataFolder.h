@@ -56,7 +56,7 @@ private:
         Context* c = Context::TryCurrent();
         return c ? c->Find<State>() : nullptr;
     }
-    static State& S() { return Shared<State>(); }
+    static State& Current() { return Shared<State>(); }
 };
 
 }  // namespace Engine

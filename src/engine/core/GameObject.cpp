@@ -29,11 +29,11 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     component->_object = this;
     Component* raw = component.get();
     _components.push_back(std::move(component));
-    Runtime::Current().ComponentAttached(raw);
+    context().runtime().ComponentAttached(raw);
 }
 
 void GameObject::ApplyActivation(bool /*wasActive*/) {
-    Runtime& rt = Runtime::Current();
+    Runtime& rt = context().runtime();
     if (rt.Constructing()) return;  // EndConstruction activates the whole tree
     bool now = activeInHierarchy() && !IsRemoved();
     if (now != _lastActiveInHierarchy) {
@@ -46,7 +46,7 @@ void GameObject::ApplyActivation(bool /*wasActive*/) {
 }
 
 void GameObject::ActivateComponents() {
-    Runtime& rt = Runtime::Current();
+    Runtime& rt = context().runtime();
     // Index loop: a handler may add components to this object.
     for (size_t i = 0; i < _components.size(); ++i) {
         Component* c = _components[i].get();
@@ -60,7 +60,7 @@ void GameObject::ActivateComponents() {
 }
 
 void GameObject::DeactivateComponents() {
-    Runtime& rt = Runtime::Current();
+    Runtime& rt = context().runtime();
     for (size_t i = 0; i < _components.size(); ++i) {
         Component* c = _components[i].get();
         if (c->_enableCalled) {

@@ -18,22 +18,22 @@ namespace Engine {
 using nlohmann::json;
 
 int Prefs::GetInt(const std::string& key, int defaultValue) {
-    auto it = S().values.find(key);
-    if (it == S().values.end()) return defaultValue;
+    auto it = Current().values.find(key);
+    if (it == Current().values.end()) return defaultValue;
     if (auto* i = std::get_if<int>(&it->second)) return *i;
     return defaultValue;
 }
 
 float Prefs::GetFloat(const std::string& key, float defaultValue) {
-    auto it = S().values.find(key);
-    if (it == S().values.end()) return defaultValue;
+    auto it = Current().values.find(key);
+    if (it == Current().values.end()) return defaultValue;
     if (auto* f = std::get_if<float>(&it->second)) return *f;
     return defaultValue;
 }
 
 std::string Prefs::GetString(const std::string& key, const std::string& defaultValue) {
-    auto it = S().values.find(key);
-    if (it == S().values.end()) return defaultValue;
+    auto it = Current().values.find(key);
+    if (it == Current().values.end()) return defaultValue;
     if (auto* s = std::get_if<std::string>(&it->second)) return *s;
     return defaultValue;
 }
@@ -43,12 +43,12 @@ void Prefs::SetFloat(const std::string& key, float value) {
         Log::Warning("Preference " + key + " cannot hold a value that is not finite; kept as it was");
         return;
     }
-    S().values[key] = value;
+    Current().values[key] = value;
 }
 
 std::string Prefs::Serialize() {
     json ints = json::object(), floats = json::object(), strings = json::object();
-    for (auto& [k, v] : S().values) {
+    for (auto& [k, v] : Current().values) {
         if (auto* i = std::get_if<int>(&v)) ints[k] = *i;
         else if (auto* f = std::get_if<float>(&v)) floats[k] = *f;
         else strings[k] = std::get<std::string>(v);
@@ -111,7 +111,7 @@ bool Prefs::Parse(const std::string& text, std::string& error) {
                   return true;
               });
     if (!ok) return false;
-    S().values = std::move(values);
+    Current().values = std::move(values);
     return true;
 }
 
@@ -140,8 +140,8 @@ void CheckBackup(const std::string& backup) {
 }  // namespace
 
 void Prefs::Load() {
-    S().values.clear();
-    S().mainUnreadable = false;
+    Current().values.clear();
+    Current().mainUnreadable = false;
     if (!DataFolder::Chosen()) return;
     const std::string main = DataFolder::File(FILE_NAME);
     for (const std::string& path : {main, main + ".bak"}) {
@@ -155,7 +155,7 @@ void Prefs::Load() {
             // Left in place: it may hold newer progress than the backup, once it reads again.
             Log::Error("Preferences file cannot be used (" + file.error + ")" +
                        (path == main ? "; trying the backup" : "; starting without saved preferences"));
-            if (path == main) S().mainUnreadable = true;
+            if (path == main) Current().mainUnreadable = true;
             continue;
         }
         std::string error;
@@ -171,11 +171,11 @@ bool Prefs::Save() {
     if (!DataFolder::Chosen()) return true;  // nothing to persist to; the values stay in memory
     const std::string main = DataFolder::File(FILE_NAME);
     const std::string backup = main + ".bak";
-    if (S().mainUnreadable) {
+    if (Current().mainUnreadable) {
         // The main file could not be read: keep it aside, never rotate it over the good backup.
         if (std::rename(main.c_str(), (main + UNREADABLE_SUFFIX).c_str()) == 0 || errno == ENOENT) {
             Log::Error("Preferences file " + main + " was kept as " + main + UNREADABLE_SUFFIX);
-            S().mainUnreadable = false;
+            Current().mainUnreadable = false;
         } else {
             Log::Error("Cannot save preferences: " + main + " cannot be read or moved aside: " + std::strerror(errno));
             return false;
@@ -184,9 +184,9 @@ bool Prefs::Save() {
         // The current file becomes the backup first; a kill between the two renames leaves the
         // backup, which Load() reads.
         const bool kept = std::rename(main.c_str(), backup.c_str()) == 0;
-        if (!kept && !S().backupFailing)
+        if (!kept && !Current().backupFailing)
             Log::Error("Cannot keep a backup of the preferences as " + backup + ": " + std::strerror(errno));
-        S().backupFailing = !kept;
+        Current().backupFailing = !kept;
     }
     std::string err = WriteFileAtomically(main, Serialize());
     if (!err.empty()) {

@@ -26,13 +26,13 @@ public:
     static int GetInt(const std::string& key, int defaultValue = 0);
     static float GetFloat(const std::string& key, float defaultValue = 0.0f);
     static std::string GetString(const std::string& key, const std::string& defaultValue = "");
-    static void SetInt(const std::string& key, int value) { S().values[key] = value; }
+    static void SetInt(const std::string& key, int value) { Current().values[key] = value; }
     // A value that is not finite cannot be stored; the key keeps its value.
     static void SetFloat(const std::string& key, float value);
-    static void SetString(const std::string& key, const std::string& value) { S().values[key] = value; }
-    static bool HasKey(const std::string& key) { return S().values.count(key) != 0; }
-    static void DeleteKey(const std::string& key) { S().values.erase(key); }
-    static void DeleteAll() { S().values.clear(); }
+    static void SetString(const std::string& key, const std::string& value) { Current().values[key] = value; }
+    static bool HasKey(const std::string& key) { return Current().values.count(key) != 0; }
+    static void DeleteKey(const std::string& key) { Current().values.erase(key); }
+    static void DeleteAll() { Current().values.clear(); }
 
     // Parses the file's text; on failure returns false with the reason in `error`.
     static bool Parse(const std::string& text, std::string& error);
@@ -45,7 +45,7 @@ private:
         bool mainUnreadable = false;
         bool backupFailing = false;  // reported once, not at every save
     };
-    static State& S() { return Shared<State>(); }
+    static State& Current() { return Shared<State>(); }
 };
 
 }  // namespace Engine

@@ -10,20 +10,20 @@ namespace Engine {
 
 class Random {
 public:
-    static void Seed(uint64_t seed) { S().engine.seed(seed); }
+    static void Seed(uint64_t seed) { Current().engine.seed(seed); }
     // [minInclusive, maxExclusive); returns minInclusive when the range is empty.
     static int Range(int minInclusive, int maxExclusive);
     // [min, max]
     static float Range(float min, float max);
     // [0, 1]
     static float Value();
-    static uint32_t Next() { return static_cast<uint32_t>(S().engine()); }
+    static uint32_t Next() { return static_cast<uint32_t>(Current().engine()); }
 
 private:
     struct State {
         std::mt19937 engine{0};
     };
-    static State& S() { return Shared<State>(); }
+    static State& Current() { return Shared<State>(); }
 };
 
 }  // namespace Engine

@@ -187,7 +187,7 @@ private:
             return;
         }
         const std::string typeName = c["type"].get<std::string>();
-        const ComponentType* type = ComponentRegistry::Instance().Find(typeName);
+        const ComponentType* type = ComponentRegistry::ProcessWide().Find(typeName);
         if (!type) { Error(place, "unknown component type \"" + typeName + "\""); return; }
         TemplateNode::ComponentData componentData;
         componentData.type = type;
@@ -203,7 +203,7 @@ private:
                 continue;
             }
             std::string field;
-            const auto* set = ComponentRegistry::Instance().FindField(*type, key, field);
+            const auto* set = ComponentRegistry::ProcessWide().FindField(*type, key, field);
             if (!set) { _errors.push_back(_file + ": " + where + ": unknown field"); continue; }
             try {
                 (*set)(*probe, value, ctx);

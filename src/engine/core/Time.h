@@ -11,26 +11,26 @@ namespace Engine {
 // The current context's clocks.
 class Time {
 public:
-    static float time() { return static_cast<float>(C().time); }
-    static double timeAsDouble() { return C().time; }
-    static float deltaTime() { return C().inFixedStep ? fixedDeltaTime() : C().deltaTime; }
-    static float unscaledTime() { return static_cast<float>(C().unscaledTime); }
-    static float unscaledDeltaTime() { return C().unscaledDeltaTime; }
-    static float realtimeSinceStartup() { return static_cast<float>(C().realtime); }
-    static double realtimeAsDouble() { return C().realtime; }
+    static float time() { return static_cast<float>(Current().time); }
+    static double timeAsDouble() { return Current().time; }
+    static float deltaTime() { return Current().inFixedStep ? fixedDeltaTime() : Current().deltaTime; }
+    static float unscaledTime() { return static_cast<float>(Current().unscaledTime); }
+    static float unscaledDeltaTime() { return Current().unscaledDeltaTime; }
+    static float realtimeSinceStartup() { return static_cast<float>(Current().realtime); }
+    static double realtimeAsDouble() { return Current().realtime; }
     static float fixedDeltaTime() { return 0.02f; }
     static float maximumDeltaTime() { return 0.333f; }
-    static float timeScale() { return C().timeScale; }
-    static void SetTimeScale(float scale) { C().timeScale = scale < 0 ? 0 : scale; }
+    static float timeScale() { return Current().timeScale; }
+    static void SetTimeScale(float scale) { Current().timeScale = scale < 0 ? 0 : scale; }
     // Paused, game time stands still whatever the time scale, as while the application is in
     // the background; the time scale keeps its value for when the pause ends.
-    static bool paused() { return C().paused; }
-    static void SetPaused(bool paused) { C().paused = paused; }
-    static uint64_t frameCount() { return C().frameCount; }
-    static uint64_t fixedStepCount() { return C().fixedSteps; }
+    static bool paused() { return Current().paused; }
+    static void SetPaused(bool paused) { Current().paused = paused; }
+    static uint64_t frameCount() { return Current().frameCount; }
+    static uint64_t fixedStepCount() { return Current().fixedSteps; }
 
 private:
-    static Clocks& C() { return Context::Current().clocks; }
+    static Clocks& Current() { return Context::Current().clocks; }
 };
 
 }  // namespace Engine

@@ -5,12 +5,12 @@
 namespace Engine {
 
 bool Input::GetKeyDown(const std::string& key) {
-    const auto& keys = Of()._keys;
+    const auto& keys = Current()._keys;
     return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
 bool Input::WasButtonPressed(const std::string& name) {
-    const auto& buttons = Of()._buttons;
+    const auto& buttons = Current()._buttons;
     return std::find(buttons.begin(), buttons.end(), name) != buttons.end();
 }
 
@@ -21,23 +21,23 @@ void Input::ClearFrame() {
 }
 
 void Input::PointerDown(Vector2 world) {
-    Input& in = Of();
+    Input& in = Current();
     in._down = true;
     in._held = true;
     in._position = world;
 }
 
-void Input::PointerMove(Vector2 world) { Of()._position = world; }
+void Input::PointerMove(Vector2 world) { Current()._position = world; }
 
 void Input::PointerUp(Vector2 world) {
-    Input& in = Of();
+    Input& in = Current();
     in._up = true;
     in._held = false;
     in._position = world;
 }
 
 void Input::Reset() {
-    Input& in = Of();
+    Input& in = Current();
     in.ClearFrame();
     in._held = false;
     in._position = {};

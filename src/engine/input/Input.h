@@ -21,10 +21,10 @@ public:
     Input& operator=(const Input&) = delete;
 
     // Pointer (mouse button 0 or the first touch).
-    static bool GetPointerDown() { return Of()._down; }  // went down this frame
-    static bool GetPointer() { return Of()._held; }      // is down
-    static bool GetPointerUp() { return Of()._up; }      // went up this frame
-    static Vector2 PointerPosition() { return Of()._position; }
+    static bool GetPointerDown() { return Current()._down; }  // went down this frame
+    static bool GetPointer() { return Current()._held; }      // is down
+    static bool GetPointerUp() { return Current()._up; }      // went up this frame
+    static Vector2 PointerPosition() { return Current()._position; }
 
     // Named keys: "escape", "f11", "space", ... pressed this frame.
     static bool GetKeyDown(const std::string& key);
@@ -37,14 +37,14 @@ public:
     static void PointerDown(Vector2 world);
     static void PointerMove(Vector2 world);
     static void PointerUp(Vector2 world);
-    static void PressKey(const std::string& key) { Of()._keys.push_back(key); }
-    static void PressButton(const std::string& name) { Of()._buttons.push_back(name); }
+    static void PressKey(const std::string& key) { Current()._keys.push_back(key); }
+    static void PressButton(const std::string& name) { Current()._buttons.push_back(name); }
     static void Reset();
 
     void OnFrameEnd() override { ClearFrame(); }
 
 private:
-    static Input& Of() { return Shared<Input>(); }
+    static Input& Current() { return Shared<Input>(); }
     void ClearFrame();
 
     bool _down = false, _held = false, _up = false;

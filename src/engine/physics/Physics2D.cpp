@@ -90,7 +90,7 @@ b2World* B2WorldOf(PhysicsWorld* w) { return w ? &w->world() : nullptr; }
 
 int OverlapCircleInto(Vector2 point, float radius, int layerMask, std::vector<Collider2D*>* out,
                       Collider2D** first) {
-    const Physics2D& physics = Physics2D::Of();
+    const Physics2D& physics = Physics2D::Current();
     b2World* world = B2WorldOf(physics.world());
     if (!world || !(radius >= 0.0f)) return 0;
     CircleQuery q(physics, {point.x, point.y}, radius, layerMask, out);
@@ -103,7 +103,7 @@ int OverlapCircleInto(Vector2 point, float radius, int layerMask, std::vector<Co
 
 RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask) {
     RaycastHit2D result;
-    const Physics2D& physics = Of();
+    const Physics2D& physics = Current();
     b2World* world = B2WorldOf(physics.world());
     if (!world || std::isnan(distance) || !std::isfinite(origin.x) || !std::isfinite(origin.y)) return result;
     const Vector2 dir = direction.Normalized();
@@ -152,7 +152,7 @@ void Physics2D::ClearSettings() {
 }
 
 void Physics2D::ResetSettings() {
-    Physics2D& p = Of();
+    Physics2D& p = Current();
     p.ClearSettings();
     if (PhysicsWorld* w = p._world) {
         w->ApplyGravity();
@@ -160,8 +160,8 @@ void Physics2D::ResetSettings() {
     }
 }
 
-bool Physics2D::queriesHitTriggers() { return Of()._queriesHitTriggers; }
-void Physics2D::SetQueriesHitTriggers(bool on) { Of()._queriesHitTriggers = on; }
+bool Physics2D::queriesHitTriggers() { return Current()._queriesHitTriggers; }
+void Physics2D::SetQueriesHitTriggers(bool on) { Current()._queriesHitTriggers = on; }
 
 bool Physics2D::ValidLayer(int layer) { return layer >= 0 && layer < LayerCount; }
 
@@ -171,7 +171,7 @@ void Physics2D::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
                    " and " + std::to_string(layerB));
         return;
     }
-    Physics2D& p = Of();
+    Physics2D& p = Current();
     const auto a = static_cast<uint32_t>(layerA), b = static_cast<uint32_t>(layerB);
     if (ignore) {
         p._collisionMask[a] &= ~(1u << b);
@@ -193,10 +193,10 @@ int Physics2D::LayerOf(const Collider2D& c) {
     return ValidLayer(layer) ? layer : 0;
 }
 
-Vector2 Physics2D::gravity() { return Of()._gravity; }
+Vector2 Physics2D::gravity() { return Current()._gravity; }
 
 void Physics2D::SetGravity(Vector2 g) {
-    Physics2D& p = Of();
+    Physics2D& p = Current();
     p._gravity = g;
     if (p._world) p._world->ApplyGravity();
 }

@@ -41,12 +41,12 @@ public:
     // Back to the defaults (tests; a fresh game).
     static void ResetSettings();
 
-    static bool LayersCollide(int layerA, int layerB) { return Of().Collide(layerA, layerB); }
+    static bool LayersCollide(int layerA, int layerB) { return Current().Collide(layerA, layerB); }
     // The collider's object layer; one outside 0..31 counts as layer 0.
     static int LayerOf(const Collider2D& c);
 
     // The one of the current context.
-    static Physics2D& Of() { return Shared<Physics2D>(); }
+    static Physics2D& Current() { return Shared<Physics2D>(); }
     Physics2D() { ClearSettings(); }
     bool Collide(int layerA, int layerB) const { return (_collisionMask[layerA & 31] >> (layerB & 31)) & 1u; }
     bool hitsTriggers() const { return _queriesHitTriggers; }

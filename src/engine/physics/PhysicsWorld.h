@@ -43,7 +43,7 @@ public:
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     // The world running in the current context / in `context`; nullptr while none runs.
-    static PhysicsWorld* Current() { return Physics2D::Of().world(); }
+    static PhysicsWorld* Current() { return Physics2D::Current().world(); }
     static PhysicsWorld* In(Context& context) { return context.Get<Physics2D>().world(); }
 
     void OnPhysicsStep(float dt) override;

@@ -67,12 +67,9 @@ Renderer::Renderer(SDL_Window* window, RendererChoice choice)
     Register();
 }
 
-namespace {
-// The renderer current in one game context.
 struct CurrentRenderer {
     Renderer* renderer = nullptr;
 };
-}  // namespace
 
 Renderer* Renderer::Current() {
     if (!Context::HasCurrent()) return nullptr;

@@ -27,6 +27,9 @@ struct SDL_Window;
 
 namespace Engine {
 
+// The per-game slot Current() reads: the renderer of one game context.
+struct CurrentRenderer;
+
 struct ViewRect {
     int x = 0, y = 0, w = 0, h = 0;
 };

@@ -79,12 +79,12 @@ void PlaytestBot::Awake() {
         Engine::Log::Error("--bot-skill must be careful or loose, not \"" + options.Get("bot-skill") + "\"");
     _planner = ShotPlanner(candidates, threads, skill);
     _hook = std::make_unique<InputHook>(*this);
-    Engine::Runtime::Current().AddSystem(_hook.get());
+    context().runtime().AddSystem(_hook.get());
     _lastShotAt = Engine::Time::unscaledTime();
 }
 
 void PlaytestBot::OnDestroy() {
-    if (_hook) Engine::Runtime::Current().RemoveSystem(_hook.get());
+    if (_hook) context().runtime().RemoveSystem(_hook.get());
     _hook.reset();
 }
 
@@ -107,7 +107,7 @@ void PlaytestBot::EndLevel(bool won) {
     _lastShotAt = Engine::Time::unscaledTime();
     if (levelsPlayed < levelsToPlay) return;
     ReportThinking();
-    Engine::Runtime::Current().RequestQuit();
+    context().runtime().RequestQuit();
 }
 
 void PlaytestBot::GiveUp(const std::string& why) {
@@ -115,11 +115,11 @@ void PlaytestBot::GiveUp(const std::string& why) {
     Engine::Log::Error("PlaytestBot: gave up level " + std::to_string(Engine::Prefs::GetInt(Keys::Level_GUI)) +
                        " (layout " + std::to_string(Engine::Prefs::GetInt(Keys::Level)) + "): " + why);
     ReportThinking();
-    Engine::Runtime::Current().RequestQuit(GAVE_UP_STATUS);
+    context().runtime().RequestQuit(GAVE_UP_STATUS);
 }
 
 void PlaytestBot::Drive() {
-    Engine::Runtime& rt = Engine::Runtime::Current();
+    Engine::Runtime& rt = context().runtime();
     // Only a level in play can be stuck: the start-up scene waits on the kit in real time.
     if (rt.activeScene() != Scenes::GAME) {
         _lastShotAt = Engine::Time::unscaledTime();
@@ -186,7 +186,7 @@ void PlaytestBot::Drive() {
 }
 
 bool PlaytestBot::WaitOutAd() {
-    const Platform::Ads::AdScreenState ad = Platform::Ads::AdScreen::State();
+    const Platform::Ads::AdScreenState ad = Platform::Ads::AdScreen::Of(context());
     if (!ad.showing) return false;
     _lastShotAt = Engine::Time::unscaledTime();
     // Only at the countdown's end, so that a rewarded ad grants its reward; where the network
@@ -200,7 +200,7 @@ bool PlaytestBot::WaitOutAd() {
 // the booster when warned. The modal screen, when it comes, is dismissed first.
 bool PlaytestBot::ReachForClear() {
     if (_levelClears >= clearsPerLevel) return false;
-    auto* fc = Engine::Runtime::Current().FindObjectOfType<FailController>();
+    auto* fc = context().runtime().FindObjectOfType<FailController>();
     if (!fc || !fc->warningArea || !fc->warningArea->activeInHierarchy() || fc->IsGameOverFired()) return false;
     ++_levelClears;
     _clearAsked = true;

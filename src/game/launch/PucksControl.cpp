@@ -199,7 +199,7 @@ void PucksControl::Update() {
 
 void PucksControl::Shoot() {
     if (_isLock) return;
-    LevelManager::RegisterMove();
+    LevelManager::RegisterMove(context());
     LaunchEvents& events = context().Get<LaunchEvents>();
     events.OnCheckToChangeSpawner.Raise();
     if (cursor) cursor->SetActive(false);

@@ -44,5 +44,5 @@ void ButtonClearField::ClearFieldWith(bool result) {
         return;
     }
     clearField->StartToClear();
-    LevelManager::RegisterBoosterUse();
+    LevelManager::RegisterBoosterUse(context());
 }

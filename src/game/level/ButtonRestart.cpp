@@ -25,7 +25,7 @@ void ButtonRestart::OnDisable() {
 void ButtonRestart::RestartLevel() {
     Platform::Haptics::LightTap();
     const int shown = Engine::Prefs::GetInt(Keys::Level_GUI);
-    Services::Analytics::AnalyticsService::Instance().TrackLevelRestart(shown, LevelManager::CurrentLevelPlayData());
+    Services::Analytics::AnalyticsService::Of(context()).TrackLevelRestart(shown, LevelManager::CurrentLevelPlayData(context()));
     Services::Ads::AdsService::ShowInterstitialAd(PLACEMENT, &ButtonRestart::LoadSameLevel);
 }
 

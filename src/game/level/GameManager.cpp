@@ -128,7 +128,7 @@ void GameManager::WinCheck(int value, Engine::GameObject* puck) {
     context().Get<LevelEvents>().OnStopSpawner.Raise();
     if (puck) {
         if (auto* p = puck->GetComponent<Puck>()) p->SetEnabled(false);
-        Engine::ComponentRegistry::Instance().Add(*puck, "PuckWinMove");
+        Engine::ComponentRegistry::ProcessWide().Add(*puck, "PuckWinMove");
     }
     Invoke([this] { ShakeWin(); }, WIN_SCREEN_DELAY);
     Invoke([this] { WinGame(); }, WIN_SCREEN_DELAY);
@@ -143,7 +143,7 @@ void GameManager::ShowFireTrail() {
 void GameManager::WinGame() {
     context().Get<LevelEvents>().OnWinGame.Raise();
     const int n = Engine::Prefs::GetInt(Keys::Level_GUI);
-    Services::Analytics::AnalyticsService::Instance().TrackLevelComplete(n, LevelManager::CurrentLevelPlayData());
+    Services::Analytics::AnalyticsService::Of(context()).TrackLevelComplete(n, LevelManager::CurrentLevelPlayData(context()));
     Platform::Haptics::LightTap();
     Engine::Time::SetTimeScale(WIN_TIME_SCALE);
     if (winCam) winCam->Priority = WIN_CAM_PRIORITY;
@@ -154,7 +154,7 @@ void GameManager::WinGame() {
 void GameManager::GameOver() {
     _isLost = true;
     const int n = Engine::Prefs::GetInt(Keys::Level_GUI);
-    Services::Analytics::AnalyticsService::Instance().TrackLevelFail(n, LevelManager::CurrentLevelPlayData());
+    Services::Analytics::AnalyticsService::Of(context()).TrackLevelFail(n, LevelManager::CurrentLevelPlayData(context()));
     if (levelNumFailPopUp) levelNumFailPopUp->SetText(LevelText());
     if (defeatPopUp) defeatPopUp->SetActive(true);
 }

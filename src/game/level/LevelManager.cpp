@@ -88,13 +88,13 @@ void LevelManager::Start() {
         Engine::Log::Error("Level cannot be built: " +
                            (file.empty() ? "layout " + std::to_string(index) + " has no file" : "the layout " + file + " did not load"));
         // Headless runs are tests, the bot and tools: a level that cannot be played ends them.
-        if (options.Headless()) Engine::Runtime::Current().RequestQuit(1);
+        if (options.Headless()) context().runtime().RequestQuit(1);
         return;
     }
     // The clear button lives in the scene, the field clear in the layout it serves.
     std::vector<ButtonClearField*> buttons;
-    Engine::Runtime::Current().FindObjectsOfType(buttons);
-    auto* clear = Engine::Runtime::Current().FindObjectOfType<ClearField>();
+    context().runtime().FindObjectsOfType(buttons);
+    auto* clear = context().runtime().FindObjectOfType<ClearField>();
     for (auto* b : buttons)
         if (!b->clearField) b->clearField = clear;
 }

@@ -24,9 +24,13 @@ public:
     // "layouts/layout_01.json" ... "layouts/layout_33.json".
     std::vector<std::string> levels;
 
-    static const LevelPlayData& CurrentLevelPlayData() { return Engine::Shared<LevelRun>().playData; }
-    static void RegisterMove() { ++Engine::Shared<LevelRun>().playData.moveCount; }
-    static void RegisterBoosterUse() { ++Engine::Shared<LevelRun>().playData.usedBoosterCount; }
+    // The current game's counts; a component passes its context().
+    static const LevelPlayData& CurrentLevelPlayData(Engine::Context& context) { return context.Get<LevelRun>().playData; }
+    static const LevelPlayData& CurrentLevelPlayData() { return CurrentLevelPlayData(Engine::Context::Current()); }
+    static void RegisterMove(Engine::Context& context) { ++context.Get<LevelRun>().playData.moveCount; }
+    static void RegisterMove() { RegisterMove(Engine::Context::Current()); }
+    static void RegisterBoosterUse(Engine::Context& context) { ++context.Get<LevelRun>().playData.usedBoosterCount; }
+    static void RegisterBoosterUse() { RegisterBoosterUse(Engine::Context::Current()); }
 
     // The file of layout `index` (1..33) among `files` (or the default list); empty if none.
     static std::string LayoutFile(int index, const std::vector<std::string>& files = {});

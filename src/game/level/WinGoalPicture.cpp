@@ -12,6 +12,6 @@ REGISTER_COMPONENT(WinGoalPicture) {}
 void WinGoalPicture::OnEnable() {
     auto* picture = GetComponent<Engine::UI::Picture>();
     // The game manager has switched itself off at the winning merge; its goal stays.
-    auto* game = Engine::Runtime::Current().FindObjectOfType<GameManager>();
+    auto* game = context().runtime().FindObjectOfType<GameManager>();
     if (picture && game && game->winValue > 0) picture->SetSprite("puck:" + std::to_string(game->winValue));
 }

@@ -62,10 +62,10 @@ struct NetworkState {
     Engine::Ref<AdNetworkDriver> driver;
 };
 
-NetworkState& S() { return Engine::Shared<NetworkState>(); }
+NetworkState& Current() { return Engine::Shared<NetworkState>(); }
 
 const AdNetworkSettings& CurrentSettings() {
-    NetworkState& s = S();
+    NetworkState& s = Current();
     if (!s.settingsChosen) {
         s.settings = AdNetworkSettings::LoadForRun();
         s.settingsChosen = true;
@@ -82,7 +82,7 @@ void Record(const std::string& call, const std::vector<std::string>& args, bool 
         text += (i ? "," : "") + args[i];
         json += (i ? "," : "") + Engine::Trace::Quote(args[i]);
     }
-    std::vector<std::string>& requests = S().requests;
+    std::vector<std::string>& requests = Current().requests;
     // Trimmed in halves so that the record of a long session stays bounded at no cost per call.
     if (requests.size() >= 2 * AdNetwork::REQUESTS_KEPT)
         requests.erase(requests.begin(), requests.end() - static_cast<std::ptrdiff_t>(AdNetwork::REQUESTS_KEPT - 1));
@@ -93,7 +93,7 @@ void Record(const std::string& call, const std::vector<std::string>& args, bool 
 // Delivers a notification; a handler that throws is logged and the network goes on.
 template <class F>
 void Deliver(const char* what, F&& notify) {
-    NetworkState& s = S();
+    NetworkState& s = Current();
     if (Engine::Runtime::HasCurrent() && s.driver)
         Engine::Runtime::Current().SafeCall(s.driver.get(), what, notify);
     else
@@ -102,7 +102,7 @@ void Deliver(const char* what, F&& notify) {
 
 // The driver of the current runtime, created on first need; false when no engine runs.
 bool EnsureDriver() {
-    NetworkState& s = S();
+    NetworkState& s = Current();
     if (!Engine::Runtime::HasCurrent()) {
         Engine::Log::Error("Ad network: no running engine, request dropped");
         return false;
@@ -116,10 +116,10 @@ bool EnsureDriver() {
 }
 
 void Schedule(double delay, std::function<void()> run) {
-    if (EnsureDriver()) S().pending.push_back({Now() + delay, std::move(run)});
+    if (EnsureDriver()) Current().pending.push_back({Now() + delay, std::move(run)});
 }
 
-std::map<std::string, UnitState>& Units(bool rewarded) { return rewarded ? S().rewardeds : S().interstitials; }
+std::map<std::string, UnitState>& Units(bool rewarded) { return rewarded ? Current().rewardeds : Current().interstitials; }
 FullscreenAdEvents& Events(bool rewarded) { return Engine::Shared<AdNetworkEvents>().Of(rewarded); }
 
 void Load(bool rewarded, const std::string& unit) {
@@ -154,7 +154,7 @@ void FailDisplay(bool rewarded, const std::string& unit) {
 
 void Show(bool rewarded, const std::string& unit, const std::string& placement) {
     Record(rewarded ? "ShowRewardedAd" : "ShowInterstitial", {unit, placement});
-    NetworkState& s = S();
+    NetworkState& s = Current();
     UnitState& state = Units(rewarded)[unit];
     if (!state.ready || s.show.phase != Showing::Phase::None) {
         Schedule(0, [rewarded, unit] { FailDisplay(rewarded, unit); });
@@ -167,7 +167,7 @@ void Show(bool rewarded, const std::string& unit, const std::string& placement) 
 
 // Ends the ad on screen; a rewarded ad watched to its end grants the reward before it hides.
 void Close(bool watchedToEnd) {
-    NetworkState& s = S();
+    NetworkState& s = Current();
     const Showing ended = s.show;
     s.show = Showing{};
     FullscreenAdEvents& events = Events(ended.rewarded);
@@ -180,7 +180,7 @@ void Close(bool watchedToEnd) {
 }
 
 void Open() {
-    NetworkState& s = S();
+    NetworkState& s = Current();
     std::string outcome = "watched";
     if (!s.scriptedOutcomes.empty()) {
         outcome = std::move(s.scriptedOutcomes.front());
@@ -207,7 +207,7 @@ void Open() {
 }
 
 void AdvanceShow() {
-    NetworkState& s = S();
+    NetworkState& s = Current();
     if (s.show.phase == Showing::Phase::Opening) {
         Open();
         return;
@@ -237,8 +237,8 @@ void AdNetworkDriver::Update() {
 }
 
 BannerState* FindBanner(const std::string& unit, const char* call) {
-    auto it = S().banners.find(unit);
-    if (it != S().banners.end()) return &it->second;
+    auto it = Current().banners.find(unit);
+    if (it != Current().banners.end()) return &it->second;
     Engine::Log::Warning(std::string("Ad network: ") + call + " for a banner that was never created: " + unit);
     return nullptr;
 }
@@ -259,12 +259,12 @@ const char* AdFormatName(AdFormat format) {
 void AdNetwork::SetSdkKey(const std::string& key) {
     // The key is a credential: neither the request list nor the trace carries it.
     Record("SetSdkKey", {"<" + std::to_string(key.size()) + " characters>"}, false);
-    S().sdkKey = key;
+    Current().sdkKey = key;
 }
 
 void AdNetwork::InitializeSdk() {
     Record("InitializeSdk", {});
-    NetworkState& s = S();
+    NetworkState& s = Current();
     if (s.sdkKey.empty()) {
         Engine::Log::Error("Ad network: InitializeSdk without an SDK key; ads stay unavailable");
         return;
@@ -272,28 +272,28 @@ void AdNetwork::InitializeSdk() {
     if (s.initializing || s.initialized) return;
     s.initializing = true;
     Schedule(CurrentSettings().initLatencySeconds, [] {
-        S().initializing = false;
-        S().initialized = true;
+        Current().initializing = false;
+        Current().initialized = true;
         Deliver("OnSdkInitialized", [] { Engine::Shared<AdNetworkEvents>().OnSdkInitialized.Raise(); });
     });
 }
 
-bool AdNetwork::IsInitialized() { return S().initialized; }
+bool AdNetwork::IsInitialized() { return Current().initialized; }
 
 void AdNetwork::LoadInterstitial(const std::string& adUnitId) { Load(false, adUnitId); }
-bool AdNetwork::IsInterstitialReady(const std::string& adUnitId) { return S().interstitials[adUnitId].ready; }
+bool AdNetwork::IsInterstitialReady(const std::string& adUnitId) { return Current().interstitials[adUnitId].ready; }
 void AdNetwork::ShowInterstitial(const std::string& adUnitId, const std::string& placement) {
     Show(false, adUnitId, placement);
 }
 void AdNetwork::LoadRewardedAd(const std::string& adUnitId) { Load(true, adUnitId); }
-bool AdNetwork::IsRewardedAdReady(const std::string& adUnitId) { return S().rewardeds[adUnitId].ready; }
+bool AdNetwork::IsRewardedAdReady(const std::string& adUnitId) { return Current().rewardeds[adUnitId].ready; }
 void AdNetwork::ShowRewardedAd(const std::string& adUnitId, const std::string& placement) {
     Show(true, adUnitId, placement);
 }
 
 void AdNetwork::CreateBanner(const std::string& adUnitId, BannerPosition position) {
     Record("CreateBanner", {adUnitId, PositionName(position)});
-    BannerState& banner = S().banners[adUnitId];
+    BannerState& banner = Current().banners[adUnitId];
     banner.created = true;
     banner.visible = false;
     banner.position = position;
@@ -321,21 +321,23 @@ void AdNetwork::HideBanner(const std::string& adUnitId) {
 }
 
 BannerState AdNetwork::Banner(const std::string& adUnitId) {
-    auto it = S().banners.find(adUnitId);
-    return it == S().banners.end() ? BannerState{} : it->second;
+    auto it = Current().banners.find(adUnitId);
+    return it == Current().banners.end() ? BannerState{} : it->second;
 }
 
 void AdNetwork::Configure(const AdNetworkSettings& settings) {
-    S().settings = settings;
-    S().settingsChosen = true;
+    Current().settings = settings;
+    Current().settingsChosen = true;
 }
 
 const AdNetworkSettings& AdNetwork::Settings() { return CurrentSettings(); }
-void AdNetwork::QueueAdOutcome(const std::string& outcome) { S().scriptedOutcomes.push_back(outcome); }
-const std::vector<std::string>& AdNetwork::Requests() { return S().requests; }
+void AdNetwork::QueueAdOutcome(const std::string& outcome) { Current().scriptedOutcomes.push_back(outcome); }
+const std::vector<std::string>& AdNetwork::Requests() { return Current().requests; }
 
-AdScreenState AdScreen::State() {
-    const Showing& show = S().show;
+AdScreenState AdScreen::Current() { return Of(Engine::Context::Current()); }
+
+AdScreenState AdScreen::Of(Engine::Context& context) {
+    const Showing& show = context.Get<NetworkState>().show;
     AdScreenState state;
     if (show.phase != Showing::Phase::Running) return state;
     state.showing = true;
@@ -348,7 +350,8 @@ AdScreenState AdScreen::State() {
 }
 
 void AdScreen::RequestClose() {
-    if (S().show.phase == Showing::Phase::Running) S().show.closeRequested = true;
+    Showing& show = Engine::Shared<NetworkState>().show;  // AdScreen::Current() hides the helper here
+    if (show.phase == Showing::Phase::Running) show.closeRequested = true;
 }
 
 }  // namespace Platform::Ads

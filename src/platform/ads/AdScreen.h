@@ -5,6 +5,10 @@
 
 #include "platform/ads/AdInfo.h"
 
+namespace Engine {
+class Context;
+}
+
 namespace Platform::Ads {
 
 struct AdScreenState {
@@ -17,7 +21,9 @@ struct AdScreenState {
 
 class AdScreen {
 public:
-    static AdScreenState State();
+    // What this game's ad network shows; a component passes its context().
+    static AdScreenState Of(Engine::Context& context);
+    static AdScreenState Current();
     // The close button was pressed: closes the ad; a rewarded ad closed before its countdown
     // ends grants no reward.
     static void RequestClose();

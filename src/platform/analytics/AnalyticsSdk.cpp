@@ -10,12 +10,12 @@
 
 namespace Platform::Analytics {
 
-namespace {
-
 // The store the current game has open; it closes when the game ends.
 struct OpenStore {
     std::unique_ptr<AnalyticsStore> store;
 };
+
+namespace {
 
 // The store of the current data folder; tests and --data-dir switch folders within a process.
 AnalyticsStore* Store() {

@@ -27,6 +27,9 @@ struct RecordedCall {
     std::string value;                  // user properties
 };
 
+// The per-game slot the SDK reads: the store the game has open.
+struct OpenStore;
+
 class AnalyticsSdk {
 public:
     static constexpr const char* DB_FILE_NAME = "analytics.db";

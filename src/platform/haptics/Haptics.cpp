@@ -6,9 +6,6 @@
 
 namespace Platform {
 
-namespace {
-
-// The haptics of one game.
 struct HapticsState {
     bool enabled = true;
     int light = 0, heavy = 0;
@@ -16,31 +13,33 @@ struct HapticsState {
     CountingHapticsBackend counting;
 };
 
-HapticsState& S() { return Engine::Shared<HapticsState>(); }
+namespace {
+
+HapticsState& Current() { return Engine::Shared<HapticsState>(); }
 
 }  // namespace
 
-void Haptics::SetEnabled(bool on) { S().enabled = on; }
-bool Haptics::IsEnabled() { return S().enabled; }
+void Haptics::SetEnabled(bool on) { Current().enabled = on; }
+bool Haptics::IsEnabled() { return Current().enabled; }
 
-void Haptics::SetBackend(IHapticsBackend* backend) { S().backend = backend; }
+void Haptics::SetBackend(IHapticsBackend* backend) { Current().backend = backend; }
 
 IHapticsBackend& Haptics::Backend() {
-    HapticsState& s = S();
+    HapticsState& s = Current();
     return s.backend ? *s.backend : s.counting;
 }
 
-int Haptics::LightCount() { return S().light; }
-int Haptics::HeavyCount() { return S().heavy; }
+int Haptics::LightCount() { return Current().light; }
+int Haptics::HeavyCount() { return Current().heavy; }
 
 void Haptics::Play(bool heavy) {
-    HapticsState& s = S();
+    HapticsState& s = Current();
     if (!s.enabled) return;
     ++(heavy ? s.heavy : s.light);
     Engine::Trace::Record("haptic", heavy ? "heavy" : "light");
     Backend().Play(heavy);
 }
 
-void Haptics::Reset() { S() = HapticsState{}; }
+void Haptics::Reset() { Current() = HapticsState{}; }
 
 }  // namespace Platform

@@ -5,6 +5,9 @@
 
 namespace Platform {
 
+// The per-game slot the facade reads: the switch, the counts and the backend.
+struct HapticsState;
+
 class Haptics {
 public:
     static void LightTap() { Play(false); }

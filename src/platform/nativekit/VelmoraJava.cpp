@@ -38,7 +38,7 @@ struct NativeKitState {
     size_t recordLines = 0;
 };
 
-NativeKitState& S() { return Engine::Shared<NativeKitState>(); }
+NativeKitState& Current() { return Engine::Shared<NativeKitState>(); }
 
 bool IsUuid(const std::string& id) {
     if (id.size() != 36) return false;
@@ -161,7 +161,7 @@ void TraceCall(const char* method, const nlohmann::json& args) {
 }  // namespace
 
 void VelmoraJava::Store(const std::string& jsonLine) {
-    NativeKitState& s = S();
+    NativeKitState& s = Current();
     const std::string path = Engine::DataFolder::File(EVENTS_FILE);
     if (!s.recordKnown || s.recordFolder != Engine::DataFolder::Path()) {
         RecordExtent extent = MeasureRecord(path);
@@ -212,14 +212,14 @@ void VelmoraJava::SendEvent(const std::string& eventName, int32_t level, int32_t
 }
 
 void VelmoraJava::determineAdvertisingInfo() {
-    NativeKitState& s = S();
+    NativeKitState& s = Current();
     TraceCall("determineAdvertisingInfo", nlohmann::json::array());
     s.lookupRunning = true;
     s.lookupDoneFrame = Engine::Time::frameCount() + LOOKUP_FRAMES;
 }
 
 bool VelmoraJava::CheckIdfa() {
-    NativeKitState& s = S();
+    NativeKitState& s = Current();
     if (s.lookupRunning && Engine::Time::frameCount() >= s.lookupDoneFrame) {
         s.idfa = LoadOrCreateAdvertisingId();
         s.lookupRunning = false;
@@ -227,7 +227,7 @@ bool VelmoraJava::CheckIdfa() {
     return s.lookupRunning;
 }
 
-std::string VelmoraJava::IDFA() { return S().idfa; }
+std::string VelmoraJava::IDFA() { return Current().idfa; }
 
 std::string ProcessLocale() {
     for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {

@@ -8,15 +8,10 @@
 
 namespace Services::Ads {
 
-namespace {
-
-// A game's pacing history: real-time clock readings, 0 = none since the game started.
 struct AdPacing {
     float lastInterstitialPerformedAt = 0;
     float lastRewardedPerformedAt = 0;
 };
-
-}  // namespace
 
 // Reads the configuration at every check so that a document that arrives later applies.
 bool AdsService::CanShowInterstitial() {
@@ -56,7 +51,7 @@ void AdsService::ShowInterstitialAd(const std::string& placementId, std::functio
 void AdsService::ShowRewardedAd(const std::string& placementId, std::function<void(bool)> action) {
     ApplovinMax::ShowRewardedAd(placementId, [placementId, action = std::move(action)](bool result) {
         RegisterRewarded(result);
-        Analytics::AnalyticsService::Instance().TrackRewardedCompleted(placementId);
+        Analytics::AnalyticsService::Current().TrackRewardedCompleted(placementId);
         if (action) action(result);
     });
 }

@@ -13,6 +13,9 @@
 
 namespace Services::Ads {
 
+// The per-game slot the pacing reads: real-time clock readings, 0 = none since the game started.
+struct AdPacing;
+
 class AdsService {
 public:
     static void ShowInterstitialAd(const std::string& placementId, std::function<void()> action);

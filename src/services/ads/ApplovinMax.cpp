@@ -174,7 +174,7 @@ void ApplovinMax::ShowInterstitial(const std::string& placementId, std::function
         AdNetwork::IsInterstitialReady(adapter->InterstitialAdUnitId.GetAdUnit())) {
         adapter->onInterstitialShownCallback = std::move(onDismissCallback);
         AdNetwork::ShowInterstitial(adapter->InterstitialAdUnitId.GetAdUnit(), placementId);
-        Analytics::AnalyticsService::Instance().TrackInterstitialStarted(placementId);
+        Analytics::AnalyticsService::Current().TrackInterstitialStarted(placementId);
         adapter->interstitialShownPlacement = placementId;
         return;
     }
@@ -192,7 +192,7 @@ void ApplovinMax::ShowRewardedAd(const std::string& placementId, std::function<v
         AdNetwork::IsRewardedAdReady(adapter->RewardedAdUnitId.GetAdUnit())) {
         adapter->onRewardedCloseCallback = std::move(onCloseCallback);
         AdNetwork::ShowRewardedAd(adapter->RewardedAdUnitId.GetAdUnit(), placementId);
-        Analytics::AnalyticsService::Instance().TrackRewardedStarted(placementId);
+        Analytics::AnalyticsService::Current().TrackRewardedStarted(placementId);
         adapter->rewardedShownPlacement = placementId;
         return;
     }

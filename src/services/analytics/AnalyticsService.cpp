@@ -10,15 +10,10 @@
 
 namespace Services::Analytics {
 
-namespace {
-
-// A game's one analytics provider.
 struct AnalyticsProvider {
     std::unique_ptr<IAnalyticsService> service;
     Backends::NoopAnalyticsService none;  // answers before there is a provider
 };
-
-}  // namespace
 
 void AnalyticsService::Initialize() {
     BackendList services;
@@ -38,8 +33,10 @@ void AnalyticsService::Provide(std::unique_ptr<IAnalyticsService> provider) {
 
 bool AnalyticsService::IsInitialized() { return Engine::Shared<AnalyticsProvider>().service != nullptr; }
 
-IAnalyticsService& AnalyticsService::Instance() {
-    AnalyticsProvider& slot = Engine::Shared<AnalyticsProvider>();
+IAnalyticsService& AnalyticsService::Current() { return Of(Engine::Context::Current()); }
+
+IAnalyticsService& AnalyticsService::Of(Engine::Context& context) {
+    AnalyticsProvider& slot = context.Get<AnalyticsProvider>();
     if (slot.service) return *slot.service;
     Engine::Log::Error("AnalyticsService is not initialized, call Initialize() before use.");
     return slot.none;

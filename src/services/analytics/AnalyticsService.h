@@ -5,13 +5,21 @@
 // loader makes the facade (Initialize), a test may provide another in its own context.
 //
 //   Services::Analytics::AnalyticsService::Initialize();            // once per game, by the loader
-//   Services::Analytics::AnalyticsService::Instance().TrackLevelRestart(level, data);
+//   Services::Analytics::AnalyticsService::Current().TrackLevelRestart(level, data);    // no object
+//   Services::Analytics::AnalyticsService::Of(context()).TrackLevelRestart(level, data); // a component
 #include <memory>
 #include <vector>
 
 #include "services/analytics/IAnalyticsService.h"
 
+namespace Engine {
+class Context;
+}
+
 namespace Services::Analytics {
+
+// The per-game slot the facade reads: the provider, and a no-op one for reads before it.
+struct AnalyticsProvider;
 
 class AnalyticsService final : public IAnalyticsService {
 public:
@@ -23,7 +31,8 @@ public:
     // Makes `provider` this game's analytics, as Initialize does.
     static void Provide(std::unique_ptr<IAnalyticsService> provider);
     // This game's provider, or (with an error log on every read) a no-op one before it has one.
-    static IAnalyticsService& Instance();
+    static IAnalyticsService& Of(Engine::Context& context);
+    static IAnalyticsService& Current();
     static bool IsInitialized();
 
     explicit AnalyticsService(BackendList services) : _services(std::move(services)) {}

@@ -11,8 +11,8 @@ namespace Services::Config {
 
 class ConfigService {
 public:
-    static const RemoteGameConfig& Config() { return Velmora::State().remoteConfig; }
-    static const std::string& ConfigVersion() { return VelmoraSpace::VelmoraRemoteConfig::State().version; }
+    static const RemoteGameConfig& Config() { return Velmora::Current().remoteConfig; }
+    static const std::string& ConfigVersion() { return VelmoraSpace::VelmoraRemoteConfig::Current().version; }
 };
 
 }  // namespace Services::Config

@@ -65,9 +65,9 @@ struct ImpressionLogService::State {
     std::string writtenImpressionsText;  // the inside of its impressions array
 };
 
-ImpressionLogService::State& ImpressionLogService::S() { return Engine::Shared<State>(); }
+ImpressionLogService::State& ImpressionLogService::Current() { return Engine::Shared<State>(); }
 
-const ImpressionLog& ImpressionLogService::Log() { return S().log; }
+const ImpressionLog& ImpressionLogService::Log() { return Current().log; }
 
 std::string ImpressionLogService::GetDataFilePath() { return Engine::DataFolder::File(DataFileName); }
 
@@ -77,12 +77,12 @@ void ImpressionLogService::Init() {
         Resume();
         return;
     }
-    S().log.firstStartTimestamp = ImpressionHelper::CurrentTimestamp();
+    Current().log.firstStartTimestamp = ImpressionHelper::CurrentTimestamp();
     SaveImpressionLog();
 }
 
 void ImpressionLogService::Resume() {
-    State& s = S();
+    State& s = Current();
     if (s.unreadable) return;
     int32_t last = s.log.firstStartTimestamp;
     for (const Impression& i : s.log.impressions) last = std::max(last, i.timestamp);
@@ -92,7 +92,7 @@ void ImpressionLogService::Resume() {
 }
 
 void ImpressionLogService::LoadImpressionLog() {
-    State& s = S();
+    State& s = Current();
     std::lock_guard lock(s.dataFileLock);
     if (s.unreadable) return;  // this session's log lives in memory
     const std::string path = GetDataFilePath();
@@ -152,7 +152,7 @@ void ImpressionLogService::LoadImpressionLog() {
 }
 
 void ImpressionLogService::Remember(const std::string& path, std::string text, std::string impressionsText) {
-    State& s = S();
+    State& s = Current();
     s.writtenPath = path;
     s.writtenText = std::move(text);
     s.writtenLog = s.log;
@@ -160,7 +160,7 @@ void ImpressionLogService::Remember(const std::string& path, std::string text, s
 }
 
 void ImpressionLogService::SaveImpressionLog() {
-    State& s = S();
+    State& s = Current();
     std::lock_guard lock(s.dataFileLock);
     if (s.unreadable) return;
     const std::string path = GetDataFilePath();
@@ -192,7 +192,7 @@ Engine::Routine ImpressionLogService::SaveNewImpressionAsync(Impression::Type ty
 
 void ImpressionLogService::SaveNewImpression(Impression::Type type, int32_t timestamp, float cpm) {
     Guarded([&] {
-        State& s = S();
+        State& s = Current();
         ImpressionLog& log = s.log;
         const Impression impression(type, timestamp, cpm);
         SendImpressionEarnings(impression);
@@ -226,14 +226,14 @@ void ImpressionLogService::SendTotalEarnings(const std::vector<Impression>& impr
     if (total > 0) ImpressionHelper::TrackCurrencyEventWithValue(TOTAL_EARNINGS_EVENT, total, CURRENCY);
 }
 
-MilestoneProgress ImpressionLogService::GetCurrentEvents() { return MilestoneProgress::Of(S().log); }
+MilestoneProgress ImpressionLogService::GetCurrentEvents() { return MilestoneProgress::Of(Current().log); }
 
 void ImpressionLogService::UpdateEvents() {
     LoadImpressionLog();
     Guarded([] {
         const std::vector<std::string> targets = ImpressionHelper::GetTargetEvents();
         const MilestoneProgress progress = GetCurrentEvents();
-        auto& registered = S().log.registeredEvents;
+        auto& registered = Current().log.registeredEvents;
         // Reached, configured and not yet reported, in the order the reached names come.
         std::vector<std::pair<int64_t, const std::string*>> due;
         for (const std::string& target : targets) {

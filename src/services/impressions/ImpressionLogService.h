@@ -30,7 +30,7 @@ public:
 
 private:
     struct State;
-    static State& S();  // the current game's
+    static State& Current();  // the current game's
 
     static void SendImpressionEarnings(const Impression& impression);
     static void SendTotalEarnings(const std::vector<Impression>& impressions);

@@ -60,7 +60,7 @@ float MergePop::SquashAt(float t) {
 // The survivor stands where the merge began, with the new value.
 void MergePop::Squash() {
     std::vector<Puck*> pucks;
-    Engine::Runtime::Current().FindObjectsOfType(pucks);
+    context().runtime().FindObjectsOfType(pucks);
     Puck* survivor = nullptr;
     float nearest = 0.05f;
     for (Puck* p : pucks) {

@@ -39,7 +39,7 @@ void WinMoment::OnEnable() {
 }
 
 Engine::GameObject* WinMoment::WinningPuck() const {
-    auto* flight = Engine::Runtime::Current().FindObjectOfType<PuckWinMove>();
+    auto* flight = context().runtime().FindObjectOfType<PuckWinMove>();
     return flight ? flight->gameObject() : nullptr;
 }
 
@@ -47,7 +47,7 @@ void WinMoment::Update() {
     _clock += Engine::Time::unscaledDeltaTime();
     switch (_stage) {
         case Stage::Holding: {
-            const auto* flight = Engine::Runtime::Current().FindObjectOfType<PuckWinMove>();
+            const auto* flight = context().runtime().FindObjectOfType<PuckWinMove>();
             if ((flight && flight->FlightLeft() == 0) || !flight || _clock >= HOLD_AT_MOST) Celebrate();
             break;
         }

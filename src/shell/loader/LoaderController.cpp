@@ -34,7 +34,7 @@ void LoaderController::Start() {
 Engine::Routine LoaderController::LoadPublisherKit() {
     while (!_initialized) {
         co_await Engine::WaitForSeconds(PublisherKitCheckInterval);
-        if (Velmora::State().initialized) {
+        if (context().Get<VelmoraState>().initialized) {
             _initialized = true;
             Engine::Log::Info("PublisherKit initialized");
             _loaderTween.Stop(false);
@@ -48,10 +48,10 @@ void LoaderController::LoadGameplayScene() {
     // The debug navigation may bring the loader back: the second call says so and changes nothing.
     AnalyticsService::Initialize();
     if (LoaderData::IsFirstGameStart()) {
-        AnalyticsService::Instance().TrackFirstGameStart(Services::Config::ConfigService::ConfigVersion());
+        AnalyticsService::Of(context()).TrackFirstGameStart(Services::Config::ConfigService::ConfigVersion());
         LoaderData::MarkGameStarted(Services::Config::ConfigService::ConfigVersion());
     }
-    AnalyticsService::Instance().TrackGameStart(Services::Config::ConfigService::ConfigVersion());
+    AnalyticsService::Of(context()).TrackGameStart(Services::Config::ConfigService::ConfigVersion());
     Engine::SceneManager::LoadScene(Scenes::GAME);
 }
 

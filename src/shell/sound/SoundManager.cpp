@@ -12,14 +12,10 @@
 #include "game/hubs/LevelEvents.h"
 #include "game/hubs/PuckEvents.h"
 
-namespace {
-
 // The game's one sound manager.
 struct TheSoundManager {
     SoundManager* manager = nullptr;
 };
-
-}  // namespace
 
 SoundManager* SoundManager::Of(Engine::Context& context) { return context.Get<TheSoundManager>().manager; }
 

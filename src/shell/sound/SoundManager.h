@@ -7,6 +7,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Connection.h"
 
+// The per-game slot Of(context) reads: the game's one sound manager.
+struct TheSoundManager;
+
 class SoundManager : public Engine::Component {
 public:
     // The game's sound manager (the first one made), or null.

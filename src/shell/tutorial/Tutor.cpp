@@ -43,7 +43,7 @@ bool Tutor::WaitingPuck(Engine::Vector2& at, float& pixelsPerUnit) const {
     const Engine::Camera* cam = Engine::Camera::main();
     if (!cam) return false;
     std::vector<PucksControl*> controls;
-    Engine::Runtime::Current().FindObjectsOfType(controls);
+    context().runtime().FindObjectsOfType(controls);
     for (const PucksControl* c : controls) {
         if (!c->isActiveAndEnabled()) continue;
         const Engine::Vector3 s = cam->WorldToScreenPoint(c->transform()->position());
@@ -81,7 +81,7 @@ void Tutor::Update() {
 }
 
 void Tutor::PlaceControlLines() {
-    const ControlsAtHand& at = ControlsAtHand::Current();
+    const ControlsAtHand& at = context().Get<ControlsAtHand>();
     auto* h = hint ? hint->GetComponent<Engine::UI::Widget>() : nullptr;
     const Engine::UI::Rect r = h ? h->ScreenRect() : Engine::UI::Rect{};
     const Engine::Vector2 middle{r.x + r.w / 2, r.y + r.h / 2};

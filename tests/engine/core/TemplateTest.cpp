@@ -192,7 +192,7 @@ TEST_F(TemplateTest, SecondComponentOfATypeIsNamedAndOverriddenByItsNumber) {
 
 // Stored layouts keep old spellings while the templates they place move to the new names.
 TEST_F(TemplateTest, OldSpellingsLoadAsTheTypeAndFieldTheyBecame) {
-    ComponentRegistry& registry = ComponentRegistry::Instance();
+    ComponentRegistry& registry = ComponentRegistry::ProcessWide();
     registry.AliasType("TestMoover", "TestMover");
     registry.AliasField("TestMover", "sped", "speed");
     EXPECT_EQ(registry.Find("TestMoover"), registry.Find("TestMover"));

@@ -183,7 +183,7 @@ TEST_F(PhysicsWorldTest, SettingsLastForTheWorldAndResetWithIt) {
 }
 
 TEST_F(PhysicsWorldTest, DataSetsTheFieldsAndRejectsBadValues) {
-    const ComponentType* type = ComponentRegistry::Instance().Find("Rigidbody2D");
+    const ComponentType* type = ComponentRegistry::ProcessWide().Find("Rigidbody2D");
     ASSERT_NE(type, nullptr);
     struct NoContext : FieldContext {
         GameObject* ResolveObject(const std::string&) override { return nullptr; }
@@ -199,7 +199,7 @@ TEST_F(PhysicsWorldTest, DataSetsTheFieldsAndRejectsBadValues) {
     EXPECT_FLOAT_EQ(rb.mass, 2.5f);
     EXPECT_THROW(type->fields.at("bodyType")(rb, "Floating", ctx), FieldError);
     EXPECT_THROW(type->fields.at("mass")(rb, 0, ctx), FieldError);
-    const ComponentType* circle = ComponentRegistry::Instance().Find("CircleCollider2D");
+    const ComponentType* circle = ComponentRegistry::ProcessWide().Find("CircleCollider2D");
     ASSERT_NE(circle, nullptr);
     CircleCollider2D c;
     circle->fields.at("isTrigger")(c, true, ctx);
@@ -207,7 +207,7 @@ TEST_F(PhysicsWorldTest, DataSetsTheFieldsAndRejectsBadValues) {
     EXPECT_TRUE(c.isTrigger);
     EXPECT_EQ(c.offset, (Vector2{0.5f, -1}));
     EXPECT_THROW(circle->fields.at("radius")(c, -1, ctx), FieldError);
-    EXPECT_NE(ComponentRegistry::Instance().Find("BoxCollider2D"), nullptr);
+    EXPECT_NE(ComponentRegistry::ProcessWide().Find("BoxCollider2D"), nullptr);
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ TEST_P(VelocityAreaTest, PuckEnteringGetsVelocityTimesFactorOnceAndTheAreaCloses
         Engine::GameObject* o = Object("Area", {0, 0});
         trigger = Circle(o, 1.0f, true);
         o->SetActive(false);
-        ASSERT_NE(Engine::ComponentRegistry::Instance().Add(*o, "SlowArea"), nullptr);
+        ASSERT_NE(Engine::ComponentRegistry::ProcessWide().Add(*o, "SlowArea"), nullptr);
         o->SetActive(true);
     } else {
         trigger = Area<ForceArea>([&](ForceArea& a) { a.forceModifier = c.factor; })->GetComponent<Engine::CircleCollider2D>();

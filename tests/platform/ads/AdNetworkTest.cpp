@@ -106,14 +106,14 @@ TEST_F(AdsNetworkTest, ARewardedAdWatchedToTheEndRewardsBeforeItHides) {
     At(1);
     EXPECT_EQ(journal, (std::vector<std::string>{"displayed creative-1"}));
     At(4);
-    AdScreenState screen = AdScreen::State();
+    AdScreenState screen = AdScreen::Current();
     EXPECT_TRUE(screen.showing);
     EXPECT_EQ(screen.format, AdFormat::Rewarded);
     EXPECT_NEAR(screen.secondsLeft, 7, 1e-3);
     EXPECT_FALSE(screen.closable);
     At(11);
     EXPECT_EQ(journal, (std::vector<std::string>{"displayed creative-1", "reward reward 1", "hidden"}));
-    EXPECT_FALSE(AdScreen::State().showing);
+    EXPECT_FALSE(AdScreen::Current().showing);
     EXPECT_FALSE(AdNetwork::IsRewardedAdReady(UNIT));  // used up until the next load
 }
 
@@ -145,7 +145,7 @@ TEST_F(AdsNetworkTest, WithACloseButtonTheAdWaitsAndAnEarlyCloseForfeitsTheRewar
     AdNetwork::ShowRewardedAd(UNIT, "p");
     At(now + 0.1);
     At(now + 10);
-    ASSERT_TRUE(AdScreen::State().closable);  // countdown over, still on screen
+    ASSERT_TRUE(AdScreen::Current().closable);  // countdown over, still on screen
     AdScreen::RequestClose();
     At(now + 0.1);
     EXPECT_EQ(journal, (std::vector<std::string>{"displayed creative-1", "reward reward 1", "hidden"}));

@@ -77,7 +77,7 @@ void CloseTheAd(bool pad, const std::string& dir) {
         Engine::Renderer* renderer = Engine::Renderer::Current();
         if (!renderer || t < 2.5 || t < at) return;
         at = t + 0.3;
-        const auto ad = Platform::Ads::AdScreen::State();
+        const auto ad = Platform::Ads::AdScreen::Current();
         switch (step) {
             case 0:
                 if (pad) joystick = PlugInPad(joystickIndex);
