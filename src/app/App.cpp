@@ -38,7 +38,8 @@ void PrintHelp() {
     std::printf(
         "\nWithout a command the game opens its window (without a display it plays headless with the bot).\n"
         "Drag away from the puck and let go to shoot, or aim with the arrow keys (A/D, W/S) and shoot with\n"
-        "Space or Enter, or a game controller's stick and A; F11 toggles fullscreen, Escape opens the settings.\n\n"
+        "Space or Enter, or a game controller's stick and A; F11 toggles fullscreen, Escape opens the settings,\n"
+        "C (a controller's Y) presses CLEAR.\n\n"
         "options:\n"
         "  --data-dir DIR     keep progress, settings and logs in DIR\n"
         "  --seconds T        close the game after T seconds\n"

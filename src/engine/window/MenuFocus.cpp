@@ -1,11 +1,14 @@
 #include "engine/window/MenuFocus.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <string>
 
 #include "engine/input/Input.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/UiPass.h"
+#include "engine/render/ui/Button.h"
 #include "engine/render/ui/Screen.h"
 #include "engine/render/ui/Slider.h"
 #include "engine/render/ui/Widget.h"
@@ -68,9 +71,35 @@ void Nudge(UI::Slider& slider, int direction) {
     slider.SetValue(slider.value() + step * static_cast<float>(direction));
 }
 
+// Without a menu, the visible button whose shortcut the event names is clicked.
+bool PressShortcut(const SDL_Event& e) {
+    std::string name;
+    bool pad = false;
+    if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+        name = SDL_GetKeyName(e.key.keysym.sym);
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    } else if (e.type == SDL_CONTROLLERBUTTONDOWN) {
+        const char* button = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button));
+        name = button ? button : "";
+        pad = true;
+    }
+    if (name.empty()) return false;
+    std::vector<UI::Widget*> widgets;
+    UiPass::CollectWidgets(widgets);
+    for (UI::Widget* w : widgets) {
+        auto* button = dynamic_cast<UI::Button*>(w);
+        if (button && button->Visible() && (pad ? button->padShortcut : button->shortcut) == name) {
+            button->Click();
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 bool MenuFocus::HandleEvent(const SDL_Event& e) {
+    if (Controls().empty()) return PressShortcut(e);  // no menu: else the keys aim
     int step = 0, across = 0;  // to the previous/next control; left/right
     bool press = false, back = false;
     if (e.type == SDL_KEYDOWN) {

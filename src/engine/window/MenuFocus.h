@@ -3,7 +3,8 @@
 // while a modal screen shows, the arrow keys, Tab or the D-pad move a focus from one of its
 // controls to the next, Enter, Space or the controller's A button press the focused one, and
 // B is Escape. Left and right (A/D, the D-pad) move a focused slider instead. The focus is
-// drawn as a ring around the control.
+// drawn as a ring around the control. Without a modal screen, a button's own shortcut key or
+// controller button clicks it (the field clear's C or Y).
 #include <SDL.h>
 
 #include <vector>
@@ -17,7 +18,8 @@ class Canvas;
 
 class MenuFocus {
 public:
-    // True when the event was the interface's (a modal screen shows and it is a menu key).
+    // True when the event was the interface's (a modal screen shows and it is a menu key, or
+    // none shows and it is a button's shortcut).
     bool HandleEvent(const SDL_Event& event);
     // Draws the ring in view pixels; `scale` is view pixels per reference pixel.
     void Draw(Canvas& canvas, float scale) const;

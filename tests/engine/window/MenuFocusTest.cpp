@@ -1,5 +1,6 @@
 // The menu focus on a modal screen with a slider: up and down move the focus, left and right
-// move a focused slider by a step (and the focus elsewhere).
+// move a focused slider by a step (and the focus elsewhere). Without a screen, a button's
+// shortcut clicks it.
 #include <SDL.h>
 
 #include <vector>
@@ -7,6 +8,7 @@
 #include "SdlEvents.h"
 #include "engine/window/MenuFocus.h"
 #include "engine/render/RenderFixture.h"
+#include "engine/render/ui/Button.h"
 #include "engine/render/ui/Slider.h"
 
 namespace RenderTest {
@@ -72,6 +74,44 @@ TEST_F(MenuFocusTest, UpAndDownMoveTheFocusAndLeftAndRightDoOnAButton) {
     focus.HandleEvent(Pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN));
     EXPECT_EQ(focus.focused(), close);
     EXPECT_EQ(slider->value(), 0);
+}
+
+TEST_F(MenuFocusTest, WithoutAScreenAButtonsShortcutClicksIt) {
+    struct Case {
+        const char* name;
+        SDL_Event event;
+        bool modal;    // a modal screen shows over the button
+        bool active;   // the button shows
+        bool clicked;
+    };
+    const Case cases[] = {
+        {"its key", Key(SDLK_c), false, true, true},
+        {"its controller button", Pad(SDL_CONTROLLER_BUTTON_Y), false, true, true},
+        {"another key aims", Key(SDLK_x), false, true, false},
+        {"a held key's repeat", SdlEvents::KeyDown(SDLK_c, true), false, true, false},
+        {"the controller's A shoots", Pad(SDL_CONTROLLER_BUTTON_A), false, true, false},
+        {"under a modal screen", Key(SDLK_c), true, true, false},
+        {"a hidden button", Key(SDLK_c), false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto built = Build(std::string(R"([{"name": "Clear", "active": )") + (c.active ? "true" : "false") +
+                                 R"(, "components": [{"type": "Button", "size": [280, 120], "shortcut": "c", "padShortcut": "y"}]}])");
+        ASSERT_EQ(built.size(), 1u);
+        Engine::GameObject* clear = built[0];
+        if (c.modal) BuildScreen("");
+        int clicks = 0;
+        Engine::Connection counted = clear->GetComponent<Engine::UI::Button>()->onClick.Connect([&] { ++clicks; });
+        Engine::MenuFocus focus;
+        EXPECT_EQ(focus.HandleEvent(c.event), c.clicked);
+        if (!c.active) clear->SetActive(true);  // its update runs: a click queued while hidden would show
+        runtime->Frame(1 / 60.f);
+        EXPECT_EQ(clicks, c.clicked ? 1 : 0);
+        counted.Disconnect();
+        Engine::Destroy(clear);
+        if (auto* modal = runtime->Find("Modal")) Engine::Destroy(modal);
+        runtime->Frame(1 / 60.f);
+    }
 }
 
 }  // namespace

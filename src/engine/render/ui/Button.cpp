@@ -26,7 +26,9 @@ REGISTER_COMPONENT_AS(Engine::UI::Button, "Button") {
         .Field("label", &Button::label)
         .Field("fontSize", &Button::fontSize)
         .Field("icon", &Button::icon)
-        .Field("interactable", &Button::interactable);
+        .Field("interactable", &Button::interactable)
+        .Field("shortcut", &Button::shortcut)
+        .Field("padShortcut", &Button::padShortcut);
 }
 
 }  // namespace Engine::UI

@@ -19,6 +19,10 @@ public:
     float fontSize = 52;
     std::string icon;         // optional Picture sprite drawn in the button
     bool interactable = true;
+    // While no modal screen shows, this key (SDL's name in lower case, "c") or controller
+    // button (SDL's name, "y") clicks it, for players without a pointer.
+    std::string shortcut;
+    std::string padShortcut;
 
     // The click is traced as a "ui" line with the button's name, so the event itself is not.
     Event<> onClick{UNTRACED};
