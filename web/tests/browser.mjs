@@ -53,6 +53,16 @@ export class Browser {
     return browser;
   }
 
+  // Starts a browser, hands it to `use` and closes it whatever `use` did.
+  static async with(use, options = {}) {
+    const browser = await Browser.start(options);
+    try {
+      return await use(browser);
+    } finally {
+      await browser.close();
+    }
+  }
+
   constructor(child, client, dir, ownProfile, size) {
     Object.assign(this, { child, client, dir, ownProfile, size });
     this.lines = [];

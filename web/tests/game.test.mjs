@@ -53,8 +53,7 @@ const canvasLook = (browser, top = 0, bottom = 1) => browser.evaluate(`(() => {
   return { colours: seen.size, digest, width: c.width, height: c.height }; })()`);
 
 test('the page draws the field, its walls and a puck', async () => {
-  const browser = await Browser.start();
-  try {
+  await Browser.with(async (browser) => {
     await browser.open(origin + '/?trace=1');
     await browser.waitFor(FIRST_FRAME);
     await browser.waitFor(/PucksControl.OnNewControlPuck/);
@@ -62,14 +61,11 @@ test('the page draws the field, its walls and a puck', async () => {
     const { colours } = await canvasLook(browser);
     assert.ok(colours > 40, `the canvas shows ${colours} colours: nothing drawn`);
     assert.equal(await browser.evaluate(`document.getElementById('loading').hidden`), true, 'the loading screen stays');
-  } finally {
-    await browser.close();
-  }
+  });
 });
 
 test('the page stops keeping itself busy once the game is shown', async () => {
-  const browser = await Browser.start();
-  try {
+  await Browser.with(async (browser) => {
     await browser.beforePages(`window.messagesPosted = 0; const post = MessagePort.prototype.postMessage;
       MessagePort.prototype.postMessage = function () { ++window.messagesPosted; return post.apply(this, arguments); };`);
     await browser.open(origin + '/');
@@ -78,14 +74,11 @@ test('the page stops keeping itself busy once the game is shown', async () => {
     await browser.evaluate('new Promise((r) => setTimeout(r, 500))');
     assert.ok(shown > 0, 'the page never kept itself busy while loading');
     assert.equal(await browser.evaluate('window.messagesPosted'), shown, 'messages still posted after the first frame');
-  } finally {
-    await browser.close();
-  }
+  });
 });
 
 test('the canvas follows resizes and rotations', async () => {
-  const browser = await Browser.start();
-  try {
+  await Browser.with(async (browser) => {
     await browser.open(origin + '/?trace=1');
     await browser.waitFor(/PucksControl.OnNewControlPuck/);
     for (const [width, height, type, angle] of [[900, 600, 'landscapePrimary', 90], [360, 740, 'portraitPrimary', 0]]) {
@@ -98,24 +91,19 @@ test('the canvas follows resizes and rotations', async () => {
         `canvas ${look.width}x${look.height} in a ${width}x${height} page`);
       assert.ok(look.colours > 40, `nothing drawn at ${width}x${height}`);
     }
-  } finally {
-    await browser.close();
-  }
+  });
 });
 
 test('the language comes from navigator.languages', async () => {
   const header = {};
   for (const languages of [['en-US', 'en'], ['fr-FR', 'fr'], ['en-GB']]) {
-    const browser = await Browser.start();
-    try {
+    await Browser.with(async (browser) => {
       await browser.beforePages(`Object.defineProperty(navigator, 'languages', { get: () => ${JSON.stringify(languages)} });`);
       await browser.open(origin + '/?trace=1');
       await browser.waitFor(/PucksControl.OnNewControlPuck/);
       // The top of the field: the level's title ("level 1", "niveau 1").
       header[languages[0]] = (await canvasLook(browser, 0, 0.08)).digest;
-    } finally {
-      await browser.close();
-    }
+    });
   }
   assert.equal(header['en-GB'], header['en-US'], 'the same language drew differently');
   assert.notEqual(header['fr-FR'], header['en-US'], 'French drew the English title');
@@ -128,32 +116,26 @@ const MISSING = [
 ];
 for (const { what, script, says, plays } of MISSING) {
   test(`a browser without ${what} gets a clear message`, async () => {
-    const browser = await Browser.start();
-    try {
+    await Browser.with(async (browser) => {
       await browser.beforePages(script);
       await browser.open(origin + '/');
       await browser.waitFor(says, 15000);
       assert.match(await browser.evaluate(`document.getElementById('message').textContent`), says);
       if (plays) await browser.waitFor(FIRST_FRAME);
       else assert.equal(await browser.evaluate(`document.querySelector('script[src="puckmerge.js"]')`), null, 'the game was loaded');
-    } finally {
-      await browser.close();
-    }
+    });
   });
 }
 
 test('touch drags play level 1 until two pucks merge', async () => {
-  const browser = await Browser.start();
-  try {
+  await Browser.with(async (browser) => {
     await browser.open(origin + '/?trace=1');
     await browser.waitFor(UNLOCKED);
     let shots = 0;
     while (count(browser, /"name":"Puck.OnMerge"/) === 0 && shots < 20) await shoot(browser, shots++);
     assert.ok(count(browser, /"name":"Puck.OnMerge"/) > 0, `no merge in ${shots} shots`);
     assert.equal(count(browser, /^exception:/), 0, browser.lines.filter((l) => l.startsWith('exception:')).join('\n'));
-  } finally {
-    await browser.close();
-  }
+  });
 });
 
 test('progress is kept across a reload and a killed browser', async () => {

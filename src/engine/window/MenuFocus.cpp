@@ -99,7 +99,9 @@ bool PressShortcut(const SDL_Event& e) {
 }  // namespace
 
 bool MenuFocus::HandleEvent(const SDL_Event& e) {
-    if (Controls().empty()) return PressShortcut(e);  // no menu: else the keys aim
+    if (e.type != SDL_KEYDOWN && e.type != SDL_CONTROLLERBUTTONDOWN) return false;  // pointers go on unlooked-at
+    UI::Widget* w = focused();
+    if (!w) return PressShortcut(e);  // no menu: a button's own key, else the keys aim
     int step = 0, across = 0;  // to the previous/next control; left/right
     bool press = false, back = false;
     if (e.type == SDL_KEYDOWN) {
@@ -112,7 +114,7 @@ bool MenuFocus::HandleEvent(const SDL_Event& e) {
             case SDLK_RETURN: case SDLK_KP_ENTER: case SDLK_SPACE: press = !e.key.repeat; break;
             default: return false;
         }
-    } else if (e.type == SDL_CONTROLLERBUTTONDOWN) {
+    } else {
         switch (e.cbutton.button) {
             case SDL_CONTROLLER_BUTTON_DPAD_UP: step = -1; break;
             case SDL_CONTROLLER_BUTTON_DPAD_DOWN: step = 1; break;
@@ -122,11 +124,7 @@ bool MenuFocus::HandleEvent(const SDL_Event& e) {
             case SDL_CONTROLLER_BUTTON_B: back = true; break;
             default: return false;
         }
-    } else {
-        return false;
     }
-    UI::Widget* w = focused();
-    if (!w) return false;  // no menu: the keys aim
     auto* slider = dynamic_cast<UI::Slider*>(w);
     if (across && slider && slider->interactable) Nudge(*slider, across);
     else if (across) step = across;  // elsewhere left and right move the focus too

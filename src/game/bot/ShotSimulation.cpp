@@ -321,11 +321,6 @@ ShotSimulation::ShotSimulation(const FieldSnapshot& field) : _field(field) {
     }
 }
 
-int ShotSimulation::CountSensorsHit(const b2World& world) const {
-    std::vector<NearShape> near;
-    return CountSensorsHit(world, near);
-}
-
 int ShotSimulation::CountSensorsHit(const b2World& world, std::vector<NearShape>& near) const {
     if (_field.sensors.empty()) return 0;
     // Most checks find nothing but walls near most sensors: their answers stand as they were.

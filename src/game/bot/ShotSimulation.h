@@ -34,14 +34,13 @@ public:
     // `waitSteps`: steps the field moves on before the release (the drag takes a few frames).
     ShotOutcome Run(b2Vec2 impulse, float seconds, int waitSteps) const;
 
-    // Fail sensors of the snapshot that report something in `world` (bodies built by Run).
-    int CountSensorsHit(const b2World& world) const;
-
     struct NearShape;  // a moving shape near the sensors' rays
-    // The same, gathering into `near`, which a shot keeps between its checks (no allocation each).
-    int CountSensorsHit(const b2World& world, std::vector<NearShape>& near) const;
 
 private:
+    // Fail sensors of the snapshot that report something in `world` (bodies built by Run),
+    // gathering into `near`, which a shot keeps between its checks (no allocation each).
+    int CountSensorsHit(const b2World& world, std::vector<NearShape>& near) const;
+
     const FieldSnapshot& _field;
     std::vector<b2AABB> _rays;  // by sensor: the box around its ray
     b2AABB _sensorReach;        // around every sensor's ray
